@@ -1,0 +1,38 @@
+#pragma once
+
+#include <deque>
+
+namespace engine {
+
+enum class Key { Escape };
+
+enum class PointerAction { Down, Up, Move };
+
+struct PointerEvent {
+    int Button = 0;
+    PointerAction Action = PointerAction::Move;
+    float X = 0;
+    float Y = 0;
+};
+
+// Player input as components read it during a frame. Events are queued by the window or by scripts
+// and applied at the start of the next frame, so a key "went down in this frame" for exactly one frame.
+class Input {
+public:
+    [[nodiscard]] static bool GetKeyDown(Key key);
+    [[nodiscard]] static bool GetMouseButton(int button);
+    [[nodiscard]] static bool GetMouseButtonDown(int button);
+    [[nodiscard]] static bool GetMouseButtonUp(int button);
+    [[nodiscard]] static float MouseX();
+    [[nodiscard]] static float MouseY();
+
+    static void QueueKeyDown(Key key);
+    static void QueuePointer(PointerEvent event);
+    // Frame start: this frame's events become visible.
+    static void BeginFrame();
+    // The pointer events of this frame, in order, for the UI's hit testing.
+    [[nodiscard]] static const std::deque<PointerEvent>& FrameEvents();
+    static void Reset();
+};
+
+}  // namespace engine

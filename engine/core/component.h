@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/ref.h"
+#include "engine/core/value.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Routine;
+class RoutineScheduler;
+struct TypeDesc;
+
+// A solid contact as its report reaches one side: the other side's collider and object.
+struct Collision {
+    Collider* Other = nullptr;
+    GameObject* OtherObject = nullptr;
+};
+
+// Base of every scene component. The World calls the lifecycle steps in the order design.md gives:
+// Awake once when the object is first active in the scene, Start once at the start of the next frame,
+// then FixedUpdate per physics step, Update and LateUpdate per frame while active and enabled.
+class Component : public Tracked {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    [[nodiscard]] GameObject& Owner() const noexcept { return *owner_; }
+    [[nodiscard]] const TypeDesc& Type() const noexcept { return *type_; }
+    [[nodiscard]] bool Enabled() const noexcept { return enabled_; }
+    void SetEnabled(bool enabled) noexcept { enabled_ = enabled; }
+    // Enabled and on an object active in the scene.
+    [[nodiscard]] bool IsActiveAndEnabled() const noexcept;
+
+    template <class T>
+    [[nodiscard]] T* GetComponent() const;
+
+    // Timed routines owned by this component. Starting runs the first step at once; a start while
+    // the object is not active in the scene does nothing.
+    void StartRoutine(Routine routine, std::string_view name = {});
+    bool StartRoutine(std::string_view name, const Arg& arg = Arg::None());
+    void StopRoutine(std::string_view name);
+    void StopAllRoutines();
+    [[nodiscard]] int RunningRoutines(std::string_view name) const;
+
+    // Calls a registered method by name after `seconds` of game time.
+    void Invoke(std::string_view method, double seconds);
+    void CancelInvoke(std::string_view method);
+    [[nodiscard]] bool IsInvoking(std::string_view method) const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    // Contact reports (physics): the other side's collider.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class RoutineScheduler;
+    friend class SceneBuilder;
+
+    GameObject* owner_ = nullptr;
+    const TypeDesc* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    int runningRoutines_ = 0;
+    size_t worldIndex_ = 0;
+};
+
+}  // namespace engine
+
+#include "engine/core/game_object.h"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Scene;
+class World;
+struct TypeDesc;
+
+// A node of a scene: name, tag, own active flag, parent, ordered children, transform, ordered
+// components. Objects are created and destroyed through the World, which runs the lifecycle.
+class GameObject final : public Tracked {
+public:
+    explicit GameObject(std::string name);
+    ~GameObject() override;
+
+    std::string Name;
+    std::string Tag = "Untagged";
+
+    // Activity. ActiveInHierarchy is kept up to date on every change, so reading it is free.
+    [[nodiscard]] bool ActiveSelf() const noexcept { return activeSelf_; }
+    [[nodiscard]] bool ActiveInHierarchy() const noexcept { return activeInHierarchy_; }
+    void SetActive(bool active);
+    [[nodiscard]] bool CompareTag(std::string_view tag) const noexcept { return Tag == tag; }
+
+    // Hierarchy.
+    [[nodiscard]] GameObject* Parent() const noexcept { return parent_; }
+    [[nodiscard]] size_t ChildCount() const noexcept { return children_.size(); }
+    [[nodiscard]] GameObject* GetChild(size_t index) const;
+    [[nodiscard]] GameObject* FindChild(std::string_view name) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Children() const noexcept {
+        return children_;
+    }
+    // Moves this object under a new parent (nullptr: a root of its scene), keeping its world pose.
+    void SetParent(GameObject* parent);
+    // Path of names from the scene root, e.g. "/Canvas/MainPanel".
+    [[nodiscard]] std::string Path() const;
+    [[nodiscard]] Scene* OwnerScene() const noexcept { return scene_; }
+    [[nodiscard]] bool IsDestroyed() const noexcept { return !IsAlive(); }
+
+    // Transform. Local values are relative to the parent; world values are derived.
+    Vec3 LocalPosition;
+    Quat LocalRotation;
+    Vec3 LocalScale{1, 1, 1};
+    [[nodiscard]] Vec3 Position() const;
+    [[nodiscard]] Quat Rotation() const;
+    [[nodiscard]] Vec3 LossyScale() const;
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    [[nodiscard]] Vec3 Forward() const { return Rotation().Rotate({0, 0, 1}); }
+
+    // Components.
+    template <class T>
+    T* AddComponent();
+    Component* AddComponent(const TypeDesc& type);
+    Component* AddComponent(std::type_index type);
+    template <class T>
+    [[nodiscard]] T* GetComponent() const;
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren() const;
+    [[nodiscard]] Component* GetComponent(const TypeDesc& type) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const noexcept {
+        return components_;
+    }
+
+private:
+    friend class World;
+    friend class SceneBuilder;
+    friend class SceneLoader;
+    friend class Scene;
+
+    void RefreshActiveInHierarchy(std::vector<GameObject*>& switchedOn,
+                                  std::vector<GameObject*>& switchedOff);
+    void SetSceneRecursive(Scene* scene);
+
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+#include "engine/core/game_object_inl.h"

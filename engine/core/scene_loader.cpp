@@ -1,0 +1,442 @@
+#include "engine/core/scene_loader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/app/resources.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+struct PendingField {
+    Component* Target;
+    const FieldDesc* Field;
+    const json* Node;
+    std::string ObjectPath;
+};
+
+bool ReadColorHex(std::string_view text, Color& out) {
+    if (text.size() != 7 && text.size() != 9) return false;
+    if (text.front() != '#') return false;
+    float parts[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(text.data() + 1 + i * 2, text.data() + 3 + i * 2, value, 16);
+        if (ec != std::errc() || end != text.data() + 3 + i * 2) return false;
+        parts[i] = static_cast<float>(value) / 255.0f;
+    }
+    out = {parts[0], parts[1], parts[2], parts[3]};
+    return true;
+}
+
+}  // namespace
+
+// Builds object trees from a parsed file; every failure names the file, the object and the field.
+class SceneBuilder {
+public:
+    SceneBuilder(std::string file, const Scene* scene,
+                 const std::map<std::string, SceneTemplate, std::less<>>* templates)
+        : file_(std::move(file)), scene_(scene), templates_(templates) {}
+
+    std::unique_ptr<GameObject> BuildObject(const json& node, GameObject* parent,
+                                            const std::string& parentPath) {
+        if (!node.is_object()) Fail(parentPath + "/?", "", "an object must be a JSON object");
+        auto nameIt = node.find("name");
+        if (nameIt == node.end() || !nameIt->is_string())
+            Fail(parentPath + "/?", "name", "missing or not a string");
+        auto object = std::make_unique<GameObject>(nameIt->get<std::string>());
+        const std::string path = parentPath + "/" + object->Name;
+        object->parent_ = parent;
+        for (const auto& [key, value] : node.items())
+            ReadObjectKey(*object, path, key, value);
+        return object;
+    }
+
+    void AddRoot(GameObject* root) { roots_.push_back(root); }
+
+    void ResolveFields(World& world) {
+        for (const PendingField& p : pending_) {
+            Value value = ToValue(*p.Field, *p.Node, p.ObjectPath);
+            p.Field->Set(*p.Target, value);
+        }
+        for (const PendingField& p : pending_)
+            seen_.insert(p.Target);
+        for (Component* c : seen_)
+            ApplyOverrides(*c, world);
+        for (Component* c : unconfigured_)
+            if (!seen_.count(c)) ApplyOverrides(*c, world);
+    }
+
+    GameObject* Find(std::string_view path) const {
+        if (path.empty() || path.front() != '/') return nullptr;
+        std::string_view rest = path.substr(1);
+        std::string_view first = rest.substr(0, rest.find('/'));
+        for (GameObject* root : roots_) {
+            if (root->Name != first) continue;
+            GameObject* current = root;
+            std::string_view tail =
+                rest.size() > first.size() ? rest.substr(first.size() + 1) : std::string_view();
+            while (current && !tail.empty()) {
+                size_t slash = tail.find('/');
+                current = current->FindChild(tail.substr(0, slash));
+                tail = slash == std::string_view::npos ? std::string_view() : tail.substr(slash + 1);
+            }
+            if (current) return current;
+        }
+        if (scene_)
+            if (GameObject* found = scene_->FindPath(path)) return found;
+        if (World::HasCurrent()) return World::Current().Survivors().FindPath(path);
+        return nullptr;
+    }
+
+    [[noreturn]] void Fail(const std::string& path, const std::string& field, const std::string& why) const {
+        std::string message = file_ + ": " + path;
+        if (!field.empty()) message += ": " + field;
+        throw SceneLoadError(message + ": " + why);
+    }
+
+private:
+    void ReadObjectKey(GameObject& object, const std::string& path, const std::string& key,
+                       const json& value) {
+        if (key == "name") return;
+        if (key == "tag") {
+            if (!value.is_string()) Fail(path, key, "expected a string");
+            object.Tag = value.get<std::string>();
+        } else if (key == "active") {
+            if (!value.is_boolean()) Fail(path, key, "expected true or false");
+            object.activeSelf_ = value.get<bool>();
+        } else if (key == "position") {
+            object.LocalPosition = ReadVec3(value, path, key);
+        } else if (key == "scale") {
+            object.LocalScale = ReadVec3(value, path, key);
+        } else if (key == "rotation") {
+            object.LocalRotation = ReadRotation(value, path);
+        } else if (key == "components") {
+            if (!value.is_array()) Fail(path, key, "expected an array");
+            for (const json& c : value)
+                ReadComponent(object, path, c);
+        } else if (key == "children") {
+            if (!value.is_array()) Fail(path, key, "expected an array");
+            for (const json& child : value)
+                object.children_.push_back(BuildObject(child, &object, path));
+        } else {
+            Fail(path, key,
+                 "unknown key (expected name, tag, active, position, rotation, scale, components, children)");
+        }
+    }
+
+    void ReadComponent(GameObject& object, const std::string& path, const json& node) {
+        if (!node.is_object()) Fail(path, "components", "a component must be a JSON object");
+        auto typeIt = node.find("type");
+        if (typeIt == node.end() || !typeIt->is_string()) Fail(path, "type", "missing or not a string");
+        const std::string typeName = typeIt->get<std::string>();
+        const TypeDesc* type = TypeRegistry::Find(typeName);
+        if (!type || !type->Create) Fail(path, typeName, "unknown component type");
+        std::unique_ptr<Component> component = type->Create();
+        component->owner_ = &object;
+        component->type_ = type;
+        Component* raw = component.get();
+        object.components_.push_back(std::move(component));
+        unconfigured_.push_back(raw);
+        for (const auto& [key, value] : node.items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (!value.is_boolean()) Fail(path, typeName + ".enabled", "expected true or false");
+                raw->enabled_ = value.get<bool>();
+                continue;
+            }
+            const FieldDesc* field = type->FindField(key);
+            if (!field) Fail(path, typeName + "." + key, "unknown field");
+            pending_.push_back({raw, field, &value, path});
+        }
+    }
+
+    Vec3 ReadVec3(const json& v, const std::string& path, const std::string& field) const {
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+            Fail(path, field, "expected a vector [x, y, z]");
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    Quat ReadRotation(const json& v, const std::string& path) const {
+        if (v.is_array() && v.size() == 4) {
+            for (const json& e : v)
+                if (!e.is_number()) Fail(path, "rotation", "expected numbers");
+            return Quat{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()}
+                .Normalized();
+        }
+        return Quat::Euler(ReadVec3(v, path, "rotation"));
+    }
+
+    Value ToValue(const FieldDesc& field, const json& node, const std::string& path) const {
+        const std::string name = field.Name;
+        if (field.IsArray) {
+            if (!node.is_array())
+                Fail(path, name, "expected an array of " + std::string(FieldKindName(field.Kind)));
+            ValueList list;
+            for (size_t i = 0; i < node.size(); ++i)
+                list.push_back(Element(field, node[i], path, name + "[" + std::to_string(i) + "]"));
+            return list;
+        }
+        return Element(field, node, path, name);
+    }
+
+    Value Element(const FieldDesc& field, const json& v, const std::string& path,
+                  const std::string& name) const {
+        const std::string qualified = name;
+        switch (field.Kind) {
+            case FieldKind::Bool:
+                if (!v.is_boolean()) Fail(path, qualified, "expected true or false");
+                return v.get<bool>();
+            case FieldKind::Int: {
+                if (!v.is_number()) Fail(path, qualified, "expected an integer");
+                double d = v.get<double>();
+                if (d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+                    d > std::numeric_limits<int>::max())
+                    Fail(path, qualified, "expected a 32-bit integer");
+                return static_cast<int>(d);
+            }
+            case FieldKind::Float:
+                if (!v.is_number()) Fail(path, qualified, "expected a number");
+                return v.get<double>();
+            case FieldKind::String:
+                if (!v.is_string()) Fail(path, qualified, "expected a string");
+                return v.get<std::string>();
+            case FieldKind::Color:
+                return ReadColor(v, path, qualified);
+            case FieldKind::Vec3:
+                return ReadVec3(v, path, qualified);
+            case FieldKind::Object:
+                if (v.is_null()) return Value(static_cast<GameObject*>(nullptr));
+                return ResolveObject(v, path, qualified);
+            case FieldKind::Component:
+                return ResolveComponent(field, v, path, qualified);
+            case FieldKind::Template:
+                return ResolveTemplate(v, path, qualified);
+        }
+        Fail(path, qualified, "unsupported field kind");
+    }
+
+    Color ReadColor(const json& v, const std::string& path, const std::string& name) const {
+        Color c;
+        if (v.is_string() && ReadColorHex(v.get<std::string>(), c)) return c;
+        if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+            float parts[4] = {0, 0, 0, 1};
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_number()) Fail(path, name, "colour parts must be numbers");
+                parts[i] = v[i].get<float>();
+            }
+            return {parts[0], parts[1], parts[2], parts[3]};
+        }
+        Fail(path, name, "expected a colour [r, g, b, a] or \"#rrggbb\"");
+    }
+
+    GameObject* ResolveObject(const json& v, const std::string& path, const std::string& name) const {
+        if (!v.is_string()) Fail(path, name, "expected an object path such as \"/Canvas/Panel\" or null");
+        const std::string target = v.get<std::string>();
+        GameObject* found = Find(target);
+        if (!found) Fail(path, name, "no object at " + target);
+        return found;
+    }
+
+    Value ResolveComponent(const FieldDesc& field, const json& v, const std::string& path,
+                           const std::string& name) const {
+        if (v.is_null()) return Value(static_cast<Component*>(nullptr));
+        GameObject* object = ResolveObject(v, path, name);
+        const TypeDesc* wanted = field.ReferencedType();
+        if (!wanted) Fail(path, name, "field refers to an unregistered component type");
+        Component* c = object->GetComponent(*wanted);
+        if (!c) Fail(path, name, "object " + v.get<std::string>() + " has no " + wanted->Name);
+        return c;
+    }
+
+    Value ResolveTemplate(const json& v, const std::string& path, const std::string& name) const {
+        if (v.is_null()) return SceneTemplate();
+        if (!v.is_string()) Fail(path, name, "expected a template name");
+        const std::string wanted = v.get<std::string>();
+        if (templates_)
+            if (auto it = templates_->find(wanted); it != templates_->end()) return it->second;
+        if (scene_)
+            if (const SceneTemplate* t = scene_->FindTemplate(wanted)) return *t;
+        Fail(path, name, "no template named " + wanted);
+    }
+
+    void ApplyOverrides(Component& c, World& world) const {
+        for (const FieldOverride& o : world.Overrides()) {
+            bool matches = false;
+            for (const TypeDesc* t = &c.Type(); t && !matches; t = t->Base())
+                matches = t->Name == o.Type;
+            if (!matches) continue;
+            const FieldDesc* field = c.Type().FindField(o.Field);
+            if (!field) continue;
+            try {
+                field->Set(c, SceneLoader::ParseText(*field, o.Text,
+                                                     [this](std::string_view p) { return Find(p); }));
+            } catch (const std::exception& e) {
+                Fail(c.Owner().Path(), o.Type + "." + o.Field, std::string("override: ") + e.what());
+            }
+        }
+    }
+
+    std::string file_;
+    const Scene* scene_;
+    const std::map<std::string, SceneTemplate, std::less<>>* templates_;
+    std::vector<GameObject*> roots_;
+    std::vector<PendingField> pending_;
+    std::vector<Component*> unconfigured_;
+    std::set<Component*> seen_;
+};
+
+namespace {
+
+std::string ReadFile(const std::string& file) {
+    std::ifstream in(Resources::Resolve(file), std::ios::binary);
+    if (!in) throw SceneLoadError(file + ": cannot open the scene file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+json Parse(const std::string& file, const std::string& text) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        size_t line =
+            1 + static_cast<size_t>(std::count(
+                    text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(e.byte, text.size())),
+                    '\n'));
+        throw SceneLoadError(file + ":" + std::to_string(line) + ": not valid JSON: " + e.what());
+    }
+}
+
+void RegisterTree(GameObject& object, World& world) {
+    for (auto& c : object.Components())
+        world.OnComponentAdded(*c);
+    for (auto& child : object.Children())
+        RegisterTree(*child, world);
+}
+
+}  // namespace
+
+std::string SceneLoader::NameFromFile(const std::string& file) {
+    std::string name = std::filesystem::path(file).stem().string();
+    return name.empty() ? file : name;
+}
+
+std::unique_ptr<Scene> SceneLoader::Load(const std::string& file, const std::string& name, int buildIndex,
+                                         World& world) {
+    const json doc = Parse(file, ReadFile(file));
+    if (!doc.is_object()) throw SceneLoadError(file + ": a scene file must be a JSON object");
+    auto scene = std::make_unique<Scene>(name, buildIndex);
+    for (const auto& [key, value] : doc.items()) {
+        if (key == "objects" || key == "templates") continue;
+        if (key == "fixedStep") {
+            if (!value.is_number() || value.get<double>() <= 0)
+                throw SceneLoadError(file + ": fixedStep: expected a positive number");
+            scene->SetFixedStep(value.get<double>());
+            continue;
+        }
+        throw SceneLoadError(file + ": " + key + ": unknown key (expected objects, templates, fixedStep)");
+    }
+    if (auto t = doc.find("templates"); t != doc.end()) {
+        if (!t->is_object())
+            throw SceneLoadError(file + ": templates: expected an object of named templates");
+        for (const auto& [tname, tree] : t->items())
+            scene->AddTemplate(SceneTemplate(tname, file, std::make_shared<const json>(tree)));
+    }
+    SceneBuilder builder(file, nullptr, &scene->templates_);
+    if (auto o = doc.find("objects"); o != doc.end()) {
+        if (!o->is_array()) throw SceneLoadError(file + ": objects: expected an array");
+        for (const json& node : *o) {
+            scene->roots_.push_back(builder.BuildObject(node, nullptr, ""));
+            builder.AddRoot(scene->roots_.back().get());
+        }
+    }
+    builder.ResolveFields(world);
+    // Templates are checked now, so a broken one fails the load rather than a level later on.
+    for (const auto& [tname, tmpl] : scene->templates_) {
+        SceneBuilder check(file + ": template " + tname, nullptr, &scene->templates_);
+        for (auto& root : scene->roots_)
+            check.AddRoot(root.get());
+        auto copy = check.BuildObject(tmpl.Tree(), nullptr, "");
+        check.AddRoot(copy.get());
+        check.ResolveFields(world);
+    }
+    for (auto& root : scene->roots_) {
+        root->SetSceneRecursive(scene.get());
+        RegisterTree(*root, world);
+    }
+    return scene;
+}
+
+GameObject* SceneLoader::BuildTemplate(const SceneTemplate& tmpl, Scene& scene, GameObject* parent,
+                                       World& world) {
+    SceneBuilder builder(tmpl.File() + ": template " + tmpl.Name(), &scene, nullptr);
+    std::unique_ptr<GameObject> copy = builder.BuildObject(tmpl.Tree(), nullptr, "");
+    builder.AddRoot(copy.get());
+    builder.ResolveFields(world);
+    GameObject* raw = copy.get();
+    raw->parent_ = parent;
+    raw->SetSceneRecursive(&scene);
+    if (parent)
+        parent->children_.push_back(std::move(copy));
+    else
+        scene.roots_.push_back(std::move(copy));
+    RegisterTree(*raw, world);
+    return raw;
+}
+
+Value SceneLoader::ParseText(const FieldDesc& field, const std::string& text, const ObjectLookup& find) {
+    if (field.IsArray) throw std::invalid_argument("array fields cannot be set from text");
+    auto number = [&]() {
+        double d = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec != std::errc() || end != text.data() + text.size())
+            throw std::invalid_argument("not a number: " + text);
+        return d;
+    };
+    switch (field.Kind) {
+        case FieldKind::Bool:
+            if (text == "true") return true;
+            if (text == "false") return false;
+            throw std::invalid_argument("expected true or false, got " + text);
+        case FieldKind::Int: {
+            int i = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+            if (ec != std::errc() || end != text.data() + text.size())
+                throw std::invalid_argument("not an integer: " + text);
+            return i;
+        }
+        case FieldKind::Float:
+            return number();
+        case FieldKind::String:
+            return text;
+        case FieldKind::Object:
+        case FieldKind::Component: {
+            GameObject* object = find ? find(text) : nullptr;
+            if (!object) throw std::invalid_argument("no object at " + text);
+            if (field.Kind == FieldKind::Object) return object;
+            const TypeDesc* wanted = field.ReferencedType();
+            Component* c = wanted ? object->GetComponent(*wanted) : nullptr;
+            if (!c) throw std::invalid_argument("object " + text + " lacks the component");
+            return c;
+        }
+        default:
+            throw std::invalid_argument(std::string(FieldKindName(field.Kind)) +
+                                        " fields cannot be set from text");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/core/scene_template.h"
+#include "engine/core/value.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+class World;
+struct FieldDesc;
+
+// A scene file that cannot be loaded. The message names the file, the object path and the field.
+class SceneLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Builds scenes and template copies from scene files (JSON):
+//   { "fixedStep": 0.02,
+//     "objects": [ { "name": "Canvas", "tag": "Untagged", "active": true,
+//                    "position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1],
+//                    "components": [ { "type": "Image", "enabled": true, "FillAmount": 0.5 } ],
+//                    "children": [ ... ] } ],
+//     "templates": { "Name": { object } } }
+// Field values: numbers, booleans, strings, colours [r,g,b,a] or "#rrggbb[aa]", vectors [x,y,z],
+// references as object paths "/Canvas/MainPanel" (null for none), template names, arrays of these.
+class SceneLoader {
+public:
+    static std::unique_ptr<Scene> Load(const std::string& file, const std::string& name, int buildIndex,
+                                       World& world);
+    // A copy of the template, attached under `parent` (or as a root of `scene`) but not yet woken.
+    static GameObject* BuildTemplate(const SceneTemplate& tmpl, Scene& scene, GameObject* parent,
+                                     World& world);
+    static std::string NameFromFile(const std::string& file);
+    using ObjectLookup = std::function<GameObject*(std::string_view path)>;
+    // Reads a field value written as text (scenario overrides): numbers, true/false, strings, paths.
+    // Throws std::invalid_argument with the reason when the text does not fit the field.
+    static Value ParseText(const FieldDesc& field, const std::string& text, const ObjectLookup& find);
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/scene_template.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+// A field value as the type registry moves it between scene files, components and scripts.
+struct Value;
+using ValueList = std::vector<Value>;
+
+struct Value {
+    std::variant<std::monostate, bool, int, double, std::string, Color, Vec3, GameObject*, Component*,
+                 SceneTemplate, ValueList>
+        v;
+
+    Value() = default;
+    template <class T>
+    Value(T&& value) : v(std::forward<T>(value)) {}
+
+    template <class T>
+    [[nodiscard]] bool Is() const noexcept {
+        return std::holds_alternative<T>(v);
+    }
+    template <class T>
+    [[nodiscard]] const T& As() const {
+        return std::get<T>(v);
+    }
+};
+
+// Argument of a method or routine called by name: none, an int, a float or a string.
+enum class ArgKind { None, Int, Float, String };
+
+struct Arg {
+    ArgKind Kind = ArgKind::None;
+    int Int = 0;
+    double Float = 0;
+    std::string String;
+
+    static Arg None() { return {}; }
+    static Arg OfInt(int i) { return {ArgKind::Int, i, static_cast<double>(i), {}}; }
+    static Arg OfFloat(double f) { return {ArgKind::Float, static_cast<int>(f), f, {}}; }
+    static Arg OfString(std::string s) { return {ArgKind::String, 0, 0, std::move(s)}; }
+};
+
+}  // namespace engine

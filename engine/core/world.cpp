@@ -1,0 +1,335 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/app/input.h"
+#include "engine/app/log.h"
+#include "engine/core/frame_system.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/type_registry.h"
+#include "engine/store/settings_store.h"
+
+namespace engine {
+namespace {
+
+World* current = nullptr;
+
+}  // namespace
+
+World::World()
+    : store_(std::make_unique<SettingsStore>()),
+      survivors_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    survivors_->live_ = true;
+    previous_ = current;
+    current = this;
+}
+
+World::~World() {
+    Shutdown();
+    current = previous_;
+}
+
+World& World::Current() {
+    if (!current) throw std::logic_error("no world is running");
+    return *current;
+}
+
+bool World::HasCurrent() noexcept {
+    return current != nullptr;
+}
+
+void World::AddSystem(FrameSystem* system) {
+    systems_.push_back(system);
+}
+
+void World::RemoveSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
+
+// ---- Scenes ----
+
+std::optional<size_t> World::FindBuildIndex(std::string_view name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].Name == name) return i;
+    return std::nullopt;
+}
+
+void World::LoadSceneNow(std::string_view nameOrFile) {
+    std::string file(nameOrFile);
+    std::string name(nameOrFile);
+    int index = -1;
+    if (auto found = FindBuildIndex(nameOrFile)) {
+        file = buildList_[*found].File;
+        index = static_cast<int>(*found);
+    } else {
+        name = SceneLoader::NameFromFile(file);
+    }
+    std::unique_ptr<Scene> scene = SceneLoader::Load(file, name, index, *this);
+    if (active_) {
+        for (FrameSystem* s : systems_)
+            s->OnSceneUnloading(*active_);
+        // Back to front so that destruction reads as the reverse of creation.
+        for (size_t i = active_->roots_.size(); i-- > 0;)
+            Destroy(active_->roots_[i].get());
+        graveyard_.clear();
+        Compact();
+    }
+    ActivateScene(std::move(scene));
+}
+
+void World::LoadScene(std::string_view name) {
+    pendingLoad_ = std::string(name);
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.size()) {
+        Log::Write("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    pendingLoad_ = buildList_[static_cast<size_t>(buildIndex)].Name;
+}
+
+void World::ActivateScene(std::unique_ptr<Scene> scene) {
+    active_ = std::move(scene);
+    clock_.SceneLoaded();
+    clock_.SetFixedStep(active_->FixedStep());
+    physicsAccumulator_ = 0;
+    active_->live_ = true;
+    std::vector<GameObject*> on, off;
+    for (auto& root : active_->roots_)
+        root->RefreshActiveInHierarchy(on, off);
+    AwakeObjects(on);
+}
+
+void World::PerformSceneLoad() {
+    if (!pendingLoad_) return;
+    std::string name = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    try {
+        LoadSceneNow(name);
+    } catch (const std::exception& e) {
+        Log::Write(std::string("Scene load failed: ") + e.what());
+    }
+}
+
+// ---- Objects ----
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = object.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->scene_ = parent->scene_;
+        parent->children_.push_back(std::move(object));
+    } else {
+        if (!active_) throw std::logic_error("no scene is loaded");
+        raw->scene_ = active_.get();
+        active_->roots_.push_back(std::move(object));
+    }
+    OnActivationChanged(*raw);
+    return raw;
+}
+
+GameObject* World::Instantiate(const SceneTemplate& tmpl, GameObject* parent) {
+    if (!tmpl.IsSet()) throw MissingReference("template not set");
+    Scene* scene = parent ? parent->scene_ : active_.get();
+    if (!scene) throw std::logic_error("no scene is loaded");
+    GameObject* copy = SceneLoader::BuildTemplate(tmpl, *scene, parent, *this);
+    OnActivationChanged(*copy);
+    return copy;
+}
+
+void World::DestroyTree(GameObject& object) {
+    for (auto& child : object.children_)
+        if (child->IsAlive()) DestroyTree(*child);
+    for (auto& c : object.components_) {
+        if (!c->IsAlive()) continue;
+        routines_.StopAll(*c);
+        routines_.CancelInvokes(*c);
+        if (c->awoken_) Call(*c, &Component::OnDestroy, "OnDestroy");
+        c->Expire();
+        components_[c->worldIndex_] = nullptr;
+        needsCompaction_ = true;
+    }
+    object.activeInHierarchy_ = false;
+    object.Expire();
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    DestroyTree(*object);
+    auto& from = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [object](const auto& p) { return p.get() == object; });
+    if (it == from.end()) return;
+    // The memory stays until the end of the frame: the caller may be one of the destroyed components.
+    graveyard_.push_back(std::move(*it));
+    from.erase(it);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object || !object->IsAlive() || object->scene_ == survivors_.get()) return;
+    if (object->parent_) object->SetParent(nullptr);
+    auto& roots = object->scene_->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [object](const auto& p) { return p.get() == object; });
+    if (it == roots.end()) return;
+    std::unique_ptr<GameObject> moved = std::move(*it);
+    roots.erase(it);
+    moved->SetSceneRecursive(survivors_.get());
+    survivors_->roots_.push_back(std::move(moved));
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.IsAlive()) return;
+        visit(o);
+        for (auto& child : o.children_)
+            walk(*child);
+    };
+    if (active_)
+        for (auto& root : active_->roots_)
+            walk(*root);
+    for (auto& root : survivors_->roots_)
+        walk(*root);
+}
+
+// ---- Lifecycle ----
+
+void World::OnActivationChanged(GameObject& object) {
+    std::vector<GameObject*> on, off;
+    object.RefreshActiveInHierarchy(on, off);
+    for (GameObject* o : off)
+        for (auto& c : o->components_)
+            if (c->IsAlive()) routines_.StopAll(*c);
+    AwakeObjects(on);
+}
+
+void World::OnComponentAdded(Component& component) {
+    component.worldIndex_ = components_.size();
+    components_.push_back(&component);
+    if (component.Owner().ActiveInHierarchy()) AwakeObjects({&component.Owner()});
+}
+
+void World::AwakeObjects(const std::vector<GameObject*>& objects) {
+    for (GameObject* o : objects) {
+        // Index loop: an Awake may add components to its own object.
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->IsAlive() || !o->ActiveInHierarchy()) break;
+            Component& c = *o->components_[i];
+            if (c.awoken_ || !c.IsAlive()) continue;
+            c.awoken_ = true;
+            pendingStarts_.push_back(&c);
+            Call(c, &Component::Awake, "Awake");
+        }
+    }
+}
+
+void World::Call(Component& c, void (Component::*step)(), const char* what) {
+    try {
+        (c.*step)();
+    } catch (const std::exception& e) {
+        Log::Write(std::string(what) + " of " + c.Type().Name + " on " + c.Owner().Path() +
+                   " failed: " + e.what());
+    }
+}
+
+void World::RunStarts() {
+    if (pendingStarts_.empty()) return;
+    // Components that wake during these Starts get theirs next frame.
+    std::vector<Component*> due;
+    due.swap(pendingStarts_);
+    for (Component* c : due) {
+        if (!c->IsAlive()) continue;
+        if (!c->IsActiveAndEnabled()) {
+            pendingStarts_.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        Call(*c, &Component::Start, "Start");
+    }
+}
+
+void World::RunFixedSteps() {
+    double step = clock_.FixedStep();
+    physicsAccumulator_ += clock_.GameStep();
+    while (physicsAccumulator_ + 1e-12 >= step) {
+        physicsAccumulator_ -= step;
+        const size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->IsActiveAndEnabled()) Call(*c, &Component::FixedUpdate, "FixedUpdate");
+        }
+        for (FrameSystem* s : systems_)
+            s->OnFixedStep(step);
+    }
+}
+
+void World::RunUpdates(bool late) {
+    auto step = late ? &Component::LateUpdate : &Component::Update;
+    const char* what = late ? "LateUpdate" : "Update";
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) Call(*c, step, what);
+    }
+}
+
+void World::Compact() {
+    if (!needsCompaction_) return;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->worldIndex_ = i;
+    std::erase_if(pendingStarts_, [](Component* c) { return !c->IsAlive(); });
+    needsCompaction_ = false;
+}
+
+void World::Frame(double realStep) {
+    clock_.BeginFrame(realStep);
+    Input::BeginFrame();  // 1
+    for (FrameSystem* s : systems_)
+        s->OnInput();
+    RunStarts();                             // 2
+    RunFixedSteps();                         // 3
+    RunUpdates(false);                       // 4
+    routines_.ResumeDue(clock_.GameTime());  // 5
+    RunUpdates(true);                        // 6
+    for (FrameSystem* s : systems_)
+        s->OnRender();   // 7
+    store_->Commit();    // 8
+    PerformSceneLoad();  // 9
+    graveyard_.clear();
+    Compact();
+}
+
+void World::Shutdown() {
+    if (active_) {
+        for (size_t i = active_->roots_.size(); i-- > 0;)
+            Destroy(active_->roots_[i].get());
+    }
+    for (size_t i = survivors_->roots_.size(); i-- > 0;)
+        Destroy(survivors_->roots_[i].get());
+    routines_.Clear();
+    graveyard_.clear();
+    active_.reset();
+    components_.clear();
+    pendingStarts_.clear();
+    pendingLoad_.reset();
+    for (FrameSystem* s : systems_)
+        s->OnShutdown();
+    if (store_->IsOpen()) store_->Commit();
+}
+
+GameObject* Instantiate(const SceneTemplate& tmpl, GameObject* parent) {
+    return World::Current().Instantiate(tmpl, parent);
+}
+
+void Destroy(GameObject* object) {
+    World::Current().Destroy(object);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    World::Current().DontDestroyOnLoad(object);
+}
+
+}  // namespace engine

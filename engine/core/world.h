@@ -1,0 +1,134 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_template.h"
+#include "engine/routine/routine_scheduler.h"
+#include "engine/time/clock.h"
+
+namespace engine {
+
+class FrameSystem;
+class SettingsStore;
+
+struct SceneEntry {
+    std::string Name;
+    std::string File;
+};
+
+// A field value forced onto every component of a type when its scene is built, before Awake.
+struct FieldOverride {
+    std::string Type;
+    std::string Field;
+    std::string Text;
+};
+
+// The running app: scenes, survivors, lifecycle, the frame, and the services components use. One
+// world is current at a time; game code reaches it through the free functions below.
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    [[nodiscard]] static World& Current();
+    [[nodiscard]] static bool HasCurrent() noexcept;
+
+    // Services.
+    [[nodiscard]] Clock& GetClock() noexcept { return clock_; }
+    [[nodiscard]] RoutineScheduler& Routines() noexcept { return routines_; }
+    [[nodiscard]] SettingsStore& Store() noexcept { return *store_; }
+    void AddSystem(FrameSystem* system);
+    void RemoveSystem(FrameSystem* system);
+
+    // Scenes.
+    void SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+    [[nodiscard]] const std::vector<SceneEntry>& BuildList() const noexcept { return buildList_; }
+    // Loads now (app start, tests). Throws SceneLoadError when the file is broken.
+    void LoadSceneNow(std::string_view nameOrFile);
+    // Loads at the end of this frame; a later request in the same frame wins.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    [[nodiscard]] Scene* ActiveScene() const noexcept { return active_.get(); }
+    [[nodiscard]] Scene& Survivors() noexcept { return *survivors_; }
+    void AddOverride(FieldOverride o) { overrides_.push_back(std::move(o)); }
+    [[nodiscard]] const std::vector<FieldOverride>& Overrides() const noexcept { return overrides_; }
+
+    // Objects.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const SceneTemplate& tmpl, GameObject* parent = nullptr);
+    void Destroy(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+    // Components alive, in creation order (nulls where destroyed this frame).
+    [[nodiscard]] const std::vector<Component*>& AllComponents() const noexcept { return components_; }
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType() const;
+    // Calls `visit` for every live object of the active scene and the survivors, parents first.
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+    // The frame.
+    void Frame(double realStep);
+    // Ends the run: destroys every object, stops every routine, commits the store.
+    void Shutdown();
+
+    // Used by GameObject and the scene loader.
+    void OnActivationChanged(GameObject& object);
+    void OnComponentAdded(Component& component);
+    void ActivateScene(std::unique_ptr<Scene> scene);
+    // Runs Awake for the components of newly active objects, parents first.
+    void AwakeObjects(const std::vector<GameObject*>& objects);
+
+private:
+    void RunStarts();
+    void RunFixedSteps();
+    void RunUpdates(bool late);
+    void PerformSceneLoad();
+    void DestroyTree(GameObject& object);
+    void Compact();
+    void Call(Component& c, void (Component::*step)(), const char* what);
+    std::optional<size_t> FindBuildIndex(std::string_view name) const;
+
+    Clock clock_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SettingsStore> store_;
+    std::vector<FrameSystem*> systems_;
+    std::vector<SceneEntry> buildList_;
+    std::vector<FieldOverride> overrides_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> survivors_;
+    std::optional<std::string> pendingLoad_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    double physicsAccumulator_ = 0;
+    bool needsCompaction_ = false;
+    World* previous_ = nullptr;
+};
+
+// Free functions for game code, acting on the current world.
+GameObject* Instantiate(const SceneTemplate& tmpl, GameObject* parent = nullptr);
+void Destroy(GameObject* object);
+void DontDestroyOnLoad(GameObject* object);
+template <class T>
+T* FindObjectOfType() {
+    return World::Current().FindObjectOfType<T>();
+}
+
+template <class T>
+T* World::FindObjectOfType() const {
+    for (Component* c : components_) {
+        if (!c || !c->Owner().ActiveInHierarchy()) continue;
+        if (auto* match = dynamic_cast<T*>(c)) return match;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/routine/routine.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/app/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+// A wait of s seconds is over once s has elapsed; the tolerance keeps sums of frame steps such as
+// 60 x (1/60) from falling a hair short of 1.
+constexpr double kTimeTolerance = 1e-9;
+
+const Clock& CurrentClock() {
+    return World::Current().GetClock();
+}
+
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Write(std::string("Routine stopped by an error: ") + e.what());
+    } catch (...) {
+        Log::Write("Routine stopped by an unknown error");
+    }
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+    Wait = WaitKind::GameTime;
+    WaitBegan = CurrentClock().GameTime();
+    WaitSeconds = w.Seconds;
+    return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    Wait = WaitKind::RealTime;
+    WaitBegan = CurrentClock().RealTime();
+    WaitSeconds = w.Seconds;
+    return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+    Wait = WaitKind::Condition;
+    Condition = std::move(w.Condition);
+    return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    Wait = WaitKind::Frame;
+    WaitFrame = CurrentClock().FrameCount();
+    return {};
+}
+
+bool Routine::promise_type::WaitIsOver() const {
+    const Clock& clock = CurrentClock();
+    switch (Wait) {
+        case WaitKind::None:
+            return true;
+        case WaitKind::GameTime:
+            return clock.GameTime() - WaitBegan + kTimeTolerance >= WaitSeconds;
+        case WaitKind::RealTime:
+            return clock.RealTime() - WaitBegan + kTimeTolerance >= WaitSeconds;
+        case WaitKind::Condition:
+            return !Condition || Condition();
+        case WaitKind::Frame:
+            return clock.FrameCount() > WaitFrame;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/routine/routine_scheduler.h"
+
+#include <algorithm>
+
+#include "engine/app/log.h"
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
+
+void RoutineScheduler::Start(Component& owner, Routine routine, std::string_view name) {
+    if (!routine.IsValid()) return;
+    auto state = std::make_unique<RoutineState>();
+    state->Handle = routine.Release();
+    state->Owner = &owner;
+    state->Name = name;
+    RoutineState& ref = *state;
+    routines_.push_back(std::move(state));
+    ++owner.runningRoutines_;
+    Resume(ref);
+}
+
+void RoutineScheduler::Resume(RoutineState& state) {
+    state.Running = true;
+    state.Handle.promise().Wait = WaitKind::None;
+    state.Handle.resume();
+    state.Running = false;
+    if (state.Handle.done() || state.Finished) Finish(state);
+}
+
+// Ends a routine: at once when it is suspended, or as soon as the step that stopped it returns.
+void RoutineScheduler::Finish(RoutineState& state) {
+    if (!state.Finished) {
+        state.Finished = true;
+        if (state.Owner) --state.Owner->runningRoutines_;
+    }
+    if (state.Running || !state.Handle) return;
+    state.Handle.destroy();
+    state.Handle = {};
+}
+
+void RoutineScheduler::Stop(Component& owner, std::string_view name) {
+    if (owner.runningRoutines_ == 0) return;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& state = *routines_[i];
+        if (state.Owner == &owner && !state.Finished && state.Name == name) Finish(state);
+    }
+}
+
+void RoutineScheduler::StopAll(Component& owner) {
+    if (owner.runningRoutines_ == 0) return;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& state = *routines_[i];
+        if (state.Owner == &owner && !state.Finished) Finish(state);
+    }
+}
+
+int RoutineScheduler::Count(const Component& owner, std::string_view name) const {
+    if (owner.runningRoutines_ == 0) return 0;
+    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [&](const auto& s) {
+        return s->Owner == &owner && !s->Finished && s->Name == name;
+    }));
+}
+
+void RoutineScheduler::Invoke(Component& owner, const MethodDesc& method, double dueGameTime) {
+    calls_.push_back({&owner, &method, dueGameTime, false});
+}
+
+void RoutineScheduler::CancelInvoke(Component& owner, std::string_view method) {
+    for (auto& call : calls_)
+        if (call.Owner == &owner && call.Method->Name == method) call.Cancelled = true;
+}
+
+void RoutineScheduler::CancelInvokes(Component& owner) {
+    for (auto& call : calls_)
+        if (call.Owner == &owner) call.Cancelled = true;
+}
+
+bool RoutineScheduler::IsInvoking(const Component& owner, std::string_view method) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& call) {
+        return call.Owner == &owner && !call.Cancelled && call.Method->Name == method;
+    });
+}
+
+void RoutineScheduler::ResumeDue(double gameTime) {
+    walking_ = true;
+    // Routines started during the walk wait for the next frame: only the records present now are seen.
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState& state = *routines_[i];
+        if (state.Finished) continue;
+        bool over = false;
+        try {
+            over = state.Handle.promise().WaitIsOver();
+        } catch (const std::exception& e) {
+            Log::Write(std::string("Routine ") + state.Name + " stopped by an error: " + e.what());
+            Finish(state);
+            continue;
+        }
+        if (over) Resume(state);
+    }
+    const size_t callCount = calls_.size();
+    for (size_t i = 0; i < callCount; ++i) {
+        if (calls_[i].Cancelled || calls_[i].Due > gameTime + 1e-9) continue;
+        DelayedCall call = calls_[i];
+        calls_[i].Cancelled = true;
+        try {
+            call.Method->Call(*call.Owner, Arg::None());
+        } catch (const std::exception& e) {
+            Log::Write(std::string("Delayed call ") + call.Method->Name + " failed: " + e.what());
+        }
+    }
+    walking_ = false;
+    Sweep();
+}
+
+void RoutineScheduler::Sweep() {
+    std::erase_if(routines_, [](const auto& s) { return s->Finished && !s->Running && !s->Handle; });
+    std::erase_if(calls_, [](const DelayedCall& c) { return c.Cancelled; });
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& state : routines_) {
+        state->Owner = nullptr;
+        state->Finished = true;
+        if (state->Handle && !state->Running) {
+            state->Handle.destroy();
+            state->Handle = {};
+        }
+    }
+    routines_.clear();
+    calls_.clear();
+}
+
+}  // namespace engine
