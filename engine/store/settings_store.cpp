@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <system_error>
 
 #include "engine/app/log.h"
@@ -103,9 +102,10 @@ void SettingsStore::Open(const fs::path& file) {
     file_ = file;
     isOpen_ = true;
 
-    std::error_code error;
-    if (fs::is_directory(file, error)) return FallBackToMemory("it is a directory");
+    std::error_code ignored;
+    if (fs::is_directory(file, ignored)) return FallBackToMemory("it is a directory");
     const fs::path parent = file.parent_path();
+    std::error_code error;
     if (!parent.empty()) fs::create_directories(parent, error);
     if (error) return FallBackToMemory("its folder cannot be created: " + error.message());
 
