@@ -225,6 +225,8 @@ private:
                 return ResolveComponent(field, v, path, qualified);
             case FieldKind::Template:
                 return ResolveTemplate(v, path, qualified);
+            case FieldKind::Call:
+                return ResolveCall(v, path, qualified);
         }
         Fail(path, qualified, "unsupported field kind");
     }
@@ -260,6 +262,45 @@ private:
         Component* c = object->GetComponent(*wanted);
         if (!c) Fail(path, name, "object " + v.get<std::string>() + " has no " + wanted->Name);
         return c;
+    }
+
+    // {"target": "/Canvas", "type": "MainUI", "method": "OnButtonClick", "arg": "PlayBtn"}
+    Value ResolveCall(const json& v, const std::string& path, const std::string& name) const {
+        if (!v.is_object()) Fail(path, name, "expected a call {target, type, method, arg}");
+        for (const auto& [key, value] : v.items())
+            if (key != "target" && key != "type" && key != "method" && key != "arg")
+                Fail(path, name + "." + key, "unknown key (expected target, type, method, arg)");
+        auto text = [&](const char* key) {
+            auto it = v.find(key);
+            if (it == v.end() || !it->is_string()) Fail(path, name + "." + key, "missing or not a string");
+            return it->get<std::string>();
+        };
+        CallBinding call;
+        call.Target = ResolveObject(v.at("target"), path, name + ".target");
+        call.TargetToken = call.Target->Token();
+        call.Type = text("type");
+        call.Method = text("method");
+        if (auto arg = v.find("arg"); arg != v.end()) {
+            if (arg->is_number_integer())
+                call.Argument = Arg::OfInt(arg->get<int>());
+            else if (arg->is_number())
+                call.Argument = Arg::OfFloat(arg->get<double>());
+            else if (arg->is_string())
+                call.Argument = Arg::OfString(arg->get<std::string>());
+            else
+                Fail(path, name + ".arg", "expected a number or a string");
+        }
+        const TypeDesc* type = TypeRegistry::Find(call.Type);
+        if (!type) Fail(path, name + ".type", "unknown component type " + call.Type);
+        if (!call.Target->GetComponent(*type))
+            Fail(path, name + ".target", v.at("target").get<std::string>() + " has no " + call.Type);
+        const MethodDesc* method = type->FindMethod(call.Method, call.Argument.Kind);
+        if (!method) Fail(path, name + ".method", call.Type + " has no method " + call.Method);
+        bool fits = method->Arg == call.Argument.Kind ||
+                    (method->Arg == ArgKind::Float && call.Argument.Kind == ArgKind::Int);
+        if (!fits)
+            Fail(path, name + ".arg", call.Type + "." + call.Method + " takes another kind of argument");
+        return call;
     }
 
     Value ResolveTemplate(const json& v, const std::string& path, const std::string& name) const {

@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/app/log.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -58,8 +59,26 @@ const char* FieldKindName(FieldKind kind) {
             return "component reference";
         case FieldKind::Template:
             return "template";
+        case FieldKind::Call:
+            return "call";
     }
     return "?";
+}
+
+bool CallBinding::Invoke() const {
+    if (TargetToken.expired() || !Target) {
+        Log::Write("Call " + Type + "." + Method + ": its target is gone");
+        return false;
+    }
+    const TypeDesc* type = TypeRegistry::Find(Type);
+    Component* component = type ? Target->GetComponent(*type) : nullptr;
+    const MethodDesc* method = type ? type->FindMethod(Method, Argument.Kind) : nullptr;
+    if (!component || !method) {
+        Log::Write("Call " + Type + "." + Method + ": no such component or method on " + Target->Path());
+        return false;
+    }
+    method->Call(*component, Argument);
+    return true;
 }
 
 const TypeDesc* FieldDesc::ReferencedType() const {

@@ -18,7 +18,7 @@ class Component;
 class GameObject;
 class Routine;
 
-enum class FieldKind { Bool, Int, Float, String, Color, Vec3, Object, Component, Template };
+enum class FieldKind { Bool, Int, Float, String, Color, Vec3, Object, Component, Template, Call };
 
 const char* FieldKindName(FieldKind kind);
 
@@ -157,6 +157,13 @@ struct FieldTraits<Ref<C>> {
     }
 };
 
+template <>
+struct FieldTraits<CallBinding> {
+    static constexpr FieldKind Kind = FieldKind::Call;
+    static Value ToValue(const CallBinding& v) { return v; }
+    static void FromValue(CallBinding& out, const Value& v) { out = v.As<CallBinding>(); }
+};
+
 template <class T>
 struct ElementOf {
     using Type = T;
@@ -274,6 +281,25 @@ public:
         field.SetStatic = [variable](const Value& v) { Traits::FromValue(*variable, v); };
         field.Reset = [variable] { *variable = F{}; };
         desc_.Statics.push_back(std::move(field));
+        return *this;
+    }
+
+    // A field read and written through accessors, for values the component keeps in range.
+    template <class F>
+    TypeInfo& Property(std::string name, F (T::*getter)() const, void (T::*setter)(F)) {
+        using Traits = detail::FieldTraits<F>;
+        FieldDesc field;
+        field.Name = std::move(name);
+        field.Kind = Traits::Kind;
+        field.Get = [getter](const Component& c) {
+            return Traits::ToValue((static_cast<const T&>(c).*getter)());
+        };
+        field.Set = [setter](Component& c, const Value& v) {
+            F value{};
+            Traits::FromValue(value, v);
+            (static_cast<T&>(c).*setter)(value);
+        };
+        desc_.Fields.push_back(std::move(field));
         return *this;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,29 +12,6 @@ namespace engine {
 
 class GameObject;
 class Component;
-
-// A field value as the type registry moves it between scene files, components and scripts.
-struct Value;
-using ValueList = std::vector<Value>;
-
-struct Value {
-    std::variant<std::monostate, bool, int, double, std::string, Color, Vec3, GameObject*, Component*,
-                 SceneTemplate, ValueList>
-        v;
-
-    Value() = default;
-    template <class T>
-    Value(T&& value) : v(std::forward<T>(value)) {}
-
-    template <class T>
-    [[nodiscard]] bool Is() const noexcept {
-        return std::holds_alternative<T>(v);
-    }
-    template <class T>
-    [[nodiscard]] const T& As() const {
-        return std::get<T>(v);
-    }
-};
 
 // Argument of a method or routine called by name: none, an int, a float or a string.
 enum class ArgKind { None, Int, Float, String };
@@ -48,6 +26,43 @@ struct Arg {
     static Arg OfInt(int i) { return {ArgKind::Int, i, static_cast<double>(i), {}}; }
     static Arg OfFloat(double f) { return {ArgKind::Float, static_cast<int>(f), f, {}}; }
     static Arg OfString(std::string s) { return {ArgKind::String, 0, 0, std::move(s)}; }
+};
+
+// A call that scene data binds to an event (a button's click, a trailer's hitch): a method of a
+// component type on a target object, with an optional argument.
+struct CallBinding {
+    GameObject* Target = nullptr;  // checked through TargetToken before use
+    std::weak_ptr<const bool> TargetToken;
+    std::string Type;
+    std::string Method;
+    Arg Argument;
+
+    // Invokes the method on the target's component of that type; false (and a log line) when the
+    // target is gone or lacks the component.
+    bool Invoke() const;
+};
+
+// A field value as the type registry moves it between scene files, components and scripts.
+struct Value;
+using ValueList = std::vector<Value>;
+
+struct Value {
+    std::variant<std::monostate, bool, int, double, std::string, Color, Vec3, GameObject*, Component*,
+                 SceneTemplate, CallBinding, ValueList>
+        v;
+
+    Value() = default;
+    template <class T>
+    Value(T&& value) : v(std::forward<T>(value)) {}
+
+    template <class T>
+    [[nodiscard]] bool Is() const noexcept {
+        return std::holds_alternative<T>(v);
+    }
+    template <class T>
+    [[nodiscard]] const T& As() const {
+        return std::get<T>(v);
+    }
 };
 
 }  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/app/platform.h"
+
+#include <stdexcept>
+
+#include "engine/app/application.h"
+#include "engine/app/input.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+Platform* current = nullptr;
+}
+
+Platform::Platform(World& world) : world_(world), ui_(std::make_unique<UiSystem>(world)) {
+    world_.AddSystem(ui_.get());
+    previous_ = current;
+    current = this;
+}
+
+Platform::~Platform() {
+    world_.RemoveSystem(ui_.get());
+    current = previous_;
+}
+
+Platform& Platform::Current() {
+    if (!current) throw std::logic_error("no platform is running");
+    return *current;
+}
+
+bool Platform::HasCurrent() noexcept {
+    return current != nullptr;
+}
+
+void Platform::ResetRunState() {
+    RenderSettings::Reset();
+    AudioListener::Pause = false;
+    Application::ResetQuit();
+    Input::Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class World;
+class UiSystem;
+
+// The platform services of one running world (UI input, and in time HTTP, physics, ads), installed
+// into its frame. The app and the scenario runner make one per run.
+class Platform {
+public:
+    explicit Platform(World& world);
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+    ~Platform();
+
+    [[nodiscard]] static Platform& Current();
+    [[nodiscard]] static bool HasCurrent() noexcept;
+
+    [[nodiscard]] World& GetWorld() noexcept { return world_; }
+    [[nodiscard]] UiSystem& Ui() noexcept { return *ui_; }
+
+    // App-wide state outside any scene, back to how a new run of the app finds it: render settings,
+    // the audio pause, the quit request, queued input.
+    static void ResetRunState();
+
+private:
+    World& world_;
+    std::unique_ptr<UiSystem> ui_;
+    Platform* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/render/render_settings.h"
+
+namespace engine {
+
+void Material::Describe(TypeInfo<Material>& t) {
+    t.Field("MainTexture", &Material::MainTexture)
+        .Field("Tint", &Material::Tint)
+        .Field("TextureOffset", &Material::TextureOffset)
+        .Field("TextureScale", &Material::TextureScale);
+}
+
+void Light::Describe(TypeInfo<Light>& t) {
+    t.Field("Intensity", &Light::Intensity).Field("Tint", &Light::Tint);
+}
+
+void Renderer::Describe(TypeInfo<Renderer>& t) {
+    t.Field("Mesh", &Renderer::Mesh).Field("SharedMaterial", &Renderer::SharedMaterial);
+}
+
+void RenderSettings::Reset() {
+    Fog = false;
+    Skybox = nullptr;
+    AmbientLight = {0.2f, 0.2f, 0.2f, 1};
+    QualityLevel = 0;
+}
+
+namespace {
+const bool registered = RegisterComponent<Material>("Material") && RegisterComponent<Light>("Light") &&
+                        RegisterComponent<Renderer>("Renderer");
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/frame_system.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Button;
+class GameObject;
+class World;
+
+// Turns pointer input into button clicks: a press and a release over the same button is a click,
+// taken by the topmost raycast target under the pointer.
+class UiSystem final : public FrameSystem {
+public:
+    explicit UiSystem(World& world) : world_(world) {}
+
+    // The topmost raycast target at a point in reference pixels, or null.
+    [[nodiscard]] GameObject* HitTest(float x, float y) const;
+    // The button that a press at this point reaches: the hit object or its nearest parent with one.
+    [[nodiscard]] Button* ButtonAt(float x, float y) const;
+    // A player's click on the centre of this button, at once. False when nothing fired: the button
+    // is not active in the scene, not interactable, or covered by another raycast target.
+    bool ClickButton(Button& button);
+
+    // Window size in pixels; headless it is the reference size.
+    void SetScreenSize(float width, float height);
+    [[nodiscard]] float ScreenToReferenceX(float x) const;
+    [[nodiscard]] float ScreenToReferenceY(float y) const;
+
+    void OnInput() override;
+    void OnShutdown() override { pressed_ = nullptr; }
+
+private:
+    World& world_;
+    Ref<Button> pressed_;
+    float screenWidth_ = 1920;
+    float screenHeight_ = 1080;
+};
+
+}  // namespace engine

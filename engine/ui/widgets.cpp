@@ -1,0 +1,56 @@
+#include "engine/ui/widgets.h"
+
+#include <exception>
+
+#include "engine/app/log.h"
+
+namespace engine {
+
+void Image::Describe(TypeInfo<Image>& t) {
+    t.Field("Tint", &Image::Tint)
+        .Field("SpriteName", &Image::SpriteName)
+        .Field("RaycastTarget", &Image::RaycastTarget)
+        .Property("FillAmount", &Image::FillAmount, &Image::SetFillAmount);
+}
+
+void Text::Describe(TypeInfo<Text>& t) {
+    t.Field("Value", &Text::Value)
+        .Field("FontSize", &Text::FontSize)
+        .Field("Tint", &Text::Tint)
+        .Field("RaycastTarget", &Text::RaycastTarget);
+}
+
+bool Button::Click() {
+    if (!IsAlive() || !IsActiveAndEnabled() || !Interactable) return false;
+    // A binding may destroy this button or load a scene; the list is copied for that reason.
+    const std::vector<CallBinding> bindings = OnClick;
+    for (const CallBinding& binding : bindings) {
+        try {
+            binding.Invoke();
+        } catch (const std::exception& e) {
+            Log::Write("Button " + Owner().Name + ": " + binding.Type + "." + binding.Method +
+                       " failed: " + e.what());
+        }
+    }
+    return true;
+}
+
+void Button::Describe(TypeInfo<Button>& t) {
+    t.Field("Interactable", &Button::Interactable).Field("OnClick", &Button::OnClick);
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::Describe(TypeInfo<Animator>& t) {
+    t.Field("Parameters", &Animator::Parameters).Field("Controller", &Animator::Controller);
+}
+
+namespace {
+const bool registered = RegisterComponent<Image>("Image") && RegisterComponent<Text>("Text") &&
+                        RegisterComponent<Button>("Button") && RegisterComponent<Animator>("Animator");
+}
+
+}  // namespace engine
