@@ -1,9 +1,111 @@
+// The game binary: runs the game in a window, or headless for a few seconds (printing what the
+// screen shows), or runs scenario scripts.
+
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/screen_report.h"
+#include "engine/app/app_session.h"
+#include "engine/app/log.h"
+#include "game/state/game_state.h"
+
+namespace {
+
+struct CommandLine {
+    bool headless = false;
+    bool version = false;
+    bool help = false;
+    double seconds = 5;
+    std::string dataDir;
+    std::vector<std::string> scenarios;
+    std::string error;
+};
+
+void PrintUsage() {
+    std::printf(
+        "usage: haulage [--headless] [--data-dir DIR] [--seconds N]\n"
+        "       haulage --scenario FILE...\n"
+        "       haulage --version\n");
+}
+
+CommandLine Parse(int argc, char** argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                cl.error = std::string(arg) + " needs a value";
+                return {};
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--version") {
+            cl.version = true;
+        } else if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--data-dir") {
+            cl.dataDir = value();
+        } else if (arg == "--seconds") {
+            std::string text = value();
+            char* end = nullptr;
+            cl.seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || cl.seconds < 0) cl.error = "--seconds needs a number of seconds";
+        } else if (arg == "--scenario") {
+            while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") cl.scenarios.push_back(argv[++i]);
+            if (cl.scenarios.empty()) cl.error = "--scenario needs at least one file";
+        } else {
+            cl.error = "unknown option " + std::string(arg);
+        }
+    }
+    return cl;
+}
+
+int RunHeadless(const CommandLine& cl) {
+    engine::AppOptions options;
+    options.DataDir = cl.dataDir;
+    game::ResetGameState();
+    engine::AppSession session(options);
+    session.Launch();
+    const double step = 1.0 / 60.0;
+    for (double t = 0; t < cl.seconds; t += step) session.Frame(step);
+    PrintScreenReport(session.GetWorld());
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--version") == 0) std::printf("haulage %s\n", HAULAGE_VERSION);
-    return 0;
+    CommandLine cl = Parse(argc, argv);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "haulage: %s\n", cl.error.c_str());
+        PrintUsage();
+        return 2;
+    }
+    if (cl.help) {
+        PrintUsage();
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("haulage %s\n", HAULAGE_VERSION);
+        return 0;
+    }
+    try {
+        if (!cl.scenarios.empty()) {
+            std::fprintf(stderr, "haulage: scenario scripts are not available in this build yet\n");
+            return 2;
+        }
+        if (!cl.headless)
+            std::printf("The game window is not built yet: running the menu headless for %g seconds instead.\n",
+                        cl.seconds);
+        return RunHeadless(cl);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "haulage: %s\n", e.what());
+        return 1;
+    }
 }

@@ -1,0 +1,19 @@
+#include "app/screen_report.h"
+
+#include <cstdio>
+
+#include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+
+void PrintScreenReport(const engine::World& world) {
+    const engine::Scene* scene = world.ActiveScene();
+    std::printf("Scene: %s\n", scene ? scene->Name().c_str() : "(none)");
+    world.ForEachObject([](engine::GameObject& o) {
+        if (!o.ActiveInHierarchy()) return;
+        const engine::GameObject* parent = o.Parent();
+        if (parent && parent->GetComponent<engine::Canvas>()) std::printf("  showing %s\n", o.Path().c_str());
+        if (const auto* text = o.GetComponent<engine::Text>(); text && text->Enabled() && !text->Value.empty())
+            std::printf("    %s: \"%s\"\n", o.Path().c_str(), text->Value.c_str());
+    });
+}
