@@ -10,6 +10,7 @@
 
 #include "app/screen_report.h"
 #include "engine/app/app_session.h"
+#include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "game/state/game_state.h"
 
@@ -73,7 +74,7 @@ int RunHeadless(const CommandLine& cl) {
     engine::AppSession session(options);
     session.Launch();
     const double step = 1.0 / 60.0;
-    for (double t = 0; t < cl.seconds; t += step) session.Frame(step);
+    for (double t = 0; t < cl.seconds && !engine::Application::QuitRequested(); t += step) session.Frame(step);
     PrintScreenReport(session.GetWorld());
     return 0;
 }
