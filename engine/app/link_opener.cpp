@@ -1,0 +1,182 @@
+#include "engine/app/link_opener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/app/log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+struct OpenerState {
+    LinkOpener::Mode Mode = LinkOpener::Mode::Record;
+    std::string Launcher = "xdg-open";
+    std::vector<std::string> Opened;
+    std::vector<pid_t> Children;  // started launchers not yet reaped
+};
+
+OpenerState& State() {
+    static OpenerState state;
+    return state;
+}
+
+constexpr std::array<std::string_view, 5> kSchemes = {"http", "https", "market", "itms-apps", "itms-appss"};
+constexpr std::size_t kShownBytes = 200;
+
+bool IsTrimmed(unsigned char c) {
+    return c <= 0x20 || c == 0x7f;
+}
+
+std::string_view Trim(std::string_view link) {
+    while (!link.empty() && IsTrimmed(static_cast<unsigned char>(link.front())))
+        link.remove_prefix(1);
+    while (!link.empty() && IsTrimmed(static_cast<unsigned char>(link.back())))
+        link.remove_suffix(1);
+    return link;
+}
+
+// Length of the UTF-8 sequence at `at`, or 0 when it is broken, overlong, a surrogate, or a C1
+// control character (U+0080 to U+009F).
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    std::uint32_t point = lead & (0xff >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xc0) != 0x80) return 0;
+        point = (point << 6) | (next & 0x3f);
+    }
+    static constexpr std::uint32_t kLeast[] = {0, 0, 0xa0, 0x800, 0x10000};
+    if (point < kLeast[length] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) return 0;
+    return length;
+}
+
+bool HasInnerControlOrSpace(std::string_view link) {
+    for (std::size_t at = 0; at < link.size();) {
+        const auto c = static_cast<unsigned char>(link[at]);
+        if (c <= 0x20 || c == 0x7f) return true;
+        if (c < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = SequenceLength(link, at);
+        if (length == 0) return true;
+        at += length;
+    }
+    return false;
+}
+
+std::string LowerScheme(std::string_view link) {
+    const auto colon = link.find(':');
+    if (colon == std::string_view::npos) return {};
+    std::string scheme(link.substr(0, colon));
+    std::ranges::transform(scheme, scheme.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return scheme;
+}
+
+// A form of the link that is safe to put in a log line: printable ASCII kept, every other byte
+// written as \xNN, and a long link cut short.
+std::string Shown(std::string_view link) {
+    std::string shown;
+    for (const char c : link.substr(0, kShownBytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            shown += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += escaped;
+    }
+    if (link.size() > kShownBytes) shown += "...";
+    return shown;
+}
+
+void ReapChildren() {
+    std::erase_if(State().Children, [](pid_t child) {
+        int status = 0;
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        return done == child || (done < 0 && errno == ECHILD);
+    });
+}
+
+bool Launch(const std::string& link) {
+    OpenerState& state = State();
+    std::string program = state.Launcher;
+    std::string argument = link;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    const int error = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        Log::Write("Link could not be opened: " + Shown(program) + ": " + std::strerror(error));
+        return false;
+    }
+    state.Children.push_back(child);
+    return true;
+}
+
+}  // namespace
+
+void LinkOpener::SetMode(Mode mode) noexcept {
+    State().Mode = mode;
+}
+
+LinkOpener::Mode LinkOpener::GetMode() noexcept {
+    return State().Mode;
+}
+
+void LinkOpener::SetLauncher(std::string program) {
+    State().Launcher = std::move(program);
+}
+
+LinkOpener::Verdict LinkOpener::Check(std::string_view link) {
+    const std::string_view trimmed = Trim(link);
+    Verdict verdict{std::string(trimmed), {}};
+    if (trimmed.empty()) {
+        verdict.Refusal = "empty link";
+    } else if (trimmed.front() == '-') {
+        verdict.Refusal = "starts with '-'";
+    } else if (HasInnerControlOrSpace(trimmed)) {
+        verdict.Refusal = "holds spaces or control characters";
+    } else if (std::ranges::find(kSchemes, LowerScheme(trimmed)) == kSchemes.end()) {
+        verdict.Refusal = "scheme not allowed";
+    } else if (const auto rest = trimmed.substr(trimmed.find(':') + 1);
+               !rest.starts_with("//") || rest.size() == 2) {
+        verdict.Refusal = "nothing after the scheme";
+    }
+    return verdict;
+}
+
+bool LinkOpener::Open(std::string_view link) {
+    ReapChildren();
+    Verdict verdict = Check(link);
+    if (!verdict.Refusal.empty()) {
+        Log::Write("Link refused (" + verdict.Refusal + "): " + Shown(verdict.Link));
+        return false;
+    }
+    if (State().Mode == Mode::Launch && !Launch(verdict.Link)) return false;
+    State().Opened.push_back(std::move(verdict.Link));
+    return true;
+}
+
+const std::vector<std::string>& LinkOpener::Opened() {
+    return State().Opened;
+}
+
+void LinkOpener::Clear() {
+    State().Opened.clear();
+}
+
+}  // namespace engine

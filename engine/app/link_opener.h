@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Opens links outside the app: store pages, the privacy page, house ads. Links come from scene data
+// and from downloaded feeds, so each is checked first: leading and trailing spaces and control
+// characters are stripped (as URL parsers do), then it opens only when its scheme is http, https or a
+// store app's (market, itms-apps, itms-appss), it does not start with '-', and it holds no space,
+// control character or broken UTF-8 inside. A refused link writes one log line. Main loop only.
+class LinkOpener {
+public:
+    enum class Mode {
+        Record,  // only remember the link (headless runs, tests): the default
+        Launch,  // hand it to the desktop's opener as well (window builds)
+    };
+
+    struct Verdict {
+        std::string Link;     // the trimmed link
+        std::string Refusal;  // why it is refused; empty when it may be opened
+    };
+
+    static void SetMode(Mode mode) noexcept;
+    [[nodiscard]] static Mode GetMode() noexcept;
+    // The program that opens links in Launch mode, found on PATH; "xdg-open" unless set.
+    static void SetLauncher(std::string program);
+
+    // Checks `link` and opens it; returns whether it was opened. In Launch mode the program is
+    // started with the link as its one argument (no shell) and not waited for; children that have
+    // ended are reaped at later calls.
+    static bool Open(std::string_view link);
+
+    // Every link opened so far, trimmed, in order.
+    [[nodiscard]] static const std::vector<std::string>& Opened();
+    static void Clear();
+
+    // The checks of Open, without opening or logging.
+    [[nodiscard]] static Verdict Check(std::string_view link);
+};
+
+}  // namespace engine

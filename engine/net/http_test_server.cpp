@@ -1,0 +1,270 @@
+#include "engine/net/http_test_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/net/http_status.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error("HTTP test server: " + what + ": " + std::strerror(errno));
+}
+
+std::string Head(int status, const HttpTestServer::Response& response) {
+    std::string head =
+        "HTTP/1.1 " + std::to_string(status) + " " + std::string(HttpReasonPhrase(status)) + "\r\n";
+    head += "Content-Type: " + response.ContentType + "\r\n";
+    if (response.SendLength) head += "Content-Length: " + std::to_string(response.Body.size()) + "\r\n";
+    if (!response.Location.empty()) head += "Location: " + response.Location + "\r\n";
+    if (status == 405) head += "Allow: GET\r\n";
+    head += "Connection: close\r\n\r\n";
+    return head;
+}
+
+std::string Render(const HttpTestServer::Response& response) {
+    return Head(response.Status, response) + response.Body;
+}
+
+HttpTestServer::Response Plain(int status) {
+    HttpTestServer::Response response;
+    response.Status = status;
+    response.Body = std::string(HttpReasonPhrase(status)) + "\n";
+    response.ContentType = "text/plain";
+    return response;
+}
+
+std::string ContentTypeOf(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (extension == ".xml") return "application/xml";
+    if (extension == ".png") return "image/png";
+    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+    if (extension == ".txt") return "text/plain";
+    if (extension == ".json") return "application/json";
+    return "application/octet-stream";
+}
+
+// Where the request's head ends, or npos while it is incomplete. Bare newlines are accepted too.
+std::size_t HeadEnd(std::string_view in) {
+    if (auto end = in.find("\r\n\r\n"); end != std::string_view::npos) return end;
+    return in.find("\n\n");
+}
+
+}  // namespace
+
+struct HttpTestServer::Connection {
+    int Fd = -1;
+    std::string In;
+    std::string Out;
+    std::size_t Sent = 0;
+    bool Answered = false;
+    Clock::time_point ReadyAt;
+    bool Closed = false;
+};
+
+HttpTestServer::HttpTestServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener_ < 0) Fail("socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    int pipeEnds[2] = {-1, -1};
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 64) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        ::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(listener_);
+        errno = error;
+        Fail("cannot listen on 127.0.0.1");
+    }
+    port_ = ntohs(address.sin_port);
+    wakeRead_ = pipeEnds[0];
+    wakeWrite_ = pipeEnds[1];
+    thread_ = std::thread(&HttpTestServer::Run, this);
+}
+
+HttpTestServer::~HttpTestServer() {
+    stopping_ = true;
+    const char wake = 1;
+    [[maybe_unused]] const auto written = ::write(wakeWrite_, &wake, 1);
+    thread_.join();
+    ::close(listener_);
+    ::close(wakeRead_);
+    ::close(wakeWrite_);
+}
+
+std::string HttpTestServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void HttpTestServer::Route(std::string path, int status, std::string body, std::string contentType) {
+    Response response;
+    response.Status = status;
+    response.Body = std::move(body);
+    response.ContentType = std::move(contentType);
+    Route(std::move(path), std::move(response));
+}
+
+void HttpTestServer::Route(std::string path, Response response) {
+    const std::scoped_lock lock(mutex_);
+    routes_.insert_or_assign(std::move(path), std::move(response));
+}
+
+void HttpTestServer::RouteFile(std::string path, int status, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("HTTP test server: cannot read " + file.string());
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw std::runtime_error("HTTP test server: cannot read " + file.string());
+    if (file.extension() == ".xml") bytes = ExpandBaseUrl(bytes, BaseUrl());
+    Route(std::move(path), status, std::move(bytes), ContentTypeOf(file));
+}
+
+void HttpTestServer::Delay(std::string path, double seconds) {
+    const std::scoped_lock lock(mutex_);
+    if (seconds > 0)
+        delays_.insert_or_assign(std::move(path), seconds);
+    else
+        delays_.erase(path);
+}
+
+void HttpTestServer::Clear() {
+    const std::scoped_lock lock(mutex_);
+    routes_.clear();
+    delays_.clear();
+    counts_.clear();
+}
+
+int HttpTestServer::RequestCount(std::string_view path) const {
+    const std::scoped_lock lock(mutex_);
+    const auto it = counts_.find(path);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+std::string HttpTestServer::ExpandBaseUrl(std::string_view text, std::string_view baseUrl) {
+    static constexpr std::string_view token = "${HTTP}";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0;;) {
+        const std::size_t found = text.find(token, at);
+        out.append(text.substr(at, found - at));
+        if (found == std::string_view::npos) return out;
+        out.append(baseUrl);
+        at = found + token.size();
+    }
+}
+
+HttpTestServer::Answer HttpTestServer::AnswerFor(std::string_view request) {
+    const std::string_view line = request.substr(0, request.find_first_of("\r\n"));
+    const std::size_t firstSpace = line.find(' ');
+    const std::size_t secondSpace = line.find(' ', firstSpace + 1);
+    if (firstSpace == std::string_view::npos || secondSpace == std::string_view::npos)
+        return {Render(Plain(400))};
+    const std::string_view method = line.substr(0, firstSpace);
+    const std::string_view target = line.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    const std::string_view version = line.substr(secondSpace + 1);
+    if (version != "HTTP/1.0" && version != "HTTP/1.1") return {Render(Plain(400))};
+    if (method != "GET") return {Render(Plain(405))};
+    const std::string_view path = target.substr(0, target.find('?'));
+
+    const std::scoped_lock lock(mutex_);
+    ++counts_[std::string(path)];
+    const auto delay = delays_.find(path);
+    const double seconds = delay == delays_.end() ? 0 : delay->second;
+    const auto route = routes_.find(path);
+    return {route == routes_.end() ? Render(Plain(404)) : Render(route->second), seconds};
+}
+
+void HttpTestServer::Run() {
+    std::vector<Connection> connections;
+    std::vector<pollfd> polled;
+    while (!stopping_) {
+        const auto now = Clock::now();
+        polled.assign({{wakeRead_, POLLIN, 0}, {listener_, POLLIN, 0}});
+        int timeout = -1;
+        for (const Connection& c : connections) {
+            short events = c.Answered ? 0 : POLLIN;
+            if (c.Answered && now >= c.ReadyAt) events = POLLOUT;
+            if (c.Answered && now < c.ReadyAt) {
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(c.ReadyAt - now).count();
+                timeout = timeout < 0 ? static_cast<int>(wait) : std::min(timeout, static_cast<int>(wait));
+            }
+            polled.push_back({c.Fd, events, 0});
+        }
+        if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) break;
+        if (polled[0].revents) break;
+
+        if (polled[1].revents & POLLIN) {
+            for (int fd; (fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
+                connections.emplace_back().Fd = fd;
+        }
+        for (std::size_t i = 0; i + 2 < polled.size() && i < connections.size(); ++i) {
+            Connection& c = connections[i];
+            const short revents = polled[i + 2].revents;
+            if (!c.Answered && (revents & (POLLIN | POLLHUP | POLLERR))) {
+                char buffer[4096];
+                const ssize_t got = ::recv(c.Fd, buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    c.Closed = got == 0 || (errno != EAGAIN && errno != EINTR);
+                    continue;
+                }
+                c.In.append(buffer, static_cast<std::size_t>(got));
+                if (HeadEnd(c.In) != std::string::npos) {
+                    Answer answer = AnswerFor(c.In);
+                    c.Out = std::move(answer.Bytes);
+                    c.ReadyAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(answer.Delay));
+                    c.Answered = true;
+                } else if (c.In.size() > kMaxRequestBytes) {
+                    c.Out = Render(Plain(431));
+                    c.ReadyAt = Clock::now();
+                    c.Answered = true;
+                }
+            } else if (c.Answered && (revents & (POLLHUP | POLLERR)) && Clock::now() < c.ReadyAt) {
+                c.Closed = true;  // the client gave up while its answer was held back
+            } else if (c.Answered && (revents & (POLLOUT | POLLHUP | POLLERR))) {
+                const ssize_t sent =
+                    ::send(c.Fd, c.Out.data() + c.Sent, c.Out.size() - c.Sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (sent < 0) {
+                    c.Closed = errno != EAGAIN && errno != EINTR;
+                    continue;
+                }
+                c.Sent += static_cast<std::size_t>(sent);
+                if (c.Sent == c.Out.size()) {
+                    ::shutdown(c.Fd, SHUT_WR);
+                    c.Closed = true;
+                }
+            }
+        }
+        for (Connection& c : connections)
+            if (c.Closed) ::close(c.Fd);
+        std::erase_if(connections, [](const Connection& c) { return c.Closed; });
+    }
+    for (Connection& c : connections)
+        ::close(c.Fd);
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace engine {
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests and scenario scripts. It binds an ephemeral port and
+// serves GET from its own thread, several connections at a time, each closed after its answer. A
+// path without a route answers 404; other methods answer 405. Routes may change at any time from
+// any thread. Not meant for anything but the loopback interface.
+class HttpTestServer {
+public:
+    struct Response {
+        int Status = 200;
+        std::string Body;
+        std::string ContentType = "application/octet-stream";
+        std::string Location;    // sent as a Location header when not empty (redirects)
+        bool SendLength = true;  // false: no Content-Length, the body ends when the connection closes
+    };
+
+    // Throws std::runtime_error when no socket can be bound.
+    HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+    // Stops the thread; connections still open are dropped.
+    ~HttpTestServer();
+
+    // "http://127.0.0.1:PORT", without a trailing slash.
+    [[nodiscard]] std::string BaseUrl() const;
+    [[nodiscard]] std::uint16_t Port() const noexcept { return port_; }
+
+    // GET `path` (the part of the target before any '?') answers `status` with `body`.
+    void Route(std::string path, int status, std::string body, std::string contentType = "text/plain");
+    void Route(std::string path, Response response);
+    // GET `path` answers `status` with the file's bytes. In a file whose name ends in .xml every
+    // "${HTTP}" is replaced by BaseUrl(), so a feed can point at pictures on this server. Throws
+    // std::runtime_error when the file cannot be read.
+    void RouteFile(std::string path, int status, const std::filesystem::path& file);
+    // The answer to `path` is sent `seconds` of real time after its request came in; other
+    // connections are served meanwhile. Zero or less removes the delay.
+    void Delay(std::string path, double seconds);
+    // Forgets every route and delay.
+    void Clear();
+
+    // How many requests for `path` have come in (whatever their answer).
+    [[nodiscard]] int RequestCount(std::string_view path) const;
+
+    // `text` with every "${HTTP}" replaced by `baseUrl`.
+    [[nodiscard]] static std::string ExpandBaseUrl(std::string_view text, std::string_view baseUrl);
+
+private:
+    struct Connection;
+    struct Answer {
+        std::string Bytes;
+        double Delay = 0;
+    };
+
+    void Run();
+    [[nodiscard]] Answer AnswerFor(std::string_view request);
+
+    int listener_ = -1;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stopping_ = false;
+
+    mutable std::mutex mutex_;  // guards the three maps below
+    std::map<std::string, Response, std::less<>> routes_;
+    std::map<std::string, double, std::less<>> delays_;
+    std::map<std::string, int, std::less<>> counts_;
+
+    std::thread thread_;  // last: starts after everything it reads is in place
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// Turns the bytes of a downloaded picture into a texture. Pictures come from the network, so only
+// PNG and JPEG are read (stb_image's other decoders have a record of faults on hostile input), the
+// format is told by its magic bytes and not by a file name or a content type, and the size written in
+// the header is checked before any pixel is decoded.
+class PictureDecoder {
+public:
+    struct Limits {
+        int MaxSide = 4096;  // pixels, for each of width and height
+    };
+
+    struct Result {
+        std::shared_ptr<const Texture> Picture;  // null when decoding failed
+        std::string Error;                       // why it failed; empty on success
+    };
+
+    // Decodes to RGBA, 8 bits a channel, rows top to bottom. The texture is named `name`.
+    [[nodiscard]] static Result Decode(std::string_view bytes, std::string name, const Limits& limits);
+    [[nodiscard]] static Result Decode(std::string_view bytes, std::string name) {
+        return Decode(bytes, std::move(name), Limits{});
+    }
+};
+
+}  // namespace engine
