@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
+#include "engine/scenario/scenario_runner.h"
 #include "game/state/game_state.h"
 
 namespace {
@@ -56,9 +58,11 @@ CommandLine Parse(int argc, char** argv) {
             std::string text = value();
             char* end = nullptr;
             cl.seconds = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || cl.seconds < 0) cl.error = "--seconds needs a number of seconds";
+            if (text.empty() || *end != '\0' || cl.seconds < 0)
+                cl.error = "--seconds needs a number of seconds";
         } else if (arg == "--scenario") {
-            while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") cl.scenarios.push_back(argv[++i]);
+            while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--")
+                cl.scenarios.push_back(argv[++i]);
             if (cl.scenarios.empty()) cl.error = "--scenario needs at least one file";
         } else {
             cl.error = "unknown option " + std::string(arg);
@@ -74,7 +78,8 @@ int RunHeadless(const CommandLine& cl) {
     engine::AppSession session(options);
     session.Launch();
     const double step = 1.0 / 60.0;
-    for (double t = 0; t < cl.seconds && !engine::Application::QuitRequested(); t += step) session.Frame(step);
+    for (double t = 0; t < cl.seconds && !engine::Application::QuitRequested(); t += step)
+        session.Frame(step);
     PrintScreenReport(session.GetWorld());
     return 0;
 }
@@ -98,12 +103,13 @@ int main(int argc, char** argv) {
     }
     try {
         if (!cl.scenarios.empty()) {
-            std::fprintf(stderr, "haulage: scenario scripts are not available in this build yet\n");
-            return 2;
+            engine::ScenarioRunner runner(game::ResetGameState, std::cout);
+            return runner.RunAll(cl.scenarios);
         }
         if (!cl.headless)
-            std::printf("The game window is not built yet: running the menu headless for %g seconds instead.\n",
-                        cl.seconds);
+            std::printf(
+                "The game window is not built yet: running the menu headless for %g seconds instead.\n",
+                cl.seconds);
         return RunHeadless(cl);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "haulage: %s\n", e.what());

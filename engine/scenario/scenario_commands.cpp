@@ -1,0 +1,261 @@
+#include "engine/scenario/scenario_commands.h"
+
+#include <ostream>
+
+#include "engine/app/input.h"
+#include "engine/app/platform.h"
+#include "engine/core/type_registry.h"
+#include "engine/scenario/scenario_context.h"
+#include "engine/scenario/scenario_input.h"
+#include "engine/scenario/scenario_queries.h"
+#include "engine/scenario/scenario_refs.h"
+#include "engine/scenario/scenario_value.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+namespace {
+
+using Args = std::span<const std::string>;
+
+// Small slack so that a sum of frame steps equal to the wait counts as reaching it.
+constexpr double kTimeSlack = 1e-9;
+constexpr double kDefaultUntilSeconds = 30;
+
+int IntArg(const std::string& text, std::string_view what) {
+    auto value = ParseScenarioInt(text);
+    if (!value) throw ScenarioFailure("bad number for " + std::string(what) + ": " + text);
+    return *value;
+}
+
+double SecondsArg(const std::string& text, std::string_view what) {
+    auto value = ParseScenarioNumber(text);
+    if (!value || *value < 0)
+        throw ScenarioFailure("bad number of seconds for " + std::string(what) + ": " + text);
+    return *value;
+}
+
+// ---- Set-up and the app's life ----
+
+void SetInt(ScenarioContext& c, Args a) {
+    int value = IntArg(a[1], "set-int");
+    c.GetWorld().Store().SetInt(a[0], value);
+    c.GetWorld().Store().Commit();
+}
+
+void SetString(ScenarioContext& c, Args a) {
+    c.GetWorld().Store().SetString(a[0], a[1]);
+    c.GetWorld().Store().Commit();
+}
+
+void DeleteKey(ScenarioContext& c, Args a) {
+    c.GetWorld().Store().DeleteKey(a[0]);
+    c.GetWorld().Store().Commit();
+}
+
+void Override(ScenarioContext& c, Args a) {
+    const TypeDesc& type = RequireType(a[0]);
+    const FieldDesc* field = type.FindField(a[1]);
+    if (!field) throw ScenarioFailure(type.Name + " has no field " + a[1]);
+    c.AddOverride({a[0], a[1], a[2]});
+}
+
+void FrameStep(ScenarioContext& c, Args a) {
+    double seconds = SecondsArg(a[0], "frame-step");
+    if (seconds <= 0) throw ScenarioFailure("frame-step needs a positive number of seconds: " + a[0]);
+    c.SetFrameStep(seconds);
+}
+
+void Launch(ScenarioContext& c, Args a) {
+    c.Launch(a.empty() ? std::string() : a[0]);
+}
+void Restart(ScenarioContext& c, Args) {
+    c.Restart();
+}
+
+// ---- Time ----
+
+void Frames(ScenarioContext& c, Args a) {
+    int count = IntArg(a[0], "frames");
+    if (count < 0) throw ScenarioFailure("frames needs a count of at least 0: " + a[0]);
+    for (int i = 0; i < count; ++i)
+        c.RunFrame();
+}
+
+void Wait(ScenarioContext& c, Args a) {
+    double seconds = SecondsArg(a[0], "wait");
+    (void)c.LaunchedWorld();
+    const double start = c.RealTime();
+    while (c.RealTime() - start < seconds - kTimeSlack)
+        c.RunFrame();
+}
+
+void WaitGame(ScenarioContext& c, Args a) {
+    double seconds = SecondsArg(a[0], "wait-game");
+    (void)c.LaunchedWorld();
+    const double start = c.GameTime();
+    const double realStart = c.RealTime();
+    // A game paused at scale 0 would never get there; give up after far longer than any wait needs.
+    const double realLimit = 60 + 100 * seconds;
+    while (c.GameTime() - start < seconds - kTimeSlack) {
+        if (c.RealTime() - realStart > realLimit)
+            throw ScenarioFailure("game time stood still: " + FormatNumber(c.GameTime() - start) +
+                                  " s of game time in " + FormatNumber(c.RealTime() - realStart) + " s");
+        c.RunFrame();
+    }
+}
+
+struct Expectation {
+    Args Query;
+    std::string Op;
+    std::string Value;
+    std::string Text;  // the query as written, for messages
+};
+
+Expectation SplitExpectation(Args a, std::string_view usage) {
+    if (a.size() < 3 || !IsComparison(a[a.size() - 2]))
+        throw ScenarioFailure("usage: " + std::string(usage) + " (OP: == != < <= > >= ~=)");
+    Expectation e{a.first(a.size() - 2), a[a.size() - 2], a.back(), {}};
+    (void)CheckScenarioQuery(e.Query);
+    for (const std::string& word : e.Query)
+        e.Text += (e.Text.empty() ? "" : " ") + word;
+    return e;
+}
+
+std::string Mismatch(const Expectation& e, const std::string& actual) {
+    return e.Text + " is " + QuoteScenarioValue(actual) + ", expected " + e.Op + " " +
+           QuoteScenarioValue(e.Value);
+}
+
+void Expect(ScenarioContext& c, Args a) {
+    Expectation e = SplitExpectation(a, "expect QUERY OP VALUE");
+    std::string actual = RunScenarioQuery(c, e.Query);
+    if (!CompareScenarioValues(actual, e.Op, e.Value)) throw ScenarioFailure(Mismatch(e, actual));
+}
+
+void Until(ScenarioContext& c, Args a) {
+    double limit = kDefaultUntilSeconds;
+    if (a.size() >= 5 && a[a.size() - 2] == "within" && IsComparison(a[a.size() - 4])) {
+        limit = SecondsArg(a.back(), "within");
+        a = a.first(a.size() - 2);
+    }
+    Expectation e = SplitExpectation(a, "until QUERY OP VALUE [within SECONDS]");
+    (void)c.LaunchedWorld();
+    const double start = c.RealTime();
+    while (true) {
+        std::string last;
+        // A query may find nothing yet (an object not spawned); it counts as not holding.
+        try {
+            std::string actual = RunScenarioQuery(c, e.Query);
+            if (CompareScenarioValues(actual, e.Op, e.Value)) return;
+            last = Mismatch(e, actual);
+        } catch (const ScenarioFailure& f) {
+            last = f.what();
+        }
+        if (c.RealTime() - start >= limit - kTimeSlack)
+            throw ScenarioFailure("not within " + FormatNumber(limit) + " s: " + last);
+        c.RunFrame();
+    }
+}
+
+void Print(ScenarioContext& c, Args a) {
+    std::string text;
+    for (const std::string& word : a)
+        text += (text.empty() ? "" : " ") + word;
+    c.Out() << c.Location() << ": " << text << " = " << RunScenarioQuery(c, a) << "\n";
+}
+
+// ---- Input ----
+
+void Click(ScenarioContext& c, Args a) {
+    GameObject& object = ResolveScenarioRef(c.LaunchedWorld(), a[0]);
+    Button& button = RequireComponent<Button>(object, "button");
+    // A click that reaches nothing is the player's bad luck, not a fault of the script.
+    (void)Platform::Current().Ui().ClickButton(button);
+}
+
+void PressKey(ScenarioContext& c, Args a) {
+    (void)c.LaunchedWorld();
+    if (a[0] != "escape") throw ScenarioFailure("unknown key " + a[0] + " (keys: escape)");
+    Input::QueueKeyDown(Key::Escape);
+}
+
+float PixelArg(const std::string& text) {
+    auto value = ParseScenarioNumber(text);
+    if (!value) throw ScenarioFailure("bad number for a pointer position: " + text);
+    return static_cast<float>(*value);
+}
+
+void Pointer(ScenarioContext& c, Args a) {
+    (void)c.LaunchedWorld();
+    constexpr std::string_view usage = "usage: pointer BUTTON down|up X Y, or pointer move X Y";
+    PointerEvent event;
+    if (a[0] == "move") {
+        if (a.size() != 3) throw ScenarioFailure(std::string(usage));
+        event = {0, PointerAction::Move, PixelArg(a[1]), PixelArg(a[2])};
+    } else {
+        if (a.size() != 4 || (a[1] != "down" && a[1] != "up")) throw ScenarioFailure(std::string(usage));
+        int button = IntArg(a[0], "pointer button");
+        if (button < 0) throw ScenarioFailure("bad pointer button " + a[0]);
+        event = {button, a[1] == "down" ? PointerAction::Down : PointerAction::Up, PixelArg(a[2]),
+                 PixelArg(a[3])};
+    }
+    Input::QueuePointer(event);
+}
+
+void Call(ScenarioContext& c, Args a) {
+    CallScenarioMethod(ResolveScenarioRef(c.LaunchedWorld(), a[0]), a[1], a.size() > 2 ? &a[2] : nullptr);
+}
+
+void StartRoutine(ScenarioContext& c, Args a) {
+    StartScenarioRoutine(ResolveScenarioRef(c.LaunchedWorld(), a[0]), a[1], a.size() > 2 ? &a[2] : nullptr);
+}
+
+// The one place that lists the commands of the format. A row without a handler belongs to a part
+// of the engine not built yet (physics reports, driving, ads, HTTP): it fails its line, so a
+// script never passes by skipping it.
+constexpr ScenarioCommand kCommands[] = {
+    {"set-int", 2, 2, "set-int KEY N", SetInt},
+    {"set-string", 2, 2, "set-string KEY S", SetString},
+    {"delete-key", 1, 1, "delete-key KEY", DeleteKey},
+    {"override", 3, 3, "override Type Field VALUE", Override},
+    {"frame-step", 1, 1, "frame-step SECONDS", FrameStep},
+    {"launch", 0, 1, "launch [SCENE]", Launch},
+    {"restart", 0, 0, "restart", Restart},
+    {"frames", 1, 1, "frames N", Frames},
+    {"wait", 1, 1, "wait SECONDS", Wait},
+    {"wait-game", 1, 1, "wait-game SECONDS", WaitGame},
+    {"until", 3, -1, "until QUERY OP VALUE [within SECONDS]", Until},
+    {"click", 1, 1, "click REF", Click},
+    {"call", 2, 3, "call REF METHOD [ARG]", Call},
+    {"start-routine", 2, 3, "start-routine REF NAME [ARG]", StartRoutine},
+    {"key", 1, 1, "key escape", PressKey},
+    {"pointer", 3, 4, "pointer BUTTON down|up X Y, or pointer move X Y", Pointer},
+    {"drive", 3, 3, "drive THROTTLE STEER SECONDS", nullptr},
+    {"place", 2, 2, "place REF TARGET", nullptr},
+    {"trigger-enter", 2, 2, "trigger-enter A B", nullptr},
+    {"trigger-stay", 2, 3, "trigger-stay A B [N]", nullptr},
+    {"trigger-exit", 2, 2, "trigger-exit A B", nullptr},
+    {"collide", 2, 2, "collide A B", nullptr},
+    {"ads", 1, 2, "ads fill yes|no, ads load-delay SECONDS, ads watch, ads close", nullptr},
+    {"http", 3, 4, "http route PATH STATUS [FILE], http delay PATH SECONDS", nullptr},
+    {"expect", 3, -1, "expect QUERY OP VALUE", Expect},
+    {"print", 1, -1, "print QUERY", Print},
+};
+
+}  // namespace
+
+void RunScenarioCommand(ScenarioContext& context, std::span<const std::string> words) {
+    const ScenarioCommand* command = nullptr;
+    for (const ScenarioCommand& row : kCommands)
+        if (row.Name == words[0]) command = &row;
+    if (!command) throw ScenarioFailure("unknown command " + words[0]);
+    if (!command->Run) throw ScenarioFailure(words[0] + " is not available yet");
+    int args = static_cast<int>(words.size()) - 1;
+    if (args < command->MinArgs || (command->MaxArgs >= 0 && args > command->MaxArgs))
+        throw ScenarioFailure("usage: " + std::string(command->Usage));
+    command->Run(context, words.subspan(1));
+}
+
+}  // namespace engine

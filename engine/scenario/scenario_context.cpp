@@ -1,0 +1,104 @@
+#include "engine/scenario/scenario_context.h"
+
+#include <exception>
+
+#include "engine/app/app_session.h"
+
+namespace engine {
+
+ScenarioContext::ScenarioContext(std::filesystem::path script, std::filesystem::path dataDir,
+                                 std::function<void()> resetGameState, std::ostream& out)
+    : script_(std::move(script)),
+      dataDir_(std::move(dataDir)),
+      resetGameState_(std::move(resetGameState)),
+      out_(out) {
+    // Known to the format; the HTTP server sets it when it starts.
+    variables_["HTTP"] = std::nullopt;
+    OpenSession();
+}
+
+ScenarioContext::~ScenarioContext() {
+    CloseSession();
+}
+
+void ScenarioContext::OpenSession() {
+    if (resetGameState_) resetGameState_();
+    AppOptions options;
+    options.DataDir = dataDir_;
+    session_ = std::make_unique<AppSession>(options);
+    for (const FieldOverride& o : overrides_)
+        session_->GetWorld().AddOverride(o);
+}
+
+void ScenarioContext::CloseSession() {
+    session_.reset();
+}
+
+World& ScenarioContext::GetWorld() {
+    return Session().GetWorld();
+}
+
+AppSession& ScenarioContext::Session() {
+    if (!session_) throw ScenarioFailure("the app is not running");
+    return *session_;
+}
+
+World& ScenarioContext::LaunchedWorld() {
+    if (!Launched()) throw ScenarioFailure("the app is not launched yet (launch first)");
+    return GetWorld();
+}
+
+void ScenarioContext::AddOverride(FieldOverride o) {
+    GetWorld().AddOverride(o);
+    overrides_.push_back(std::move(o));
+}
+
+std::string ScenarioContext::ResolveScene(const std::string& scene) const {
+    if (scene.empty()) return scene;
+    for (const SceneEntry& entry : session_->GetWorld().BuildList())
+        if (entry.Name == scene) return scene;
+    std::filesystem::path file = script_.parent_path() / scene;
+    if (!std::filesystem::is_regular_file(file))
+        throw ScenarioFailure("no scene " + scene + " in the build list, and no file " + scene +
+                              " beside the script");
+    return file.string();
+}
+
+void ScenarioContext::Launch(const std::string& scene) {
+    if (Launched()) throw ScenarioFailure("the app is launched already (use restart)");
+    std::string resolved = ResolveScene(scene);
+    try {
+        Session().Launch(resolved);
+    } catch (const std::exception& e) {
+        throw ScenarioFailure(std::string("the scene does not load: ") + e.what());
+    }
+    launchedScene_ = scene;
+}
+
+void ScenarioContext::Restart() {
+    if (!Launched()) throw ScenarioFailure("restart before launch (launch first)");
+    std::string scene = *launchedScene_;
+    launchedScene_.reset();
+    CloseSession();
+    OpenSession();
+    Launch(scene);
+}
+
+void ScenarioContext::RunFrame() {
+    try {
+        LaunchedWorld().Frame(frameStep_);
+    } catch (const ScenarioFailure&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ScenarioFailure(std::string("the frame failed: ") + e.what());
+    }
+}
+
+double ScenarioContext::RealTime() {
+    return GetWorld().GetClock().RealTime();
+}
+double ScenarioContext::GameTime() {
+    return GetWorld().GetClock().GameTime();
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/scenario/scenario_runner.h"
+
+#include <stdlib.h>
+
+#include <exception>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/app/log.h"
+#include "engine/scenario/scenario_commands.h"
+#include "engine/scenario/scenario_context.h"
+#include "engine/scenario/scenario_parser.h"
+
+namespace engine {
+namespace {
+
+std::string ReadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScenarioFailure("cannot read the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A directory of its own for this file's store, removed when the file is done.
+class TemporaryDataDir {
+public:
+    TemporaryDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "haulage-scenario-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw ScenarioFailure("cannot make a temporary data directory");
+        path_ = pattern;
+    }
+    TemporaryDataDir(const TemporaryDataDir&) = delete;
+    TemporaryDataDir& operator=(const TemporaryDataDir&) = delete;
+    ~TemporaryDataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    [[nodiscard]] const std::filesystem::path& Path() const noexcept { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::string> Expand(const std::vector<std::string>& words, const ScenarioVariables& variables) {
+    std::vector<std::string> expanded;
+    expanded.reserve(words.size());
+    for (const std::string& word : words)
+        expanded.push_back(ExpandScenarioVariables(word, variables));
+    return expanded;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(std::function<void()> resetGameState, std::ostream& out)
+    : resetGameState_(std::move(resetGameState)), out_(out) {}
+
+ScenarioResult ScenarioRunner::RunFile(const std::filesystem::path& file) {
+    Log::Clear();
+    try {
+        TemporaryDataDir dataDir;
+        return RunLines(file, dataDir.Path());
+    } catch (const ScenarioParseError& e) {
+        return {false, e.Line, e.what()};
+    } catch (const std::exception& e) {
+        return {false, 0, e.what()};
+    }
+}
+
+ScenarioResult ScenarioRunner::RunLines(const std::filesystem::path& file,
+                                        const std::filesystem::path& dataDir) {
+    std::vector<ScenarioLine> lines = ParseScenario(ReadScript(file));
+    ScenarioContext context(std::filesystem::absolute(file), dataDir, resetGameState_, out_);
+    for (const ScenarioLine& line : lines) {
+        context.SetLocation(file.string() + ":" + std::to_string(line.Number));
+        try {
+            RunScenarioCommand(context, Expand(line.Words, context.Variables()));
+        } catch (const std::exception& e) {
+            return {false, line.Number, e.what()};
+        }
+    }
+    return {};
+}
+
+int ScenarioRunner::RunAll(const std::vector<std::string>& files) {
+    Log::SetEcho(false);
+    int passed = 0;
+    int failed = 0;
+    for (const std::string& file : files) {
+        ScenarioResult result = RunFile(file);
+        (result.Passed ? passed : failed) += 1;
+        out_ << FormatScenarioResult(file, result) << "\n" << std::flush;
+    }
+    Log::SetEcho(true);
+    out_ << passed << " passed, " << failed << " failed\n" << std::flush;
+    return failed == 0 ? 0 : 1;
+}
+
+std::string FormatScenarioResult(const std::string& file, const ScenarioResult& result) {
+    if (result.Passed) return "PASS " + file;
+    return "FAIL " + file + ":" + std::to_string(result.Line) + ": " + result.Message;
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/scenario/scenario_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/scenario/scenario_parser.h"
+
+namespace engine {
+namespace {
+
+constexpr double kTolerance = 0.0001;
+
+template <class T>
+std::string ToChars(T number) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
+    if (ec != std::errc()) return "?";
+    return std::string(buffer, end);
+}
+
+std::optional<std::vector<double>> ReadNumberList(std::string_view text) {
+    std::vector<double> numbers;
+    while (true) {
+        size_t comma = text.find(',');
+        auto number = ParseScenarioNumber(text.substr(0, comma));
+        if (!number) return std::nullopt;
+        numbers.push_back(*number);
+        if (comma == std::string_view::npos) return numbers;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string FormatReference(const Value& value) {
+    if (value.Is<GameObject*>() && value.As<GameObject*>()) return value.As<GameObject*>()->Path();
+    if (value.Is<Component*>() && value.As<Component*>()) return value.As<Component*>()->Owner().Path();
+    return "null";
+}
+
+std::string FormatScalar(const FieldDesc& field, const Value& value) {
+    if (value.Is<bool>()) return FormatBool(value.As<bool>());
+    if (value.Is<int>()) return FormatNumber(value.As<int>());
+    if (value.Is<double>()) {
+        // Float fields travel as doubles; one that a float holds exactly prints as that float.
+        double d = value.As<double>();
+        float f = static_cast<float>(d);
+        return static_cast<double>(f) == d ? FormatNumber(f) : FormatNumber(d);
+    }
+    if (value.Is<std::string>()) return value.As<std::string>();
+    if (value.Is<Vec3>()) return FormatVec3(value.As<Vec3>());
+    if (value.Is<Color>()) return FormatColor(value.As<Color>());
+    if (value.Is<SceneTemplate>()) return value.As<SceneTemplate>().Name();
+    if (value.Is<CallBinding>()) {
+        const CallBinding& call = value.As<CallBinding>();
+        return call.Type + "." + call.Method;
+    }
+    if (field.Kind == FieldKind::Object || field.Kind == FieldKind::Component) return FormatReference(value);
+    return "";
+}
+
+bool CompareNumbers(double a, std::string_view op, double b) {
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+    return std::fabs(a - b) <= kTolerance;
+}
+
+bool Near(const std::string& actual, const std::string& expected) {
+    auto a = ReadNumberList(actual);
+    auto b = ReadNumberList(expected);
+    if (!a || !b)
+        throw ScenarioFailure("~= compares numbers or lists of numbers, not \"" + (a ? expected : actual) +
+                              "\"");
+    if (a->size() != b->size())
+        throw ScenarioFailure("~= compares lists of the same length: " + actual + " and " + expected);
+    for (size_t i = 0; i < a->size(); ++i)
+        if (!CompareNumbers((*a)[i], "~=", (*b)[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<double> ParseScenarioNumber(std::string_view text) {
+    double d = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return d;
+}
+
+std::optional<int> ParseScenarioInt(std::string_view text) {
+    int i = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return i;
+}
+
+std::string QuoteScenarioValue(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        if (c == '\t') {
+            out += "\\t";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string FormatNumber(double number) {
+    return ToChars(number);
+}
+std::string FormatNumber(float number) {
+    return ToChars(number);
+}
+std::string FormatNumber(int number) {
+    return ToChars(number);
+}
+std::string FormatBool(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string FormatVec3(const Vec3& v) {
+    return FormatNumber(v.x) + "," + FormatNumber(v.y) + "," + FormatNumber(v.z);
+}
+
+std::string FormatColor(const Color& c) {
+    return FormatNumber(c.r) + "," + FormatNumber(c.g) + "," + FormatNumber(c.b) + "," + FormatNumber(c.a);
+}
+
+std::string FormatFieldValue(const FieldDesc& field, const Value& value) {
+    if (!value.Is<ValueList>()) return FormatScalar(field, value);
+    std::string out;
+    for (const Value& element : value.As<ValueList>()) {
+        if (!out.empty()) out += ",";
+        out += FormatScalar(field, element);
+    }
+    return out;
+}
+
+bool IsComparison(std::string_view op) {
+    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" || op == "~=";
+}
+
+bool CompareScenarioValues(const std::string& actual, std::string_view op, const std::string& expected) {
+    if (!IsComparison(op)) throw ScenarioFailure("unknown operator " + std::string(op));
+    if (op == "~=") return Near(actual, expected);
+    auto a = ParseScenarioNumber(actual);
+    auto b = ParseScenarioNumber(expected);
+    if (a && b) return CompareNumbers(*a, op, *b);
+    if (op == "==") return actual == expected;
+    if (op == "!=") return actual != expected;
+    throw ScenarioFailure(std::string(op) + " compares numbers, not \"" + (a ? expected : actual) + "\"");
+}
+
+}  // namespace engine
