@@ -1,15 +1,29 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
 
 namespace game {
 
-// The cargo chooser of the menu's showroom trailer.
+// The cargo chooser of the menu's showroom trailer: shows the cargo the player picks. It does
+// nothing of its own at start, so until a pick the trailer carries what the scene gives it.
 class AllTrailerCargo : public engine::Component {
 public:
-    // Game state: the cargo chosen in the menu, an index into the trailers' cargo models.
+    // Entry i is the model of cargo index i, the same indices the driving scene's trailer uses.
+    std::vector<engine::Ref<engine::GameObject>> FromCargoList;
+
+    // Game state: the cargo chosen in the menu.
     static inline int SelectedCargo = 0;
+
+    // Shows only cargo `whichCargoNo` and makes it the chosen one; an index outside the list does
+    // nothing but log.
+    void OnSelectTrailerCargo(int whichCargoNo);
+    [[nodiscard]] bool HasCargo(int whichCargoNo) const {
+        return whichCargoNo >= 0 && whichCargoNo < static_cast<int>(FromCargoList.size());
+    }
 
     static void Describe(engine::TypeInfo<AllTrailerCargo>& t);
 };

@@ -1,8 +1,230 @@
 #include "game/menu/main_ui.h"
 
+#include <string>
+
+#include "engine/app/application.h"
+#include "engine/app/input.h"
+#include "engine/core/world.h"
+#include "engine/store/settings_store.h"
+#include "engine/time/clock.h"
+#include "game/state/settings_keys.h"
+
 namespace game {
+namespace {
+
+// Light intensities of the menu's two looks. The night look is a little brighter right after the
+// player switches it on than when it is restored at start-up.
+constexpr float kDayIntensity = 0.6f;
+constexpr float kRestoredNightIntensity = 0.2f;
+
+constexpr double kSplashSeconds = 5;
+constexpr double kGraphicsNoticeDelay = 2;
+constexpr double kGraphicsNoticeSeconds = 3;
+constexpr int kFirstRunMoney = 1000;
+
+}  // namespace
+
+void MainUI::Awake() {
+    if (!ISLoadingMain) {
+        StartRoutine("LoadingMainScreenC");
+        ISLoadingMain = true;
+    }
+    RestoreFog();
+    RestoreLook();
+    TotalMoney = Store().GetInt(keys::TotalMoney);
+    // The driving scene may have left the game slowed down or paused.
+    engine::Time::SetTimeScale(1);
+    RestoreSound();
+}
+
+void MainUI::Start() {
+    SeedProgress();
+    if (!Store().HasKey(keys::Graphics)) {
+        Store().SetInt(keys::Graphics, 1);
+        StartRoutine("OptimizeGraphicC");
+    }
+    if (!Store().HasKey(keys::MoneyGiven)) {
+        Store().SetInt(keys::MoneyGiven, 0);
+        TotalMoney = kFirstRunMoney;
+    }
+    RestoreCurrentTruck();
+    HideLockMarks(LevelBtn, keys::LevelCompleteT);
+    HideLockMarks(LevelBtnParking, keys::ParkingLevelCompleted);
+    RestoreQuality();
+}
+
+void MainUI::Update() {
+    // The rest of the frame still runs: the quit takes effect after it.
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) engine::Application::Quit();
+    Store().SetInt(keys::TotalMoney, TotalMoney);
+    TotalMoneyText->Value = std::to_string(TotalMoney);
+}
+
+void MainUI::RestoreFog() {
+    const bool fog = Store().GetInt(keys::Fog) == 1;
+    engine::RenderSettings::Fog = fog;
+    if (fog)
+        ShowPair(FogOn, FogOFf);
+    else
+        ShowPair(FogOFf, FogOn);
+}
+
+void MainUI::RestoreLook() {
+    if (Store().GetInt(keys::Day) == 1) {
+        ApplyNightLook(kRestoredNightIntensity);
+        ShowPair(EnvOnB, EnvOffB);
+    } else {
+        ShowPair(EnvOffB, EnvOnB);
+        ApplyDayLook();
+    }
+}
+
+void MainUI::RestoreSound() {
+    if (!Store().HasKey(keys::Sound)) {
+        engine::AudioListener::Pause = false;
+        ShowPair(SoundOnB, SoundOffB);
+        Store().SetInt(keys::Sound, 2);
+    }
+    const bool soundOff = Store().GetInt(keys::Sound) == 1;
+    engine::AudioListener::Pause = soundOff;
+    SoundOnB->Interactable = soundOff;
+    SoundOffB->Interactable = !soundOff;
+}
+
+void MainUI::SeedProgress() {
+    if (!Store().HasKey(keys::LevelCompleteT)) Store().SetInt(keys::LevelCompleteT, 0);
+    if (!Store().HasKey(keys::ParkingLevelCompleted)) Store().SetInt(keys::ParkingLevelCompleted, 0);
+}
+
+void MainUI::HideLockMarks(const std::vector<Ref<engine::Button>>& buttons, std::string_view progressKey) {
+    const int count = static_cast<int>(buttons.size());
+    // The count is read again before each pass; a count beyond the list stops at its end.
+    for (int i = 0; i < Store().GetInt(progressKey) && i < count; ++i) {
+        engine::GameObject* mark = buttons[static_cast<size_t>(i)]->Owner().FindChild("Image");
+        if (!mark) continue;
+        if (auto* image = mark->GetComponent<engine::Image>()) image->SetEnabled(false);
+        mark->SetActive(false);
+    }
+}
+
+void MainUI::RestoreQuality() {
+    const int quality = Store().HasKey(keys::QualitySetting) ? Store().GetInt(keys::QualitySetting) : 1;
+    ShowQuality(quality);
+}
+
+bool MainUI::ShowQuality(int quality) {
+    // Platform quality levels of fast, normal and awesome.
+    constexpr int kLevels[] = {0, 2, 4};
+    if (quality < 1 || quality > 3) return false;
+    QualityFast->Interactable = quality != 1;
+    QualityNormal->Interactable = quality != 2;
+    QualityAwesome->Interactable = quality != 3;
+    engine::RenderSettings::SetQualityLevel(kLevels[quality - 1]);
+    return true;
+}
+
+void MainUI::QualitySetting(int quality) {
+    if (!ShowQuality(quality)) return;
+    Store().SetInt(keys::QualitySetting, quality);
+}
+
+void MainUI::ApplyDayLook() {
+    direcLight->Intensity = kDayIntensity;
+    engine::RenderSettings::Skybox = SkyBoxDay;
+    engine::RenderSettings::AmbientLight = Day;
+}
+
+void MainUI::ApplyNightLook(float intensity) {
+    direcLight->Intensity = intensity;
+    engine::RenderSettings::AmbientLight = Night;
+    engine::RenderSettings::Skybox = SkyboxNight;
+}
+
+void MainUI::ShowPair(const Ref<engine::Button>& inForce, const Ref<engine::Button>& other) {
+    inForce->Interactable = false;
+    other->Interactable = true;
+}
+
+engine::Routine MainUI::LoadingMainScreenC() {
+    LoadingMainScreen->SetActive(true);
+    co_await engine::WaitForSeconds{kSplashSeconds};
+    LoadingMainScreen->SetActive(false);
+}
+
+engine::Routine MainUI::OptimizeGraphicC() {
+    co_await engine::WaitForSeconds{kGraphicsNoticeDelay};
+    OptimizGraphicsPopUp->SetActive(true);
+    NotificationS->Play();
+    co_await engine::WaitForSeconds{kGraphicsNoticeSeconds};
+    OptimizGraphicsPopUp->SetActive(false);
+}
+
+void MainUI::SetActiveAt(const std::vector<ObjectRef>& objects, int index, bool active) {
+    if (index < 0 || index >= static_cast<int>(objects.size())) return;
+    objects[static_cast<size_t>(index)]->SetActive(active);
+}
+
+engine::SettingsStore& MainUI::Store() {
+    return engine::World::Current().Store();
+}
 
 void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
+    t.Field("TruckTrailers", &MainUI::TruckTrailers)
+        .Field("Trucks", &MainUI::Trucks)
+        .Field("TruckSpecs", &MainUI::TruckSpecs)
+        .Field("TrailerBuyButton", &MainUI::TrailerBuyButton)
+        .Field("PlayButtonT", &MainUI::PlayButtonT)
+        .Field("PlayButtonTruck", &MainUI::PlayButtonTruck)
+        .Field("TruckBuyButton", &MainUI::TruckBuyButton)
+        .Field("LoadingMainScreen", &MainUI::LoadingMainScreen)
+        .Field("LevelSelectionPanel", &MainUI::LevelSelectionPanel)
+        .Field("LevelParkingSelectionPanel", &MainUI::LevelParkingSelectionPanel)
+        .Field("ModePanel", &MainUI::ModePanel)
+        .Field("MainPanel", &MainUI::MainPanel)
+        .Field("CargoPanel", &MainUI::CargoPanel)
+        .Field("SettingPanel", &MainUI::SettingPanel)
+        .Field("TrailerSelectionPanel", &MainUI::TrailerSelectionPanel)
+        .Field("NoMoneyPopUp", &MainUI::NoMoneyPopUp)
+        .Field("BuyPopUp", &MainUI::BuyPopUp)
+        .Field("TruckSelectionPanel", &MainUI::TruckSelectionPanel)
+        .Field("direcLight", &MainUI::direcLight)
+        .Field("OptimizGraphicsPopUp", &MainUI::OptimizGraphicsPopUp)
+        .Field("AdNotAvailable", &MainUI::AdNotAvailable)
+        .Field("RewardedPopUp", &MainUI::RewardedPopUp)
+        .Field("LoadingCircle", &MainUI::LoadingCircle)
+        .Field("LevelBtn", &MainUI::LevelBtn)
+        .Field("LevelBtnParking", &MainUI::LevelBtnParking)
+        .Field("QualityFast", &MainUI::QualityFast)
+        .Field("QualityNormal", &MainUI::QualityNormal)
+        .Field("QualityAwesome", &MainUI::QualityAwesome)
+        .Field("SoundOnB", &MainUI::SoundOnB)
+        .Field("SoundOffB", &MainUI::SoundOffB)
+        .Field("EnvOnB", &MainUI::EnvOnB)
+        .Field("EnvOffB", &MainUI::EnvOffB)
+        .Field("FogOn", &MainUI::FogOn)
+        .Field("FogOFf", &MainUI::FogOFf)
+        .Field("Loading", &MainUI::Loading)
+        .Field("LevelShowing", &MainUI::LevelShowing)
+        .Field("TrailerPrice", &MainUI::TrailerPrice)
+        .Field("TrailerPriceActual", &MainUI::TrailerPriceActual)
+        .Field("TruckPriceActual", &MainUI::TruckPriceActual)
+        .Field("TruckPrice", &MainUI::TruckPrice)
+        .Field("CountL", &MainUI::CountL)
+        .Field("TrailerPriceText", &MainUI::TrailerPriceText)
+        .Field("TotalMoneyText", &MainUI::TotalMoneyText)
+        .Field("TruckPriceText", &MainUI::TruckPriceText)
+        .Field("CountT", &MainUI::CountT)
+        .Field("Positionss", &MainUI::Positionss)
+        .Field("SkyBoxDay", &MainUI::SkyBoxDay)
+        .Field("SkyboxNight", &MainUI::SkyboxNight)
+        .Field("Day", &MainUI::Day)
+        .Field("Night", &MainUI::Night)
+        .Field("ButtonSound", &MainUI::ButtonSound)
+        .Field("NotificationS", &MainUI::NotificationS)
+        .Field("MoreGamesLink", &MainUI::MoreGamesLink)
+        .Field("RateUsLink", &MainUI::RateUsLink)
+        .Field("StoreListingLink", &MainUI::StoreListingLink)
+        .Field("PrivacyPolicyLink", &MainUI::PrivacyPolicyLink);
     t.Static("TruckShowing", &TruckShowing)
         .Static("TrailerShowing", &TrailerShowing)
         .Static("TotalMoney", &TotalMoney)
@@ -12,6 +234,16 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
         .Static("TotalRewardOnComplete", &TotalRewardOnComplete)
         .Static("ISAd", &ISAd)
         .Static("ISLoadingMain", &ISLoadingMain);
+    t.Method("OnButtonClick", &MainUI::OnButtonClick)
+        .Method("QualitySetting", &MainUI::QualitySetting)
+        .Method("OnTrucks", &MainUI::OnTrucks)
+        .Method("OnTruckTrailer", &MainUI::OnTruckTrailer)
+        .Method("OnSelectTrailerCargo", &MainUI::OnSelectTrailerCargo)
+        .Method("CargoReward", &MainUI::CargoReward);
+    t.Routine("LoadingMainScreenC", &MainUI::LoadingMainScreenC)
+        .Routine("OptimizeGraphicC", &MainUI::OptimizeGraphicC)
+        .Routine("BuyVehicleC", &MainUI::BuyVehicleC)
+        .Routine("NoMoneyC", &MainUI::NoMoneyC);
 }
 
 namespace {

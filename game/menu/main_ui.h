@@ -1,13 +1,94 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
+#include "engine/render/render_settings.h"
+#include "engine/routine/routine.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+class SettingsStore;
+}
 
 namespace game {
 
-// The controller of the menu scene (garage).
+// The controller of the menu scene (garage): restores the saved options and the balance, walks the
+// player through the pages with one button dispatcher, and runs the truck and trailer showroom.
+// Its definitions are split by concern: main_ui.cpp (start-up, per-frame step, quality, looks),
+// main_ui_dispatch.cpp (the button rows), main_ui_showroom.cpp (showroom, buying, cargo).
 class MainUI : public engine::Component {
 public:
+    template <class T>
+    using Ref = engine::Ref<T>;
+    using ObjectRef = engine::Ref<engine::GameObject>;
+
+    // Scene references and the class's own values.
+    std::vector<ObjectRef> TruckTrailers;
+    std::vector<ObjectRef> Trucks;
+    std::vector<ObjectRef> TruckSpecs;
+    ObjectRef TrailerBuyButton;
+    ObjectRef PlayButtonT;
+    ObjectRef PlayButtonTruck;
+    ObjectRef TruckBuyButton;
+    ObjectRef LoadingMainScreen;
+    ObjectRef LevelSelectionPanel;
+    ObjectRef LevelParkingSelectionPanel;
+    ObjectRef ModePanel;
+    ObjectRef MainPanel;
+    ObjectRef CargoPanel;
+    ObjectRef SettingPanel;
+    ObjectRef TrailerSelectionPanel;
+    ObjectRef NoMoneyPopUp;
+    ObjectRef BuyPopUp;
+    ObjectRef TruckSelectionPanel;
+    Ref<engine::Light> direcLight;
+    ObjectRef OptimizGraphicsPopUp;
+    ObjectRef AdNotAvailable;
+    ObjectRef RewardedPopUp;
+    Ref<engine::Image> LoadingCircle;
+    // Entry i is the button of level i + 2; each has a child "Image", its lock mark.
+    std::vector<Ref<engine::Button>> LevelBtn;
+    std::vector<Ref<engine::Button>> LevelBtnParking;
+    Ref<engine::Button> QualityFast;
+    Ref<engine::Button> QualityNormal;
+    Ref<engine::Button> QualityAwesome;
+    Ref<engine::Button> SoundOnB;
+    Ref<engine::Button> SoundOffB;
+    Ref<engine::Button> EnvOnB;
+    Ref<engine::Button> EnvOffB;
+    Ref<engine::Button> FogOn;
+    Ref<engine::Button> FogOFf;
+    ObjectRef Loading;
+    int LevelShowing = 1;
+    int TrailerPrice = 1500;
+    int TrailerPriceActual = 0;
+    int TruckPriceActual = 0;
+    int TruckPrice = 2500;
+    int CountL = 0;
+    Ref<engine::Text> TrailerPriceText;
+    Ref<engine::Text> TotalMoneyText;
+    Ref<engine::Text> TruckPriceText;
+    Ref<engine::Text> CountT;
+    ObjectRef Positionss;
+    Ref<engine::Material> SkyBoxDay;
+    Ref<engine::Material> SkyboxNight;
+    engine::Color Day{1, 1, 1, 1};
+    engine::Color Night{1, 1, 1, 1};
+    Ref<engine::AudioSource> ButtonSound;
+    Ref<engine::AudioSource> NotificationS;
+    // Pages opened outside the app; their addresses are scene content.
+    std::string MoreGamesLink;
+    std::string RateUsLink;
+    std::string StoreListingLink;
+    std::string PrivacyPolicyLink;
+
     // Game state: one copy per run, carried from the menu into the driving scene.
     static inline int TruckShowing = 0;
     static inline int TrailerShowing = 0;
@@ -19,7 +100,82 @@ public:
     static inline bool ISAd = false;
     static inline bool ISLoadingMain = false;
 
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Almost every menu button calls this with its fixed name; a name that matches no row is ignored.
+    void OnButtonClick(const std::string& buttonName);
+    // 1 fast, 2 normal, 3 awesome; any other value changes nothing.
+    void QualitySetting(int quality);
+    // Steps the showroom by a (the arrows pass -1 and +1, the menu 0 to refresh) and shows the result.
+    void OnTrucks(int a);
+    void OnTruckTrailer(int a);
+    void OnSelectTrailerCargo(int whichCargoNo);
+    void CargoReward(int totalReward);
+
+    // Timed routines, started by name.
+    engine::Routine LoadingMainScreenC();
+    engine::Routine BuyVehicleC();
+    engine::Routine NoMoneyC();
+
     static void Describe(engine::TypeInfo<MainUI>& t);
+
+private:
+    engine::Routine OptimizeGraphicC();
+
+    // Start-up.
+    void RestoreFog();
+    void RestoreLook();
+    void RestoreSound();
+    void SeedProgress();
+    void HideLockMarks(const std::vector<Ref<engine::Button>>& buttons, std::string_view progressKey);
+    void RestoreQuality();
+    // Puts the buttons and the platform level in step with quality q; false for an unknown q.
+    bool ShowQuality(int quality);
+
+    // Looks and paired settings buttons.
+    void ApplyDayLook();
+    void ApplyNightLook(float intensity);
+    static void ShowPair(const Ref<engine::Button>& inForce, const Ref<engine::Button>& other);
+
+    // Button rows of the dispatcher, one per button name.
+    void OnMainPlayButton();
+    void OnSetting();
+    void OnBackFromSetting();
+    void OnSoundOn();
+    void OnSoundOff();
+    void OnFogOn();
+    void OnFogOff();
+    void OnDayNightSystemOn();
+    void OnDayNightSystemOff();
+    void OnBuyTruck();
+    void TruckScrPlayButton();
+    void OnBackButtonTruck();
+    void OnBuyTrailer();
+    void TrailerScrPlayButton();
+    void OnBackButtonT();
+    void OnPlayButtonCargo();
+    void OnBackButtonC();
+    void OffroadeMode();
+    void ParkingMode();
+    void OnBackButtonM();
+    void OnBackButtonL();
+    void OnButtonClickSound();
+    void OnMoreGames();
+    void OnRateUS();
+    void OnStoreListing();
+    void OnPrivacyPolicy();
+
+    // Showroom.
+    void RestoreCurrentTruck();
+    void Buy(int price, int index, const std::string& ownershipKey, const ObjectRef& playButton,
+             const ObjectRef& buyButton);
+
+    // Switches entry `index` of a list of scene objects; an index outside the list does nothing.
+    static void SetActiveAt(const std::vector<ObjectRef>& objects, int index, bool active);
+    static engine::SettingsStore& Store();
+    static bool TakesNoTrailer(int truck) { return truck == 1 || truck == 2; }
 };
 
 }  // namespace game

@@ -1,0 +1,119 @@
+// The truck and trailer showroom: stepping through the models, prices, buying, and the cargo choice.
+
+#include <string>
+
+#include "engine/app/log.h"
+#include "engine/core/world.h"
+#include "engine/store/settings_store.h"
+#include "game/menu/all_trailer_cargo.h"
+#include "game/menu/main_ui.h"
+#include "game/state/settings_keys.h"
+
+namespace game {
+namespace {
+
+constexpr double kBuyNoticeSeconds = 1.3;
+
+// Below the first index is the last, past the last is the first; also mends a stale stored index.
+int WrapIndex(int index, size_t count) {
+    const int last = static_cast<int>(count) - 1;
+    if (index < 0) index = last;
+    if (index > last) index = 0;
+    return index;
+}
+
+// A vehicle is owned when its ownership key holds its own index; an absent key reads 0.
+bool IsOwned(const engine::SettingsStore& store, const std::string& ownershipKey, int index) {
+    return store.GetInt(ownershipKey) == index;
+}
+
+}  // namespace
+
+void MainUI::RestoreCurrentTruck() {
+    TruckShowing = Store().GetInt(keys::TruckNoUnlock);
+    OnTrucks(0);
+}
+
+void MainUI::OnTrucks(int a) {
+    if (Trucks.empty()) return;
+    TruckShowing += a;
+    engine::Log::Write(std::to_string(TruckShowing));
+    TruckShowing = WrapIndex(TruckShowing, Trucks.size());
+    const bool owned = IsOwned(Store(), TruckKey(TruckShowing), TruckShowing);
+    PlayButtonTruck->SetActive(owned);
+    TruckBuyButton->SetActive(!owned);
+    if (owned) Store().SetInt(keys::TruckNoUnlock, TruckShowing);
+    for (int i = 0; i < static_cast<int>(Trucks.size()); ++i) {
+        SetActiveAt(Trucks, i, false);
+        SetActiveAt(TruckSpecs, i, false);
+    }
+    TruckPriceActual = TruckPrice * TruckShowing;
+    TruckPriceText->Value = std::to_string(TruckPriceActual);
+    engine::GameObject& truck = *Trucks[static_cast<size_t>(TruckShowing)];
+    truck.SetActive(true);
+    truck.SetPosition(Positionss->Position());
+    SetActiveAt(TruckSpecs, TruckShowing, true);
+}
+
+void MainUI::OnTruckTrailer(int a) {
+    if (TruckTrailers.empty()) return;
+    TrailerShowing = WrapIndex(TrailerShowing + a, TruckTrailers.size());
+    const bool owned = IsOwned(Store(), TrailerKey(TrailerShowing), TrailerShowing);
+    PlayButtonT->SetActive(owned);
+    TrailerBuyButton->SetActive(!owned);
+    if (owned) Store().SetInt(keys::TrailerNoUnlock, TrailerShowing);
+    for (int i = 0; i < static_cast<int>(TruckTrailers.size()); ++i)
+        SetActiveAt(TruckTrailers, i, false);
+    TrailerPriceActual = TrailerPrice * TrailerShowing;
+    TrailerPriceText->Value = std::to_string(TrailerPriceActual);
+    // Trailer models stand where the scene put them.
+    SetActiveAt(TruckTrailers, TrailerShowing, true);
+}
+
+void MainUI::Buy(int price, int index, const std::string& ownershipKey, const ObjectRef& playButton,
+                 const ObjectRef& buyButton) {
+    // The price is the one the last refresh showed, so it is always that of the vehicle on show.
+    if (TotalMoney < price) {
+        StartRoutine("NoMoneyC");
+        return;
+    }
+    Store().SetInt(ownershipKey, index);
+    TotalMoney -= price;
+    playButton->SetActive(true);
+    buyButton->SetActive(false);
+    StartRoutine("BuyVehicleC");
+}
+
+void MainUI::OnSelectTrailerCargo(int whichCargoNo) {
+    AllTrailerCargo* chooser = engine::FindObjectOfType<AllTrailerCargo>();
+    if (!chooser) {
+        engine::Log::Write("No cargo chooser");
+        return;
+    }
+    if (!chooser->HasCargo(whichCargoNo)) {
+        engine::Log::Write("No such cargo");
+        return;
+    }
+    chooser->OnSelectTrailerCargo(whichCargoNo);
+    ButtonSound->Play();
+}
+
+void MainUI::CargoReward(int totalReward) {
+    TotalRewardOnComplete = totalReward;
+}
+
+engine::Routine MainUI::BuyVehicleC() {
+    BuyPopUp->SetActive(true);
+    NotificationS->Play();
+    co_await engine::WaitForSeconds{kBuyNoticeSeconds};
+    BuyPopUp->SetActive(false);
+}
+
+engine::Routine MainUI::NoMoneyC() {
+    NoMoneyPopUp->SetActive(true);
+    NotificationS->Play();
+    co_await engine::WaitForSeconds{kBuyNoticeSeconds};
+    NoMoneyPopUp->SetActive(false);
+}
+
+}  // namespace game
