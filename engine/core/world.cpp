@@ -73,8 +73,8 @@ void World::LoadSceneNow(std::string_view nameOrFile) {
         // Back to front so that destruction reads as the reverse of creation.
         for (size_t i = active_->roots_.size(); i-- > 0;)
             Destroy(active_->roots_[i].get());
-        graveyard_.clear();
         Compact();
+        graveyard_.clear();
     }
     ActivateScene(std::move(scene));
 }
@@ -298,8 +298,9 @@ void World::Frame(double realStep) {
         s->OnRender();   // 7
     store_->Commit();    // 8
     PerformSceneLoad();  // 9
-    graveyard_.clear();
+    // Compaction reads the destroyed components, so their memory goes only after it.
     Compact();
+    graveyard_.clear();
 }
 
 void World::Shutdown() {
