@@ -1,0 +1,470 @@
+#!/usr/bin/env python3
+"""Writes scenes/MainMenu.json, the garage menu scene.
+
+The scene is generated because its pages repeat the same button shape dozens of times (level grids,
+arrows, setting pairs) and because every reference MainUI takes must name an object path exactly.
+Run it from anywhere after changing the content below; commit the JSON it writes with it.
+
+Layout is in reference pixels (1920 x 1080, y down). Within a page no two raycast targets overlap,
+and notices are banners that do not take clicks, so the visible page's buttons are never covered.
+The splash and loading screens are the only full-screen raycast targets: they block on purpose.
+"""
+
+import json
+import pathlib
+
+# Level buttons call MainUI.OnSelectLevel, which comes with level selection; switch this on once it
+# exists, since the scene loader refuses bindings to methods it does not know.
+BIND_LEVEL_SELECTION = False
+
+CANVAS = "/Canvas"
+
+# Content of the showroom. Trucks 1 and 2 take no trailer.
+TRUCKS = [
+    {"name": "Rook 4x2", "power": 320, "speed": 95, "trailer": True, "paint": [0.85, 0.15, 0.12, 1]},
+    {"name": "Tipper T6", "power": 280, "speed": 85, "trailer": False, "paint": [0.95, 0.7, 0.1, 1]},
+    {"name": "Wrecker W2", "power": 300, "speed": 90, "trailer": False, "paint": [0.2, 0.2, 0.22, 1]},
+    {"name": "Hauler H8", "power": 420, "speed": 100, "trailer": True, "paint": [0.1, 0.35, 0.8, 1]},
+    {"name": "Ridge 6x4", "power": 510, "speed": 105, "trailer": True, "paint": [0.15, 0.55, 0.25, 1]},
+    {"name": "Titan X", "power": 640, "speed": 110, "trailer": True, "paint": [0.9, 0.9, 0.92, 1]},
+]
+TRAILERS = ["Flatbed", "Lowboy", "Step deck", "Extendable", "Heavy haul"]
+# Cargo index, name and the reward paid per completed level: harder loads pay more.
+CARGOS = [("Timber logs", 250), ("Crates", 400), ("Steel pipes", 600), ("Transformer", 900)]
+LEVELS = 16
+
+LINKS = {
+    "MoreGamesLink": "https://play.google.com/store/apps/developer?id=Haulage+Games",
+    "RateUsLink": "market://details?id=com.haulage.garage",
+    "StoreListingLink": "https://play.google.com/store/apps/details?id=com.haulage.quellmoor",
+    "PrivacyPolicyLink": "https://haulage-games.example.com/privacy",
+}
+
+SHOWROOM_SPOT = [0, 0, 4]
+TRAILER_SPOT = [0, 0, -6]
+
+
+def rect(x, y, w, h):
+    return {"type": "RectTransform", "X": x, "Y": y, "Width": w, "Height": h}
+
+
+def text(name, x, y, w, h, value, size=40, tint=None):
+    component = {"type": "Text", "Value": value, "FontSize": size}
+    if tint:
+        component["Tint"] = tint
+    return {"name": name, "components": [rect(x, y, w, h), component]}
+
+
+def image(name, x, y, w, h, sprite, tint=None, raycast=False, active=True, children=None):
+    component = {"type": "Image", "SpriteName": sprite, "RaycastTarget": raycast}
+    if tint:
+        component["Tint"] = tint
+    node = {"name": name, "components": [rect(x, y, w, h), component]}
+    if not active:
+        node["active"] = False
+    if children:
+        node["children"] = children
+    return node
+
+
+def call(method, arg=None, type_name="MainUI", target=CANVAS):
+    binding = {"target": target, "type": type_name, "method": method}
+    if arg is not None:
+        binding["arg"] = arg
+    return binding
+
+
+def click(name_arg, sound=True):
+    """The dispatcher binding of a button name, with the click sound first where a player expects it."""
+    calls = [call("OnButtonClick", "OnButtonClickSound")] if sound else []
+    return calls + [call("OnButtonClick", name_arg)]
+
+
+def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, children=None, size=40):
+    node = {
+        "name": name,
+        "components": [
+            rect(x, y, w, h),
+            {"type": "Image", "SpriteName": sprite, "RaycastTarget": True},
+            {"type": "Button", "OnClick": bindings},
+        ],
+        "children": [text("Label", 0, 0, w, h, label, size)] + (children or []),
+    }
+    if not active:
+        node["active"] = False
+    return node
+
+
+def page(name, title, children, active=False):
+    node = {
+        "name": name,
+        "components": [rect(0, 0, 1920, 1080)],
+        "children": [
+            image("Background", 0, 0, 1920, 1080, "ui/garage_backdrop", [1, 1, 1, 0.35]),
+            text("Title", 560, 110, 800, 90, title, 64),
+        ]
+        + children,
+    }
+    if not active:
+        node["active"] = False
+    return node
+
+
+def back_button(row):
+    return button("BackBtn", 40, 940, 220, 100, "Back", click(row), "ui/button_back")
+
+
+def arrows(method):
+    sound = call("OnButtonClick", "OnButtonClickSound")
+    return [
+        button("LeftArrow", 60, 480, 140, 140, "<", [sound, call(method, -1)], "ui/arrow_left"),
+        button("RightArrow", 1720, 480, 140, 140, ">", [sound, call(method, 1)], "ui/arrow_right"),
+    ]
+
+
+def notice(name, message):
+    # A banner under the header; it takes no clicks, so the page stays usable while it shows.
+    return image(
+        name, 560, 210, 800, 140, "ui/notice", [0.1, 0.1, 0.1, 0.9], active=False,
+        children=[text("Message", 20, 20, 760, 100, message, 40)],
+    )
+
+
+def main_panel():
+    return page(
+        "MainPanel", "Haulage Garage",
+        [
+            button("PlayBtn", 760, 420, 400, 160, "Play", click("OnMainPlayButton"), "ui/button_play", size=64),
+            button("SettingBtn", 760, 620, 400, 110, "Settings", click("OnSetting")),
+            button("WatchAdBtn", 1480, 940, 400, 100, "Watch video +200", click("WatchAdBtn")),
+            button("MoreGamesBtn", 40, 780, 300, 100, "More games", click("OnMoreGames")),
+            button("RateUsBtn", 40, 900, 300, 100, "Rate us", click("OnRateUS")),
+            button("QuellmoorBtn", 380, 900, 300, 100, "Quellmoor", click("quellmoor")),
+            button("PrivacyPolicyBtn", 1480, 820, 400, 100, "Privacy policy", click("OnPrivacyPolicy"), size=32),
+        ],
+        active=True,
+    )
+
+
+def setting_row(label, y, left, right):
+    return [text(label + "Label", 360, y, 400, 110, label, 48)] + [
+        button(name, x, y, 300, 110, caption, bindings) for x, (name, caption, bindings) in zip((800, 1140, 1480), left + right)
+    ]
+
+
+def setting_panel():
+    quality = [
+        (name, caption, [call("OnButtonClick", "OnButtonClickSound"), call("QualitySetting", q)])
+        for name, caption, q in (("QualityFastBtn", "Fast", 1), ("QualityNormalBtn", "Normal", 2),
+                                 ("QualityAwesomeBtn", "Awesome", 3))
+    ]
+    return page(
+        "SettingPanel", "Settings",
+        setting_row("Sound", 250, [("SoundOnBtn", "On", click("OnSoundOn"))], [("SoundOffBtn", "Off", click("OnSoundOff"))])
+        + setting_row("Fog", 410, [("FogOnBtn", "On", click("FogOn"))], [("FogOffBtn", "Off", click("FogOff"))])
+        + setting_row("Night", 570, [("EnvOnBtn", "On", click("OnDayNightSystemOn"))],
+                      [("EnvOffBtn", "Off", click("OnDayNightSystemOff"))])
+        + setting_row("Graphics", 730, quality[:1], quality[1:])
+        + [back_button("OnBackFromSetting")],
+    )
+
+
+def truck_spec(index, truck):
+    lines = [
+        text("Name", 20, 20, 380, 60, truck["name"], 44),
+        text("Power", 20, 100, 380, 50, "Power %d hp" % truck["power"], 34),
+        text("Speed", 20, 160, 380, 50, "Top speed %d km/h" % truck["speed"], 34),
+        text("Trailer", 20, 220, 380, 50, "Takes a trailer" if truck["trailer"] else "Drives solo", 34),
+    ]
+    return image("TruckSpec%d" % index, 240, 300, 420, 300, "ui/spec_card", [0, 0, 0, 0.6],
+                 active=False, children=lines)
+
+
+def price_tag(text_name):
+    return [
+        text("PriceLabel", 1280, 760, 200, 70, "Price", 40),
+        text(text_name, 1480, 760, 240, 70, "0", 48, [1, 0.85, 0.2, 1]),
+    ]
+
+
+def truck_panel():
+    specs = {"name": "Specs", "components": [rect(0, 0, 1920, 1080)],
+             "children": [truck_spec(i, t) for i, t in enumerate(TRUCKS)]}
+    return page(
+        "TruckSelectionPanel", "Choose your truck",
+        [specs] + arrows("OnTrucks") + price_tag("TruckPriceText")
+        + [
+            button("PlayButtonTruck", 1480, 860, 400, 140, "Select", click("TruckScrPlayButton"), "ui/button_play"),
+            button("TruckBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTruck"), "ui/button_buy", active=False),
+            back_button("OnBackButtonTruck"),
+        ],
+    )
+
+
+def trailer_panel():
+    return page(
+        "TrailerSelectionPanel", "Choose your trailer",
+        arrows("OnTruckTrailer") + price_tag("TrailerPriceText")
+        + [
+            button("PlayButtonT", 1480, 860, 400, 140, "Select", click("TrailerScrPlayButton"), "ui/button_play"),
+            button("TrailerBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTrailer"), "ui/button_buy", active=False),
+            back_button("OnBackButtonT"),
+        ],
+    )
+
+
+def cargo_panel():
+    cargo_buttons = [
+        button("Cargo%d" % i, 160 + i * 420, 720, 360, 160, "%s\nReward %d" % (name, reward),
+               [call("OnSelectTrailerCargo", i), call("CargoReward", reward)], "ui/cargo_%d" % i, size=36)
+        for i, (name, reward) in enumerate(CARGOS)
+    ]
+    return page(
+        "CargoPanel", "Choose your cargo",
+        cargo_buttons
+        + [
+            button("PlayBtn", 1480, 920, 400, 120, "Next", click("OnPlayButtonCargo"), "ui/button_play"),
+            back_button("OnBackButtonC"),
+        ],
+    )
+
+
+def mode_panel():
+    return page(
+        "ModePanel", "Choose a mode",
+        [
+            button("OffroadBtn", 260, 340, 620, 420, "Off-road delivery", click("OffroadeMode"), "ui/mode_offroad", size=56),
+            button("ParkingBtn", 1040, 340, 620, 420, "Parking", click("ParkingMode"), "ui/mode_parking", size=56),
+            back_button("OnBackButtonM"),
+        ],
+    )
+
+
+def level_button(level):
+    col, row = (level - 1) % 8, (level - 1) // 8
+    bindings = [call("OnSelectLevel", level)] if BIND_LEVEL_SELECTION else []
+    lock = [] if level == 1 else [image("Image", 110, 10, 40, 40, "ui/lock")]
+    return button("Level%d" % level, 160 + col * 200, 330 + row * 260, 160, 160, str(level), bindings,
+                  "ui/level", children=lock, size=56)
+
+
+def level_panel(name, title):
+    return page(name, title, [level_button(level) for level in range(1, LEVELS + 1)] + [back_button("OnBackButtonL")])
+
+
+def loading_screen():
+    return image(
+        "Loading", 0, 0, 1920, 1080, "ui/loading_backdrop", [0, 0, 0, 1], raycast=True, active=False,
+        children=[
+            image("LoadingCircle", 860, 440, 200, 200, "ui/loading_ring"),
+            text("Count", 860, 660, 200, 80, "0", 56),
+            text("Caption", 660, 760, 600, 80, "Loading", 48),
+        ],
+    )
+
+
+def splash_screen():
+    # Off in the file: its routine shows it on the first menu of a run only.
+    return image(
+        "LoadingMainScreen", 0, 0, 1920, 1080, "ui/splash", [0.05, 0.05, 0.08, 1], raycast=True, active=False,
+        children=[text("Title", 460, 380, 1000, 160, "Haulage", 120), text("Caption", 660, 600, 600, 80, "Loading", 48)],
+    )
+
+
+def header():
+    return {
+        "name": "Header",
+        "components": [rect(0, 0, 1920, 100)],
+        "children": [
+            image("Coin", 1560, 20, 60, 60, "ui/coin"),
+            text("TotalMoneyText", 1640, 20, 260, 60, "0", 48, [1, 0.85, 0.2, 1]),
+        ],
+    }
+
+
+def level_paths(panel):
+    return ["%s/%s/Level%d" % (CANVAS, panel, level) for level in range(2, LEVELS + 1)]
+
+
+def main_ui():
+    c = CANVAS
+    fields = {
+        "type": "MainUI",
+        "TruckTrailers": ["/Showroom/Trailers/Trailer%d" % i for i in range(len(TRAILERS))],
+        "Trucks": ["/Showroom/Trucks/Truck%d" % i for i in range(len(TRUCKS))],
+        "TruckSpecs": ["%s/TruckSelectionPanel/Specs/TruckSpec%d" % (c, i) for i in range(len(TRUCKS))],
+        "TrailerBuyButton": c + "/TrailerSelectionPanel/TrailerBuyButton",
+        "PlayButtonT": c + "/TrailerSelectionPanel/PlayButtonT",
+        "PlayButtonTruck": c + "/TruckSelectionPanel/PlayButtonTruck",
+        "TruckBuyButton": c + "/TruckSelectionPanel/TruckBuyButton",
+        "LoadingMainScreen": c + "/LoadingMainScreen",
+        "LevelSelectionPanel": c + "/LevelSelectionPanel",
+        "LevelParkingSelectionPanel": c + "/LevelParkingSelectionPanel",
+        "ModePanel": c + "/ModePanel",
+        "MainPanel": c + "/MainPanel",
+        "CargoPanel": c + "/CargoPanel",
+        "SettingPanel": c + "/SettingPanel",
+        "TrailerSelectionPanel": c + "/TrailerSelectionPanel",
+        "NoMoneyPopUp": c + "/NoMoneyPopUp",
+        "BuyPopUp": c + "/BuyPopUp",
+        "TruckSelectionPanel": c + "/TruckSelectionPanel",
+        "direcLight": "/DirectionalLight",
+        "OptimizGraphicsPopUp": c + "/OptimizGraphicsPopUp",
+        "AdNotAvailable": c + "/AdNotAvailable",
+        "RewardedPopUp": c + "/RewardedPopUp",
+        "LoadingCircle": c + "/Loading/LoadingCircle",
+        "LevelBtn": level_paths("LevelSelectionPanel"),
+        "LevelBtnParking": level_paths("LevelParkingSelectionPanel"),
+        "QualityFast": c + "/SettingPanel/QualityFastBtn",
+        "QualityNormal": c + "/SettingPanel/QualityNormalBtn",
+        "QualityAwesome": c + "/SettingPanel/QualityAwesomeBtn",
+        "SoundOnB": c + "/SettingPanel/SoundOnBtn",
+        "SoundOffB": c + "/SettingPanel/SoundOffBtn",
+        "EnvOnB": c + "/SettingPanel/EnvOnBtn",
+        "EnvOffB": c + "/SettingPanel/EnvOffBtn",
+        "FogOn": c + "/SettingPanel/FogOnBtn",
+        "FogOFf": c + "/SettingPanel/FogOffBtn",
+        "Loading": c + "/Loading",
+        "TrailerPriceText": c + "/TrailerSelectionPanel/TrailerPriceText",
+        "TotalMoneyText": c + "/Header/TotalMoneyText",
+        "TruckPriceText": c + "/TruckSelectionPanel/TruckPriceText",
+        "CountT": c + "/Loading/Count",
+        "Positionss": "/Showroom/Positionss",
+        "SkyBoxDay": "/Materials/SkyBoxDay",
+        "SkyboxNight": "/Materials/SkyboxNight",
+        "Day": [0.78, 0.8, 0.85, 1],
+        "Night": [0.12, 0.14, 0.28, 1],
+        "ButtonSound": "/Audio/ButtonSound",
+        "NotificationS": "/Audio/NotificationS",
+    }
+    fields.update(LINKS)
+    return fields
+
+
+def canvas():
+    return {
+        "name": "Canvas",
+        "components": [{"type": "Canvas"}, main_ui()],
+        # Drawing order: later children are on top.
+        "children": [
+            main_panel(),
+            setting_panel(),
+            truck_panel(),
+            trailer_panel(),
+            cargo_panel(),
+            mode_panel(),
+            level_panel("LevelSelectionPanel", "Off-road levels"),
+            level_panel("LevelParkingSelectionPanel", "Parking levels"),
+            header(),
+            notice("BuyPopUp", "Vehicle bought!"),
+            notice("NoMoneyPopUp", "Not enough money"),
+            notice("AdNotAvailable", "No video available right now"),
+            notice("RewardedPopUp", "You received 200 coins"),
+            loading_screen(),
+            splash_screen(),
+            # Over the splash, which is still up when this first-run hint appears.
+            notice("OptimizGraphicsPopUp", "Lower the graphics quality in Settings if the game runs slowly"),
+        ],
+    }
+
+
+def truck_model(index, truck):
+    # Parked off to the side; the showroom moves the one on show to its spot.
+    return {
+        "name": "Truck%d" % index,
+        "active": False,
+        "position": [12 + index * 8, 0, 4],
+        "components": [{"type": "Renderer", "Mesh": "trucks/truck%d" % index, "SharedMaterial": "/Materials/Paint%d" % index}],
+    }
+
+
+def trailer_model(index, name):
+    cargos = [
+        {
+            "name": "Cargo%d" % i,
+            "active": i == 0,
+            "position": [0, 1.4, 0],
+            "components": [{"type": "Renderer", "Mesh": "cargo/cargo%d" % i, "SharedMaterial": "/Materials/Cargo"}],
+        }
+        for i in range(len(CARGOS))
+    ]
+    path = "/Showroom/Trailers/Trailer%d" % index
+    return {
+        "name": "Trailer%d" % index,
+        "active": False,
+        "position": TRAILER_SPOT,
+        "components": [
+            {"type": "Renderer", "Mesh": "trailers/trailer%d" % index, "SharedMaterial": "/Materials/TrailerSteel"},
+            {"type": "AllTrailerCargo", "FromCargoList": ["%s/Cargo%d" % (path, i) for i in range(len(CARGOS))]},
+        ],
+        "children": cargos,
+    }
+
+
+def showroom():
+    return {
+        "name": "Showroom",
+        "children": [
+            {"name": "Positionss", "position": SHOWROOM_SPOT},
+            {"name": "Floor", "components": [{"type": "Renderer", "Mesh": "garage/floor", "SharedMaterial": "/Materials/Floor"}]},
+            {"name": "Trucks", "children": [truck_model(i, t) for i, t in enumerate(TRUCKS)]},
+            {"name": "Trailers", "children": [trailer_model(i, n) for i, n in enumerate(TRAILERS)]},
+        ],
+    }
+
+
+def material(name, texture, tint=None):
+    component = {"type": "Material", "MainTexture": texture}
+    if tint:
+        component["Tint"] = tint
+    return {"name": name, "components": [component]}
+
+
+def materials():
+    return {
+        "name": "Materials",
+        "children": [
+            material("SkyBoxDay", "sky/day"),
+            material("SkyboxNight", "sky/night"),
+            material("Floor", "garage/concrete"),
+            material("TrailerSteel", "trailers/steel"),
+            material("Cargo", "cargo/atlas"),
+        ]
+        + [material("Paint%d" % i, "trucks/paint", t["paint"]) for i, t in enumerate(TRUCKS)],
+    }
+
+
+def audio():
+    def source(name, clip, **extra):
+        return {"name": name, "components": [dict({"type": "AudioSource", "Clip": clip}, **extra)]}
+
+    return {
+        "name": "Audio",
+        "children": [
+            source("ButtonSound", "sounds/click.ogg"),
+            source("NotificationS", "sounds/notification.ogg"),
+            source("GarageMusic", "sounds/garage_theme.ogg", Loop=True, PlayOnAwake=True, Volume=0.5),
+        ],
+    }
+
+
+def scene():
+    return {
+        "objects": [
+            canvas(),
+            showroom(),
+            {"name": "DirectionalLight", "rotation": [50, -30, 0], "components": [{"type": "Light", "Intensity": 0.6}]},
+            materials(),
+            audio(),
+        ]
+    }
+
+
+def main():
+    out = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "MainMenu.json"
+    out.write_text(json.dumps(scene(), indent=1) + "\n")
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    main()
