@@ -34,6 +34,8 @@ public:
     void SetEnabled(bool enabled) noexcept { enabled_ = enabled; }
     // Enabled and on an object active in the scene.
     [[nodiscard]] bool IsActiveAndEnabled() const noexcept;
+    // Its first-frame step has run; contact reports reach only started components.
+    [[nodiscard]] bool Started() const noexcept { return started_; }
 
     template <class T>
     [[nodiscard]] T* GetComponent() const;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+class Rigidbody;
+
+namespace detail {
+struct PhysicsAccess;
+struct ColliderEntry;
+struct ColliderShape;
+}  // namespace detail
+
+// Base of the collider shapes. A collider belongs to its object; it moves with the nearest
+// Rigidbody on its object or above it (part of that body's compound shape), or is static when
+// there is none. A trigger collider reports entry, stay and exit instead of taking part in contacts.
+// Switching a collider off (SetEnabled(false)) or its object leaving the active scene ends its
+// contacts at the next physics step with no exit report.
+class Collider : public Component {
+public:
+    bool IsTrigger = false;
+    // Offset of the shape from the object's origin, in the object's own frame (unscaled units).
+    Vec3 Center;
+    // Surface material. A body built from several colliders uses its first solid collider's values.
+    float Friction = 0.6f;
+    float Restitution = 0;
+
+    // The body this collider moves with, or null when it is static.
+    [[nodiscard]] Rigidbody* AttachedRigidbody() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The Bullet shape for this collider at the given scale; an empty shape takes no part in physics.
+    [[nodiscard]] virtual detail::ColliderShape MakeShape(Vec3 scale) const;
+
+    static void Describe(TypeInfo<Collider>& t);
+
+private:
+    friend class PhysicsSystem;
+    friend struct detail::PhysicsAccess;
+    detail::ColliderEntry* entry_ = nullptr;
+};
+
+}  // namespace engine

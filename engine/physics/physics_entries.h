@@ -1,0 +1,65 @@
+#pragma once
+
+// The physics system's bookkeeping for each collider and body. Private to engine/physics and the
+// vehicle controller.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <LinearMath/btDefaultMotionState.h>
+
+#include "engine/core/math.h"
+#include "engine/physics/collider_shape.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct BodyEntry;
+
+// What a Bullet object's user index says its user pointer is.
+enum UserKind : int { kUserCollider = 1, kUserBody = 2 };
+
+struct ColliderEntry {
+    Collider* Owner = nullptr;
+    std::weak_ptr<const bool> Token;  // expires when the collider is destroyed
+    std::uint32_t Serial = 0;         // registration order: the stable order of contact reports
+    bool Trigger = false;
+    // Placed: taking part in Bullet, either standalone (static solid, trigger) or in Body's compound.
+    bool Placed = false;
+    ColliderShape Shape;
+    std::unique_ptr<btCollisionObject> Standalone;
+    BodyEntry* Body = nullptr;  // the body it moves with; reports reach that body's object as well
+    int ChildIndex = -1;        // index in Body's compound, for solid children
+    // The object's ancestors at placement: a different chain means the collider was re-parented.
+    std::vector<GameObject*> Chain;
+    Vec3 LastPosition;  // standalone pose last given to Bullet
+    Quat LastRotation;
+};
+
+struct BodyEntry {
+    Rigidbody* Owner = nullptr;
+    std::weak_ptr<const bool> Token;
+    std::unique_ptr<btRigidBody> Body;
+    std::unique_ptr<btCompoundShape> Compound;
+    std::unique_ptr<btDefaultMotionState> Motion;
+    std::vector<ColliderEntry*> Children;  // solid colliders, in compound order
+    std::vector<ColliderShape> Retired;    // shapes the compound may still point to until rebuilt
+    bool InWorld = false;
+    bool Dirty = true;
+    bool Kinematic = false;
+    bool Dynamic = false;
+    Vec3 CenterOfMass;
+    Vec3 LastPosition;  // the object's pose as the physics system last saw or wrote it
+    Quat LastRotation;
+};
+
+}  // namespace engine::detail

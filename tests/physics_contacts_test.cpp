@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/physics_test_world.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using physics_test::ContactProbe;
+using physics_test::TestWorld;
+
+// A sphere of radius 0.5 at rest (no gravity) that a test moves into and out of a 2 m trigger cube
+// at the origin.
+struct TriggerScene : TestWorld {
+    GameObject* mover = Object("Mover", {-5, 0, 0});
+    engine::SphereCollider* moverCollider = Sphere(mover, 0.5f);
+    engine::Rigidbody* moverBody = Body(mover, 1, false);
+    ContactProbe* moverProbe = Probe(mover);
+    GameObject* volume = Object("Volume", {0, 0, 0});
+    engine::BoxCollider* volumeCollider = Box(volume, {2, 2, 2}, true);
+    ContactProbe* volumeProbe = Probe(volume);
+};
+
+TEST(PhysicsContacts, TriggerReportsEntryOnceStayEachStepAndExitOnce) {
+    TriggerScene s;
+    s.Step();
+    s.moverBody->SetVelocity({5, 0, 0});
+    s.Step(150);  // 0.1 m per step: 15 m, straight through the volume
+
+    for (ContactProbe* probe : {s.moverProbe, s.volumeProbe}) {
+        ASSERT_EQ(probe->Count("enter"), 1);
+        ASSERT_EQ(probe->Count("exit"), 1);
+        EXPECT_EQ(probe->Count("hit"), 0);
+        // Overlap while the centre is within 1.5 m of the volume's centre: 3 m at 0.1 m per step.
+        EXPECT_NEAR(probe->Count("stay"), 29, 2);
+        EXPECT_EQ(probe->Events.front().rfind("enter:", 0), 0u);
+        EXPECT_EQ(probe->Events.back().rfind("exit:", 0), 0u);
+    }
+    EXPECT_EQ(s.moverProbe->Events.front().substr(0, 12), "enter:Volume");
+    EXPECT_EQ(s.volumeProbe->Events.front().substr(0, 11), "enter:Mover");
+    // One stay per physics step, in consecutive steps after the entry.
+    std::vector<std::string> stays;
+    for (const std::string& e : s.moverProbe->Events)
+        if (e.rfind("stay", 0) == 0) stays.push_back(e);
+    const auto stepOf = [](const std::string& e) { return std::stoul(e.substr(e.find('@') + 1)); };
+    const unsigned long enterStep = stepOf(s.moverProbe->Events.front());
+    for (size_t i = 0; i < stays.size(); ++i)
+        EXPECT_EQ(stepOf(stays[i]), enterStep + 1 + i);
+    EXPECT_EQ(stepOf(s.moverProbe->Events.back()), enterStep + stays.size() + 1);
+}
+
+TEST(PhysicsContacts, RestingInsideATriggerStaysEveryStep) {
+    TriggerScene s;
+    s.mover->SetPosition({0, 0, 0});
+    s.Step(10);
+    EXPECT_EQ(s.moverProbe->Count("enter"), 1);
+    EXPECT_EQ(s.moverProbe->Count("stay"), 9);
+    EXPECT_EQ(s.volumeProbe->Count("stay"), 9);
+    EXPECT_EQ(s.moverProbe->Count("exit"), 0);
+}
+
+// Every way of taking one side out of the scene ends the pair without an exit and without any
+// further report; putting it back begins a new contact.
+TEST(PhysicsContacts, SwitchingOffEndsContactsSilently) {
+    struct Case {
+        const char* name;
+        std::function<void(TriggerScene&, bool)> set;
+    };
+    const std::vector<Case> cases = {
+        {"trigger collider", [](TriggerScene& s, bool on) { s.volumeCollider->SetEnabled(on); }},
+        {"other collider", [](TriggerScene& s, bool on) { s.moverCollider->SetEnabled(on); }},
+        {"trigger object", [](TriggerScene& s, bool on) { s.volume->SetActive(on); }},
+        {"other object", [](TriggerScene& s, bool on) { s.mover->SetActive(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TriggerScene s;
+        s.mover->SetPosition({0, 0, 0});
+        s.Step(5);
+        ASSERT_EQ(s.moverProbe->Count("enter"), 1);
+        c.set(s, false);
+        const size_t moverSeen = s.moverProbe->Events.size();
+        const size_t volumeSeen = s.volumeProbe->Events.size();
+        s.Step(5);
+        EXPECT_EQ(s.moverProbe->Events.size(), moverSeen);
+        EXPECT_EQ(s.volumeProbe->Events.size(), volumeSeen);
+        c.set(s, true);
+        s.Step(3);
+        EXPECT_EQ(s.moverProbe->Count("enter"), 2);
+        EXPECT_EQ(s.volumeProbe->Count("enter"), 2);
+        EXPECT_EQ(s.moverProbe->Count("exit"), 0);
+    }
+}
+
+TEST(PhysicsContacts, ColliderSwitchedOffByAReportMissesTheRestOfThatStep) {
+    TestWorld w;
+    GameObject* first = w.Object("First", {0, 0, 0});
+    w.Sphere(first, 0.5f);
+    ContactProbe* firstProbe = w.Probe(first);
+    GameObject* second = w.Object("Second", {0.2f, 0, 0});
+    w.Sphere(second, 0.5f);
+    ContactProbe* secondProbe = w.Probe(second);
+    for (GameObject* o : {first, second})
+        w.Body(o, 1, false)->IsKinematic = true;
+    GameObject* volume = w.Object("Volume", {0, 0, 0});
+    auto* trigger = w.Box(volume, {4, 4, 4}, true);
+    ContactProbe* volumeProbe = w.Probe(volume);
+    firstProbe->SwitchOffOnEnter = trigger;
+
+    w.Step(5);
+    // First's entry comes first (registration order) and switches the volume off: the volume's own
+    // side of that report, and the second sphere's entry waiting in the same list, stay silent.
+    EXPECT_EQ(firstProbe->Events.size(), 1u);
+    EXPECT_TRUE(secondProbe->Events.empty());
+    EXPECT_TRUE(volumeProbe->Events.empty());
+}
+
+TEST(PhysicsContacts, SolidContactReportsOneCollisionPerContact) {
+    TestWorld w;
+    GameObject* ground = w.Object("Ground", {0, -0.5f, 0});
+    w.Box(ground, {20, 1, 20});
+    ContactProbe* groundProbe = w.Probe(ground);
+    GameObject* crate = w.Object("Crate", {0, 1, 0});
+    w.Box(crate, {1, 1, 1});
+    w.Body(crate, 50);
+    ContactProbe* crateProbe = w.Probe(crate);
+
+    w.Step(200);  // falls, settles and rests
+    EXPECT_EQ(crateProbe->Events, std::vector<std::string>{crateProbe->Events.front()});
+    EXPECT_EQ(crateProbe->Events.front().substr(0, 10), "hit:Ground");
+    EXPECT_EQ(groundProbe->Count("hit"), 1);
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.05f);
+
+    crate->SetPosition({0, 2, 0});  // lifted by code: the body follows and falls again
+    w.Step(150);
+    EXPECT_EQ(crateProbe->Count("hit"), 2);
+    EXPECT_EQ(groundProbe->Count("hit"), 2);
+    EXPECT_EQ(crateProbe->Count("enter") + crateProbe->Count("stay") + crateProbe->Count("exit"), 0);
+}
+
+TEST(PhysicsContacts, ReportsReachTheColliderObjectAndItsBodyObject) {
+    TestWorld w;
+    GameObject* trailer = w.Object("Trailer", {-5, 0, 0});
+    w.Body(trailer, 100, false)->IsKinematic = true;
+    w.Box(trailer, {1, 1, 1});
+    ContactProbe* trailerProbe = w.Probe(trailer);
+    GameObject* cargo = w.Object("Cargo", {0, 0, 0}, trailer);
+    cargo->LocalPosition = {0, 2, 0};
+    w.Box(cargo, {1, 1, 1});
+    ContactProbe* cargoProbe = w.Probe(cargo);
+    GameObject* volume = w.Object("Zone", {0, 2, 0});
+    w.Box(volume, {2, 2, 2}, true);
+
+    w.Step();
+    trailer->SetPosition({0, 0, 0});  // the cargo now overlaps the zone, the trailer's own box does not
+    w.Step(2);
+    EXPECT_EQ(cargoProbe->Count("enter"), 1);
+    EXPECT_EQ(trailerProbe->Count("enter"), 1);
+    EXPECT_EQ(trailerProbe->Count("stay"), 1);
+
+    cargo->SetActive(false);  // leaves the scene: no exit, and the trailer hears nothing more of it
+    w.Step(3);
+    EXPECT_EQ(trailerProbe->Count("exit"), 0);
+    EXPECT_EQ(trailerProbe->Count("stay"), 1);
+}
+
+TEST(PhysicsContacts, ComponentsOfInactiveObjectsAndUnstartedComponentsHearNothing) {
+    TriggerScene s;
+    s.mover->SetPosition({0, 0, 0});
+    // A component disabled before its first frame never starts, so it hears nothing.
+    auto* late = s.Probe(s.volume);
+    late->SetEnabled(false);
+    s.Step(3);
+    EXPECT_TRUE(late->Events.empty());
+    EXPECT_EQ(s.volumeProbe->Count("enter"), 1);
+}
+
+TEST(PhysicsContacts, InjectedReportsUseTheSameDispatch) {
+    TriggerScene s;  // mover far away from the volume: no real reports
+    s.Step();
+    s.physics.InjectTriggerEnter(*s.moverCollider, *s.volumeCollider);
+    s.physics.InjectTriggerStay(*s.moverCollider, *s.volumeCollider, 3);
+    EXPECT_TRUE(s.physics.HasPendingInjections());
+    EXPECT_TRUE(s.moverProbe->Events.empty());  // not before the next physics step
+    s.Step();
+    EXPECT_EQ(s.moverProbe->Count("enter"), 1);
+    EXPECT_EQ(s.volumeProbe->Count("enter"), 1);
+    EXPECT_EQ(s.moverProbe->Count("stay"), 1);
+    s.Step(5);
+    EXPECT_EQ(s.moverProbe->Count("stay"), 3);
+    EXPECT_FALSE(s.physics.HasPendingInjections());
+
+    ASSERT_TRUE(s.physics.Inject(engine::ContactKind::TriggerExit, *s.mover, *s.volume));
+    ASSERT_TRUE(s.physics.Inject(engine::ContactKind::CollisionEnter, *s.mover, *s.volume));
+    s.Step();
+    EXPECT_EQ(s.volumeProbe->Count("exit"), 1);
+    EXPECT_EQ(s.volumeProbe->Count("hit"), 1);
+
+    s.volumeCollider->SetEnabled(false);
+    s.physics.InjectTriggerEnter(*s.moverCollider, *s.volumeCollider);
+    s.Step();
+    EXPECT_EQ(s.moverProbe->Count("enter"), 1);
+    EXPECT_EQ(s.volumeProbe->Count("enter"), 1);
+
+    GameObject* bare = s.Object("Bare", {9, 9, 9});
+    EXPECT_FALSE(s.physics.Inject(engine::ContactKind::TriggerEnter, *bare, *s.volume));
+}
+
+TEST(PhysicsContacts, AnObjectDestroyedByItsOwnReportEndsItsPairs) {
+    TriggerScene s;
+    s.mover->SetPosition({0, 0, 0});
+    s.moverProbe->DestroyOnStay = true;
+    s.Step(5);
+    // The mover's side of the first stay destroys it; the volume's side of that report never comes.
+    EXPECT_EQ(s.volumeProbe->Count("enter"), 1);
+    EXPECT_EQ(s.volumeProbe->Count("stay"), 0);
+    EXPECT_EQ(s.volumeProbe->Count("exit"), 0);
+}
+
+}  // namespace
