@@ -57,7 +57,7 @@ std::string ScenarioContext::ResolveScene(const std::string& scene) const {
     if (scene.empty()) return scene;
     for (const SceneEntry& entry : session_->GetWorld().BuildList())
         if (entry.Name == scene) return scene;
-    std::filesystem::path file = script_.parent_path() / scene;
+    std::filesystem::path file = (script_.parent_path() / scene).lexically_normal();
     if (!std::filesystem::is_regular_file(file))
         throw ScenarioFailure("no scene " + scene + " in the build list, and no file " + scene +
                               " beside the script");

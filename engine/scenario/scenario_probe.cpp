@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/app/log.h"
+#include "engine/core/world.h"
 #include "engine/time/clock.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ void ScenarioProbe::SetTimeScale(float scale) {
     Time::SetTimeScale(scale);
 }
 
+void ScenarioProbe::KeepAcrossLoads() {
+    DontDestroyOnLoad(&Owner());
+}
+
 void ScenarioProbe::WriteLog(const std::string& line) {
     Log::Write(line);
 }
@@ -59,6 +64,7 @@ void ScenarioProbe::Describe(TypeInfo<ScenarioProbe>& t) {
         .Method("SetLabel", &ScenarioProbe::SetLabel)
         .Method("SetTimeScale", &ScenarioProbe::SetTimeScale)
         .Method("StopByName", &ScenarioProbe::StopByName)
+        .Method("KeepAcrossLoads", &ScenarioProbe::KeepAcrossLoads)
         .Method("WriteLog", &ScenarioProbe::WriteLog)
         .Method("Fail", &ScenarioProbe::Fail)
         .Routine("CountGame", &ScenarioProbe::CountGame)

@@ -33,6 +33,8 @@ public:
     void SetLabel(const std::string& label) { Label = label; }
     void SetTimeScale(float scale);
     void StopByName(const std::string& name) { StopRoutine(name); }
+    // Makes the probe's object a survivor of scene loads, which a new run of the app must not see.
+    void KeepAcrossLoads();
     void WriteLog(const std::string& line);
     // Throws, as a broken component would: the engine must log it and keep going.
     void Fail();

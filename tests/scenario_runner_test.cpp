@@ -1,0 +1,96 @@
+#include "engine/scenario/scenario_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "engine/app/log.h"
+#include "engine/app/resources.h"
+#include "game/state/game_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Script(const std::string& name) {
+    return engine::Resources::Root() / "tests/scenarios" / name;
+}
+
+struct FailingScript {
+    const char* file;
+    int line;
+    const char* message;
+};
+
+// Each deliberately broken script stops at its first bad line with exactly this reason.
+TEST(ScenarioRunner, FailingScriptsNameTheirLineAndReason) {
+    const FailingScript cases[] = {
+        {"unknown_command.scn", 2, "unknown command fly"},
+        {"unmatched_quote.scn", 3, "unmatched quote"},
+        {"bad_number.scn", 2, "bad number for frames: ten"},
+        {"missing_object.scn", 2, "no object at /Nowhere"},
+        {"missing_component.scn", 2, "/Probe has no text widget"},
+        {"missing_field.scn", 2, "/Probe has no component with a field Speed"},
+        {"expectation_mismatch.scn", 3, "field @ScenarioProbe GameTicks is \"1\", expected == \"2\""},
+        {"until_timeout.scn", 3,
+         "not within 1.5 s: field @ScenarioProbe GameTicks is \"2\", expected >= \"5\""},
+        {"not_available_yet.scn", 2, "trigger-enter is not available yet"},
+        {"frames_before_launch.scn", 1, "the app is not launched yet (launch first)"},
+    };
+    engine::Log::SetEcho(false);
+    std::ostringstream out;
+    engine::ScenarioRunner runner(game::ResetGameState, out);
+    for (const FailingScript& c : cases) {
+        engine::ScenarioResult result = runner.RunFile(Script(c.file));
+        EXPECT_FALSE(result.Passed) << c.file;
+        EXPECT_EQ(result.Line, c.line) << c.file;
+        EXPECT_EQ(result.Message, c.message) << c.file;
+    }
+    engine::Log::SetEcho(true);
+}
+
+TEST(ScenarioRunner, ASceneThatDoesNotLoadFailsTheLaunchLine) {
+    engine::Log::SetEcho(false);
+    std::ostringstream out;
+    engine::ScenarioRunner runner(game::ResetGameState, out);
+    engine::ScenarioResult result = runner.RunFile(Script("broken_scene.scn"));
+    EXPECT_EQ(result.Line, 2);
+    EXPECT_EQ(result.Message.rfind("the scene does not load: ", 0), 0u) << result.Message;
+    EXPECT_NE(result.Message.find("NoSuchThing"), std::string::npos) << result.Message;
+    engine::Log::SetEcho(true);
+}
+
+TEST(ScenarioRunner, AMissingFileFailsAsAWhole) {
+    std::ostringstream out;
+    engine::ScenarioRunner runner(game::ResetGameState, out);
+    engine::ScenarioResult result = runner.RunFile(Script("no_such_script.scn"));
+    EXPECT_FALSE(result.Passed);
+    EXPECT_EQ(result.Line, 0);
+    EXPECT_EQ(result.Message, "cannot read the file");
+}
+
+// The second file would fail if the first one's store value, survivor or time scale reached it.
+TEST(ScenarioRunner, EachFileStartsFromACleanRunAndTheSummaryCounts) {
+    std::ostringstream out;
+    engine::ScenarioRunner runner(game::ResetGameState, out);
+    const std::string leaves = Script("leaves_state.scn").string();
+    const std::string finds = Script("finds_clean_state.scn").string();
+    const std::string fails = Script("unknown_command.scn").string();
+    EXPECT_EQ(runner.RunAll({leaves, finds}), 0);
+    EXPECT_EQ(out.str(), "PASS " + leaves + "\nPASS " + finds + "\n2 passed, 0 failed\n");
+
+    out.str("");
+    EXPECT_EQ(runner.RunAll({fails, finds}), 1);
+    EXPECT_EQ(out.str(),
+              "FAIL " + fails + ":2: unknown command fly\nPASS " + finds + "\n1 passed, 1 failed\n");
+}
+
+TEST(ScenarioRunner, FormatsResultLines) {
+    EXPECT_EQ(engine::FormatScenarioResult("a.scn", {}), "PASS a.scn");
+    EXPECT_EQ(engine::FormatScenarioResult("a.scn", {false, 7, "unknown command x"}),
+              "FAIL a.scn:7: unknown command x");
+}
+
+}  // namespace
