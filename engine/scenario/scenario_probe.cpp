@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/app/link_opener.h"
 #include "engine/app/log.h"
 #include "engine/core/world.h"
 #include "engine/time/clock.h"
@@ -44,6 +45,10 @@ void ScenarioProbe::KeepAcrossLoads() {
     DontDestroyOnLoad(&Owner());
 }
 
+void ScenarioProbe::OpenLink(const std::string& link) {
+    (void)LinkOpener::Open(link);
+}
+
 void ScenarioProbe::WriteLog(const std::string& line) {
     Log::Write(line);
 }
@@ -65,6 +70,7 @@ void ScenarioProbe::Describe(TypeInfo<ScenarioProbe>& t) {
         .Method("SetTimeScale", &ScenarioProbe::SetTimeScale)
         .Method("StopByName", &ScenarioProbe::StopByName)
         .Method("KeepAcrossLoads", &ScenarioProbe::KeepAcrossLoads)
+        .Method("OpenLink", &ScenarioProbe::OpenLink)
         .Method("WriteLog", &ScenarioProbe::WriteLog)
         .Method("Fail", &ScenarioProbe::Fail)
         .Routine("CountGame", &ScenarioProbe::CountGame)

@@ -36,6 +36,7 @@ public:
     // Makes the probe's object a survivor of scene loads, which a new run of the app must not see.
     void KeepAcrossLoads();
     void WriteLog(const std::string& line);
+    void OpenLink(const std::string& link);
     // Throws, as a broken component would: the engine must log it and keep going.
     void Fail();
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/app/application.h"
+#include "engine/app/link_opener.h"
 #include "engine/app/log.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
@@ -163,6 +164,13 @@ std::string LogCount(ScenarioContext&, ScenarioArgs a) {
     return FormatNumber(Log::Count(a[0]));
 }
 
+std::string Links(ScenarioContext&, ScenarioArgs) {
+    std::string joined;
+    for (const std::string& link : LinkOpener::Opened())
+        joined += (joined.empty() ? "" : " | ") + link;
+    return joined;
+}
+
 std::string Sky(ScenarioContext&, ScenarioArgs) {
     Material* sky = RenderSettings::Skybox.Get();
     return sky ? sky->Name() : std::string();
@@ -195,7 +203,7 @@ constexpr ScenarioQuery kQueries[] = {
     {"animator", 2, 2, "animator REF PARAM", true, AnimatorBool},
     {"collider", 1, 1, "collider REF", true, nullptr},
     {"log-count", 1, 1, "log-count TEXT", false, LogCount},
-    {"links", 0, 0, "links", false, nullptr},
+    {"links", 0, 0, "links", false, Links},
     {"quit", 0, 0, "quit", false, Quit},
     {"ads-loads", 0, 0, "ads-loads", false, nullptr},
     {"ads-showing", 0, 0, "ads-showing", false, nullptr},

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/app/link_opener.h"
 #include "engine/app/log.h"
 #include "engine/scenario/scenario_commands.h"
 #include "engine/scenario/scenario_context.h"
@@ -59,6 +60,10 @@ ScenarioRunner::ScenarioRunner(std::function<void()> resetGameState, std::ostrea
 
 ScenarioResult ScenarioRunner::RunFile(const std::filesystem::path& file) {
     Log::Clear();
+    // Links are recorded, never handed to the desktop: a script must not open a browser. They
+    // stay recorded across a restart, as a browser opened stays open.
+    LinkOpener::SetMode(LinkOpener::Mode::Record);
+    LinkOpener::Clear();
     try {
         TemporaryDataDir dataDir;
         return RunLines(file, dataDir.Path());
