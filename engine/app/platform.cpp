@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/ads/ad_service.h"
 #include "engine/app/application.h"
 #include "engine/app/input.h"
 #include "engine/audio/audio_source.h"
@@ -14,13 +15,18 @@ namespace {
 Platform* current = nullptr;
 }
 
-Platform::Platform(World& world) : world_(world), ui_(std::make_unique<UiSystem>(world)) {
+Platform::Platform(World& world)
+    : world_(world),
+      ui_(std::make_unique<UiSystem>(world)),
+      ads_(std::make_unique<AdService>(world.GetClock())) {
     world_.AddSystem(ui_.get());
+    world_.AddSystem(ads_.get());
     previous_ = current;
     current = this;
 }
 
 Platform::~Platform() {
+    world_.RemoveSystem(ads_.get());
     world_.RemoveSystem(ui_.get());
     current = previous_;
 }

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class AdService;
 class World;
 class UiSystem;
 
@@ -21,6 +22,7 @@ public:
 
     [[nodiscard]] World& GetWorld() noexcept { return world_; }
     [[nodiscard]] UiSystem& Ui() noexcept { return *ui_; }
+    [[nodiscard]] AdService& Ads() noexcept { return *ads_; }
 
     // App-wide state outside any scene, back to how a new run of the app finds it: render settings,
     // the audio pause, the quit request, queued input.
@@ -29,6 +31,7 @@ public:
 private:
     World& world_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AdService> ads_;
     Platform* previous_ = nullptr;
 };
 
