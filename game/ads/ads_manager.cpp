@@ -1,0 +1,148 @@
+#include "game/ads/ads_manager.h"
+
+#include "engine/ads/ad_service.h"
+#include "engine/app/platform.h"
+#include "engine/core/world.h"
+#include "engine/store/settings_store.h"
+#include "game/menu/main_ui.h"
+#include "game/state/settings_keys.h"
+
+namespace game {
+namespace {
+
+// The consent value that allows personalised ads; any other value asks for non-personalised ones.
+constexpr std::string_view kShowRelevant = "ShowRelevant";
+constexpr engine::Date kPersonalisedBirthday{1985, 1, 1};
+
+}  // namespace
+
+AdsManager& AdsManager::Instance() {
+    if (AdsManager* alive = instance.Get()) return *alive;
+    engine::GameObject* object = engine::World::Current().CreateObject("AdsManager");
+    // Its creation step runs inside AddComponent and makes it the instance.
+    return *object->AddComponent<AdsManager>();
+}
+
+void AdsManager::Awake() {
+    if (instance && instance != this) {
+        engine::Destroy(&Owner());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(&Owner());
+    engine::SettingsStore& store = engine::World::Current().Store();
+    if (!store.HasKey(keys::Gdpr)) store.SetString(keys::Gdpr, kShowRelevant);
+    engine::AdService& ads = engine::Platform::Current().Ads();
+    ads.Initialize([] {});
+    rewardBasedVideo = &ads.RewardedVideo();
+    SubscribeHandlers();
+    RequestRewardBasedVideo();
+}
+
+void AdsManager::SubscribeHandlers() {
+    // The video outlives any manager, so each handler checks that this one is still there.
+    engine::Ref<AdsManager> self(this);
+    auto bind = [self](auto handler) {
+        return [self, handler](engine::RewardedVideoAd& sender, const auto& args) {
+            if (AdsManager* manager = self.Get()) (manager->*handler)(sender, args);
+        };
+    };
+    engine::RewardedVideoAd& video = *rewardBasedVideo;
+    video.OnAdLoaded.Subscribe(bind(&AdsManager::HandleRewardBasedVideoLoaded));
+    video.OnAdFailedToLoad.Subscribe(bind(&AdsManager::HandleRewardBasedVideoFailedToLoad));
+    video.OnAdOpening.Subscribe(bind(&AdsManager::HandleRewardBasedVideoOpened));
+    video.OnAdStarted.Subscribe(bind(&AdsManager::HandleRewardBasedVideoStarted));
+    video.OnAdRewarded.Subscribe(bind(&AdsManager::HandleRewardBasedVideoRewarded));
+    video.OnAdClosed.Subscribe(bind(&AdsManager::HandleRewardBasedVideoClosed));
+    video.OnAdLeavingApplication.Subscribe(bind(&AdsManager::HandleRewardBasedVideoLeftApplication));
+}
+
+void AdsManager::RequestRewardBasedVideo() {
+    rewardBasedVideo->LoadAd(CreateAdRequest(), RewardedVideoId);
+}
+
+engine::AdRequest AdsManager::CreateAdRequest() const {
+    const std::string consent = engine::World::Current().Store().GetString(keys::Gdpr);
+    engine::AdRequest::Builder builder;
+    if (consent == kShowRelevant) {
+        return builder.SetBirthday(kPersonalisedBirthday)
+            .TagForChildDirectedTreatment(false)
+            .AddExtra("max_ad_content_rating", "MA")
+            .Build();
+    }
+    return builder.AddExtra("npa", "1").Build();
+}
+
+void AdsManager::ShowRewardedVideoAd() {
+    StartRoutine("RewardedVideoAdHandler");
+}
+
+engine::Routine AdsManager::RewardedVideoAdHandler() {
+    bool isgoneforad = false;
+    int i = 0;
+    do {
+        // Real seconds: the button also works while the game-time scale is low.
+        co_await engine::WaitForSecondsRealtime{kTryWaitSeconds};
+        if (rewardBasedVideo->IsLoaded()) {
+            isgoneforad = true;
+            rewardBasedVideo->Show();
+            co_return;
+        }
+        RequestRewardBasedVideo();
+        ++i;
+    } while (i < kShowTries);
+    // The outcome of a shown video comes only through the reward event, never from here.
+    if (!isgoneforad) RewardedVideoAdResult(false);
+}
+
+void AdsManager::RewardedVideoAdResult(bool result) {
+    MainUI* menu = engine::FindObjectOfType<MainUI>();
+    if (result) {
+        // Paid whether or not the menu is there to say so.
+        MainUI::TotalMoney += kRewardMoney;
+        if (menu) menu->StartRoutine("RewardedPopUpC");
+        return;
+    }
+    if (menu) menu->StartRoutine("AdNotAvailableC");
+}
+
+void AdsManager::ShowInterstitial() {
+    AfterAd();
+}
+
+void AdsManager::AfterAd() {
+    if (AdMayAppearPanel) AdMayAppearPanel->SetActive(false);
+    IsMoveOn = true;
+}
+
+void AdsManager::HandleRewardBasedVideoRewarded(engine::RewardedVideoAd&, const engine::Reward&) {
+    // The reward's own type and amount are the ad network's; the game always pays the same.
+    RewardedVideoAdResult(true);
+    RequestRewardBasedVideo();
+}
+
+void AdsManager::HandleRewardBasedVideoLoaded(engine::RewardedVideoAd&, const engine::AdEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoFailedToLoad(engine::RewardedVideoAd&,
+                                                    const engine::AdFailedToLoadEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoOpened(engine::RewardedVideoAd&, const engine::AdEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoStarted(engine::RewardedVideoAd&, const engine::AdEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoClosed(engine::RewardedVideoAd&, const engine::AdEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoLeftApplication(engine::RewardedVideoAd&, const engine::AdEventArgs&) {
+}
+
+void AdsManager::Describe(engine::TypeInfo<AdsManager>& t) {
+    t.Field("RewardedVideoId", &AdsManager::RewardedVideoId)
+        .Field("AdMayAppearPanel", &AdsManager::AdMayAppearPanel)
+        .Field("IsMoveOn", &AdsManager::IsMoveOn)
+        .Static("instance", &instance)
+        .Method("ShowRewardedVideoAd", &AdsManager::ShowRewardedVideoAd)
+        .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .Method("AfterAd", &AdsManager::AfterAd)
+        .Routine("RewardedVideoAdHandler", &AdsManager::RewardedVideoAdHandler);
+}
+
+namespace {
+const bool registered = engine::RegisterComponent<AdsManager>("AdsManager");
+}
+
+}  // namespace game
