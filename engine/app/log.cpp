@@ -24,15 +24,21 @@ void Log::Write(std::string_view line) {
     if (state.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-const std::vector<std::string>& Log::Lines() { return State().lines; }
+const std::vector<std::string>& Log::Lines() {
+    return State().lines;
+}
 
 int Log::Count(std::string_view line) {
     const auto& lines = State().lines;
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-void Log::Clear() { State().lines.clear(); }
+void Log::Clear() {
+    State().lines.clear();
+}
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 }  // namespace engine

@@ -19,6 +19,11 @@ bool Component::StartRoutine(std::string_view name, const Arg& arg) {
         Log::Write("No routine " + std::string(name) + " on " + type_->Name);
         return false;
     }
+    // The table also answers by name alone; a routine must not run on an argument it cannot read.
+    if (desc->Arg != arg.Kind && !(desc->Arg == ArgKind::Float && arg.Kind == ArgKind::Int)) {
+        Log::Write("Routine " + std::string(name) + " on " + type_->Name + " takes another kind of argument");
+        return false;
+    }
     if (!IsAlive() || !owner_->ActiveInHierarchy()) return false;
     StartRoutine(desc->Make(*this, arg), desc->Name);
     return true;

@@ -1,16 +1,29 @@
 #include "engine/time/clock.h"
 
+#include <charconv>
+
 #include "engine/core/world.h"
 
 namespace engine {
 
 void Clock::BeginFrame(double realStep) {
     realStep_ = realStep;
-    gameStep_ = realStep * static_cast<double>(timeScale_);
+    gameStep_ = realStep * gameStepFactor_;
     realTime_ += realStep_;
     gameTime_ += gameStep_;
     gameTimeSinceLoad_ += gameStep_;
     ++frameCount_;
+}
+
+void Clock::SetTimeScale(float scale) noexcept {
+    timeScale_ = scale > 0 ? scale : 0;  // NaN too
+    gameStepFactor_ = timeScale_;
+    // The shortest decimal that reads back as this float is the value the game meant.
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, timeScale_);
+    if (written.ec != std::errc()) return;
+    double exact = 0;
+    if (std::from_chars(text, written.ptr, exact).ec == std::errc()) gameStepFactor_ = exact;
 }
 
 float Time::DeltaTime() {

@@ -19,7 +19,8 @@ public:
     [[nodiscard]] std::uint64_t FrameCount() const noexcept { return frameCount_; }
 
     [[nodiscard]] float TimeScale() const noexcept { return timeScale_; }
-    void SetTimeScale(float scale) noexcept { timeScale_ = scale < 0 ? 0 : scale; }
+    // Negative (and NaN) scales are taken as 0.
+    void SetTimeScale(float scale) noexcept;
 
     // Game seconds per physics step; scenes may set another.
     [[nodiscard]] double FixedStep() const noexcept { return fixedStep_; }
@@ -33,6 +34,9 @@ private:
     double realStep_ = 0;
     double gameStep_ = 0;
     float timeScale_ = 1;
+    // The scale as the decimal the game wrote: 0.01f is a hair under 0.01, and summed over
+    // thousands of frames that float error would end a game-time wait one frame late.
+    double gameStepFactor_ = 1;
     double fixedStep_ = kDefaultFixedStep;
     std::uint64_t frameCount_ = 0;
 };
