@@ -107,7 +107,7 @@ FetchTarget ResolveFile(std::string_view link, const fs::path& bundledRoot) {
     if (!FilePathOf(link, bundledRoot, path)) return Refuse("malformed file link");
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(path, error);
-    if (error || !IsBelow(canonical, bundledRoot))
+    if (error || !canonical.has_filename() || !IsBelow(canonical, bundledRoot))
         return Refuse("file links are served only from the game's assets");
 
     UrlHandle url(curl_url());
@@ -122,9 +122,21 @@ FetchTarget ResolveFile(std::string_view link, const fs::path& bundledRoot) {
     return target;
 }
 
+// Spaces and control characters around a link are dropped, as URL parsers do: feed documents often
+// put their links on lines of their own.
+std::string_view Trim(std::string_view link) {
+    const auto outside = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; };
+    while (!link.empty() && outside(link.front()))
+        link.remove_prefix(1);
+    while (!link.empty() && outside(link.back()))
+        link.remove_suffix(1);
+    return link;
+}
+
 }  // namespace
 
-FetchTarget FetchTarget::Resolve(std::string_view link, const fs::path& bundledRoot) {
+FetchTarget FetchTarget::Resolve(std::string_view untrimmed, const fs::path& bundledRoot) {
+    const std::string_view link = Trim(untrimmed);
     if (link.empty()) return Refuse("empty link");
     if (HasControlOrSpace(link)) return Refuse("spaces or control characters in the link");
     const std::string scheme = SchemeOf(link);

@@ -19,8 +19,10 @@ struct FetchTarget {
     [[nodiscard]] bool Refused() const noexcept { return !Error.empty(); }
 
     // `bundledRoot` must be canonical (or empty: no file links at all). Accepts
-    // http://..., https://..., file:///absolute/path and file:path/relative/to/the/root.
-    [[nodiscard]] static FetchTarget Resolve(std::string_view link, const std::filesystem::path& bundledRoot);
+    // http://..., https://..., file:///absolute/path and file:path/relative/to/the/root, after
+    // dropping spaces and control characters around the link; none may remain inside it.
+    [[nodiscard]] static FetchTarget Resolve(std::string_view untrimmed,
+                                             const std::filesystem::path& bundledRoot);
 };
 
 }  // namespace engine
