@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "engine/ads/ad_service.h"
+#include "engine/app/app_session.h"
 #include "engine/app/input.h"
 #include "engine/app/platform.h"
 #include "engine/core/type_registry.h"
@@ -212,6 +214,30 @@ void StartRoutine(ScenarioContext& c, Args a) {
     StartScenarioRoutine(ResolveScenarioRef(c.LaunchedWorld(), a[0]), a[1], a.size() > 2 ? &a[2] : nullptr);
 }
 
+// ---- Ad service ----
+
+void Ads(ScenarioContext& c, Args a) {
+    AdService& ads = c.Session().GetPlatform().Ads();
+    const std::string& what = a[0];
+    const bool takesValue = what == "fill" || what == "load-delay";
+    if (what != "watch" && what != "close" && !takesValue)
+        throw ScenarioFailure("unknown ads command " + what + " (fill, load-delay, watch, close)");
+    if (a.size() != (takesValue ? 2u : 1u))
+        throw ScenarioFailure("usage: ads fill yes|no, ads load-delay SECONDS, ads watch, ads close");
+    if (what == "fill") {
+        if (a[1] != "yes" && a[1] != "no") throw ScenarioFailure("ads fill takes yes or no, not " + a[1]);
+        ads.Settings().Fill = a[1] == "yes";
+        return;
+    }
+    if (what == "load-delay") {
+        ads.Settings().LoadDelay = SecondsArg(a[1], "ads load-delay");
+        return;
+    }
+    RewardedVideoAd& video = ads.RewardedVideo();
+    if (!(what == "watch" ? video.Watch() : video.Close()))
+        throw ScenarioFailure("ads " + what + ": no rewarded video is showing");
+}
+
 // The one place that lists the commands of the format. A row without a handler belongs to a part
 // of the engine not built yet (physics reports, driving, ads, HTTP): it fails its line, so a
 // script never passes by skipping it.
@@ -238,7 +264,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"trigger-stay", 2, 3, "trigger-stay A B [N]", nullptr},
     {"trigger-exit", 2, 2, "trigger-exit A B", nullptr},
     {"collide", 2, 2, "collide A B", nullptr},
-    {"ads", 1, 2, "ads fill yes|no, ads load-delay SECONDS, ads watch, ads close", nullptr},
+    {"ads", 1, 2, "ads fill yes|no, ads load-delay SECONDS, ads watch, ads close", Ads},
     {"http", 3, 4, "http route PATH STATUS [FILE], http delay PATH SECONDS", nullptr},
     {"expect", 3, -1, "expect QUERY OP VALUE", Expect},
     {"print", 1, -1, "print QUERY", Print},

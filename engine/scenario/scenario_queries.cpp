@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "engine/ads/ad_service.h"
+#include "engine/app/app_session.h"
 #include "engine/app/application.h"
 #include "engine/app/link_opener.h"
 #include "engine/app/log.h"
+#include "engine/app/platform.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -176,6 +179,20 @@ std::string Sky(ScenarioContext&, ScenarioArgs) {
     return sky ? sky->Name() : std::string();
 }
 
+const RewardedVideoAd& Video(ScenarioContext& c) {
+    return c.Session().GetPlatform().Ads().RewardedVideo();
+}
+std::string AdsLoads(ScenarioContext& c, ScenarioArgs) {
+    return FormatNumber(Video(c).LoadsRequested());
+}
+std::string AdsShowing(ScenarioContext& c, ScenarioArgs) {
+    return FormatBool(Video(c).IsShowing());
+}
+std::string AdsRequest(ScenarioContext& c, ScenarioArgs) {
+    const auto& request = Video(c).LastRequest();
+    return request ? request->Describe() : std::string();
+}
+
 // The one place that lists the queries of the format. A row without a reader belongs to a part
 // of the engine not built yet: the query fails its line rather than reading something else.
 constexpr ScenarioQuery kQueries[] = {
@@ -205,9 +222,9 @@ constexpr ScenarioQuery kQueries[] = {
     {"log-count", 1, 1, "log-count TEXT", false, LogCount},
     {"links", 0, 0, "links", false, Links},
     {"quit", 0, 0, "quit", false, Quit},
-    {"ads-loads", 0, 0, "ads-loads", false, nullptr},
-    {"ads-showing", 0, 0, "ads-showing", false, nullptr},
-    {"ads-request", 0, 0, "ads-request", false, nullptr},
+    {"ads-loads", 0, 0, "ads-loads", false, AdsLoads},
+    {"ads-showing", 0, 0, "ads-showing", false, AdsShowing},
+    {"ads-request", 0, 0, "ads-request", false, AdsRequest},
     {"routines", 2, 2, "routines REF NAME", true, Routines},
     {"count", 1, 1, "count Type", true, Count},
 };
