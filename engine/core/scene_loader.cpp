@@ -69,7 +69,7 @@ public:
 
     void ResolveFields(World& world) {
         for (const PendingField& p : pending_) {
-            Value value = ToValue(*p.Field, *p.Node, p.ObjectPath);
+            Value value = ToValue(p.Target->Type().Name, *p.Field, *p.Node, p.ObjectPath);
             p.Field->Set(*p.Target, value);
         }
         for (const PendingField& p : pending_)
@@ -180,8 +180,10 @@ private:
         return Quat::Euler(ReadVec3(v, path, "rotation"));
     }
 
-    Value ToValue(const FieldDesc& field, const json& node, const std::string& path) const {
-        const std::string name = field.Name;
+    // Errors name the field as the file does, with its component type: "Image.FillAmount".
+    Value ToValue(const std::string& typeName, const FieldDesc& field, const json& node,
+                  const std::string& path) const {
+        const std::string name = typeName + "." + field.Name;
         if (field.IsArray) {
             if (!node.is_array())
                 Fail(path, name, "expected an array of " + std::string(FieldKindName(field.Kind)));
