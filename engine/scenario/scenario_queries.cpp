@@ -118,12 +118,12 @@ std::string Count(ScenarioContext& c, ScenarioArgs a) {
 // ---- Game state and the store ----
 
 std::string Static(ScenarioContext&, ScenarioArgs a) {
-    const std::string& spec = a[0];
-    size_t dot = spec.find('.');
-    if (dot == std::string::npos) throw ScenarioFailure("static needs Class.Field, got " + spec);
-    const TypeDesc& type = RequireType(std::string_view(spec).substr(0, dot));
-    const FieldDesc* field = type.FindStatic(std::string_view(spec).substr(dot + 1));
-    if (!field) throw ScenarioFailure(type.Name + " has no static field " + spec.substr(dot + 1));
+    const std::string& qualified = a[0];
+    size_t dot = qualified.find('.');
+    if (dot == std::string::npos) throw ScenarioFailure("static needs Class.Field, got " + qualified);
+    const TypeDesc& type = RequireType(std::string_view(qualified).substr(0, dot));
+    const FieldDesc* field = type.FindStatic(std::string_view(qualified).substr(dot + 1));
+    if (!field) throw ScenarioFailure(type.Name + " has no static field " + qualified.substr(dot + 1));
     return FormatFieldValue(*field, field->GetStatic());
 }
 

@@ -45,14 +45,14 @@ Value ElementAt(const Value& list, std::string_view indexText, std::string_view 
 }
 
 // @Type.Field or @Type.Field[i]: the object the field refers to.
-GameObject& FollowField(const Component& owner, std::string_view spec, std::string_view ref) {
-    std::string_view fieldName = spec;
+GameObject& FollowField(const Component& owner, std::string_view fieldPart, std::string_view ref) {
+    std::string_view fieldName = fieldPart;
     std::string_view indexText;
     bool indexed = false;
-    if (size_t open = spec.find('['); open != std::string_view::npos) {
-        if (spec.back() != ']') throw ScenarioFailure("missing ] in " + std::string(ref));
-        fieldName = spec.substr(0, open);
-        indexText = spec.substr(open + 1, spec.size() - open - 2);
+    if (size_t open = fieldPart.find('['); open != std::string_view::npos) {
+        if (fieldPart.back() != ']') throw ScenarioFailure("missing ] in " + std::string(ref));
+        fieldName = fieldPart.substr(0, open);
+        indexText = fieldPart.substr(open + 1, fieldPart.size() - open - 2);
         indexed = true;
     }
     const FieldDesc* field = owner.Type().FindField(fieldName);
