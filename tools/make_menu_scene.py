@@ -7,15 +7,12 @@ Run it from anywhere after changing the content below; commit the JSON it writes
 
 Layout is in reference pixels (1920 x 1080, y down). Within a page no two raycast targets overlap,
 and notices are banners that do not take clicks, so the visible page's buttons are never covered.
-The splash and loading screens are the only full-screen raycast targets: they block on purpose.
+The splash and loading screens are the only full-screen raycast targets: they block on purpose (the
+loading screen keeps a second level press from the parking page that stays on beneath it).
 """
 
 import json
 import pathlib
-
-# Level buttons call MainUI.OnSelectLevel, which comes with level selection; switch this on once it
-# exists, since the scene loader refuses bindings to methods it does not know.
-BIND_LEVEL_SELECTION = False
 
 CANVAS = "/Canvas"
 
@@ -40,6 +37,9 @@ LINKS = {
     "PrivacyPolicyLink": "https://haulage-games.example.com/privacy",
 }
 
+# Ad-unit id of the rewarded video.
+ADS_UNIT_ID = "haulage-garage-rewarded"
+
 SHOWROOM_SPOT = [0, 0, 4]
 TRAILER_SPOT = [0, 0, -6]
 
@@ -55,10 +55,12 @@ def text(name, x, y, w, h, value, size=40, tint=None):
     return {"name": name, "components": [rect(x, y, w, h), component]}
 
 
-def image(name, x, y, w, h, sprite, tint=None, raycast=False, active=True, children=None):
+def image(name, x, y, w, h, sprite, tint=None, raycast=False, active=True, children=None, fill=None):
     component = {"type": "Image", "SpriteName": sprite, "RaycastTarget": raycast}
     if tint:
         component["Tint"] = tint
+    if fill is not None:
+        component["FillAmount"] = fill
     node = {"name": name, "components": [rect(x, y, w, h), component]}
     if not active:
         node["active"] = False
@@ -242,7 +244,8 @@ def mode_panel():
 
 def level_button(level):
     col, row = (level - 1) % 8, (level - 1) // 8
-    bindings = [call("OnSelectLevel", level)] if BIND_LEVEL_SELECTION else []
+    # No click sound: a locked level answers nothing at all, its lock mark is the only sign.
+    bindings = [call("OnSelectLevel", level)]
     lock = [] if level == 1 else [image("Image", 110, 10, 40, 40, "ui/lock")]
     return button("Level%d" % level, 160 + col * 200, 330 + row * 260, 160, 160, str(level), bindings,
                   "ui/level", children=lock, size=56)
@@ -253,10 +256,13 @@ def level_panel(name, title):
 
 
 def loading_screen():
+    # Drawn over both level pages and a raycast target over the whole screen: the parking page stays
+    # on beneath it, and a second level press would start a second count and a second load.
     return image(
         "Loading", 0, 0, 1920, 1080, "ui/loading_backdrop", [0, 0, 0, 1], raycast=True, active=False,
         children=[
-            image("LoadingCircle", 860, 440, 200, 200, "ui/loading_ring"),
+            # Empty at load: the count runs 2, 4, ... 100 as the ring fills.
+            image("LoadingCircle", 860, 440, 200, 200, "ui/loading_ring", fill=0),
             text("Count", 860, 660, 200, 80, "0", 56),
             text("Caption", 660, 760, 600, 80, "Loading", 48),
         ],
@@ -448,6 +454,23 @@ def audio():
     }
 
 
+def ads_manager():
+    # The run's one ad manager survives every scene change, and its panel with it as a child, on a
+    # canvas of its own above the scene's. Nothing shows the panel and it takes no clicks, so it can
+    # never leave a page that cannot be pressed.
+    return {
+        "name": "AdsManager",
+        "components": [
+            {"type": "Canvas", "SortOrder": 10},
+            {"type": "AdsManager", "RewardedVideoId": ADS_UNIT_ID, "AdMayAppearPanel": "/AdsManager/AdMayAppearPanel"},
+        ],
+        "children": [
+            image("AdMayAppearPanel", 0, 0, 1920, 1080, "ui/notice", [0, 0, 0, 0.6], active=False,
+                  children=[text("Message", 460, 480, 1000, 120, "An ad may appear", 56)]),
+        ],
+    }
+
+
 def scene():
     return {
         "objects": [
@@ -456,6 +479,7 @@ def scene():
             {"name": "DirectionalLight", "rotation": [50, -30, 0], "components": [{"type": "Light", "Intensity": 0.6}]},
             materials(),
             audio(),
+            ads_manager(),
         ]
     }
 

@@ -234,6 +234,11 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
         .Static("TotalRewardOnComplete", &TotalRewardOnComplete)
         .Static("ISAd", &ISAd)
         .Static("ISLoadingMain", &ISLoadingMain);
+    t.Method("OnSelectLevel", &MainUI::OnSelectLevel)
+        .Method("Level", &MainUI::Level)
+        .Routine("LoadingLvl", &MainUI::LoadingLvl)
+        .Routine("AdNotAvailableC", &MainUI::AdNotAvailableC)
+        .Routine("RewardedPopUpC", &MainUI::RewardedPopUpC);
     t.Method("OnButtonClick", &MainUI::OnButtonClick)
         .Method("QualitySetting", &MainUI::QualitySetting)
         .Method("OnTrucks", &MainUI::OnTrucks)

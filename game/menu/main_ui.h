@@ -22,7 +22,8 @@ namespace game {
 // The controller of the menu scene (garage): restores the saved options and the balance, walks the
 // player through the pages with one button dispatcher, and runs the truck and trailer showroom.
 // Its definitions are split by concern: main_ui.cpp (start-up, per-frame step, quality, looks),
-// main_ui_dispatch.cpp (the button rows), main_ui_showroom.cpp (showroom, buying, cargo).
+// main_ui_dispatch.cpp (the button rows), main_ui_showroom.cpp (showroom, buying, cargo),
+// main_ui_levels.cpp (level selection and loading), main_ui_ad_notices.cpp (rewarded-video notices).
 class MainUI : public engine::Component {
 public:
     template <class T>
@@ -113,11 +114,19 @@ public:
     void OnTruckTrailer(int a);
     void OnSelectTrailerCargo(int whichCargoNo);
     void CargoReward(int totalReward);
+    // Bound to every level button of both level pages with its level number, 1 to 16.
+    void OnSelectLevel(int whichLevel);
+    // Loads the level in LevelShowing.
+    void Level();
 
     // Timed routines, started by name.
     engine::Routine LoadingMainScreenC();
     engine::Routine BuyVehicleC();
     engine::Routine NoMoneyC();
+    engine::Routine LoadingLvl();
+    // The ad manager starts these to tell how a rewarded video ended.
+    engine::Routine AdNotAvailableC();
+    engine::Routine RewardedPopUpC();
 
     static void Describe(engine::TypeInfo<MainUI>& t);
 
@@ -166,6 +175,7 @@ private:
     void OnRateUS();
     void OnStoreListing();
     void OnPrivacyPolicy();
+    void WatchAdBtn();
 
     // Showroom.
     void RestoreCurrentTruck();

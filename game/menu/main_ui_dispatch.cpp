@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/render_settings.h"
 #include "engine/store/settings_store.h"
+#include "game/ads/ads_manager.h"
 #include "game/menu/main_ui.h"
 #include "game/state/settings_keys.h"
 
@@ -48,6 +49,7 @@ void MainUI::OnButtonClick(const std::string& buttonName) {
         {"OnBackButtonM", &MainUI::OnBackButtonM},
         {"OnBackButtonL", &MainUI::OnBackButtonL},
         {"OnButtonClickSound", &MainUI::OnButtonClickSound},
+        {"WatchAdBtn", &MainUI::WatchAdBtn},
         {"OnMoreGames", &MainUI::OnMoreGames},
         {"OnRateUS", &MainUI::OnRateUS},
         {"quellmoor", &MainUI::OnStoreListing},
@@ -196,6 +198,11 @@ void MainUI::OnBackButtonL() {
 
 void MainUI::OnButtonClickSound() {
     ButtonSound->Play();
+}
+
+// The outcome comes back later from the ad manager, as one of the two rewarded-video notices.
+void MainUI::WatchAdBtn() {
+    AdsManager::Instance().ShowRewardedVideoAd();
 }
 
 // Whether a link opens is the platform's concern; the menu does not react either way.

@@ -1,0 +1,63 @@
+// Level selection and the loading screen that leads into the driving scene.
+
+#include <string>
+#include <string_view>
+
+#include "engine/app/log.h"
+#include "engine/core/world.h"
+#include "engine/store/settings_store.h"
+#include "game/ads/ads_manager.h"
+#include "game/menu/main_ui.h"
+#include "game/state/settings_keys.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kDrivingScene = "Playground";
+constexpr int kModeOffroad = 1;
+
+constexpr double kBeforeCountingSeconds = 1;
+constexpr int kCountStep = 2;
+// Real seconds per pass, so the screen runs at the same pace whatever the game-time scale.
+constexpr double kCountPassSeconds = 0.1;
+// Fifty passes from an empty ring; the last one overshoots and the image keeps the amount at 1.
+constexpr float kFillPerPass = 0.0201f;
+constexpr double kAfterHandOverSeconds = 2;
+
+}  // namespace
+
+void MainUI::OnSelectLevel(int whichLevel) {
+    const std::string_view progressKey =
+        WhichEnv == kModeOffroad ? keys::LevelCompleteT : keys::ParkingLevelCompleted;
+    // With c levels of the mode completed, levels 1 to c + 1 are open. A locked one stays silent:
+    // its lock mark is the only sign.
+    if (Store().GetInt(progressKey) < whichLevel - 1) return;
+    LevelShowing = whichLevel;
+    Level();
+}
+
+void MainUI::Level() {
+    engine::Log::Write(std::to_string(LevelShowing));
+    LevelToPlay = LevelShowing;
+    // The parking page stays on: the loading screen covers it and takes every press meant for it.
+    LevelSelectionPanel->SetActive(false);
+    StartRoutine("LoadingLvl");
+}
+
+engine::Routine MainUI::LoadingLvl() {
+    Loading->SetActive(true);
+    co_await engine::WaitForSeconds{kBeforeCountingSeconds};
+    // The ring only shows progress; nothing is loaded until it is full.
+    while (LoadingCircle->FillAmount() < 1) {
+        CountL += kCountStep;
+        CountT->Value = std::to_string(CountL);
+        co_await engine::WaitForSecondsRealtime{kCountPassSeconds};
+        LoadingCircle->SetFillAmount(LoadingCircle->FillAmount() + kFillPerPass);
+    }
+    AdsManager::Instance().ShowInterstitial();
+    co_await engine::WaitForSeconds{kAfterHandOverSeconds};
+    // At the end of this frame; the menu, its controller and this routine end with it.
+    engine::World::Current().LoadScene(kDrivingScene);
+}
+
+}  // namespace game
