@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/ads/ad_service.h"
+#include "engine/ads/rewarded_video_ad.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/app/platform.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
+#include "engine/ui/widgets.h"
+#include "game/ads/ads_manager.h"
 #include "game/menu/main_ui.h"
 #include "game/state/game_state.h"
 #include "tests/scene_test_files.h"
 
 namespace {
 
+using game::AdsManager;
 using game::MainUI;
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -51,6 +57,19 @@ protected:
         world.Frame(kFrame);
     }
 
+    // The real way into the driving scene: a level press and the whole loading screen.
+    void SelectLevelAndDrive(int level) {
+        Menu().OnSelectLevel(level);
+        for (double t = 0; t < 10 && world.ActiveScene()->Name() != "Playground"; t += kFrame)
+            world.Frame(kFrame);
+    }
+    int ManagerCount() const {
+        int count = 0;
+        for (engine::Component* c : world.AllComponents())
+            if (c && c->IsAlive() && dynamic_cast<AdsManager*>(c)) ++count;
+        return count;
+    }
+
     engine::World world;
     engine::Platform platform{world};
     testing_support::SceneDir scenes;
@@ -84,6 +103,55 @@ TEST_F(MainUIReturnTest, LeavingDuringTheSplashEndsItsRoutineWithTheScene) {
     RunFor(5.5);
     EXPECT_FALSE(Menu().LoadingMainScreen->ActiveSelf());
     EXPECT_EQ(engine::Log::Count("Routine stopped by an error: reference to a destroyed object"), 0);
+}
+
+TEST_F(MainUIReturnTest, TheMenuLoadedAgainKeepsTheRunsOneAdManager) {
+    world.LoadSceneNow("MainMenu");
+    world.Frame(kFrame);
+    AdsManager* first = world.FindObjectOfType<AdsManager>();
+    ASSERT_NE(first, nullptr);
+    engine::GameObject* panel = first->AdMayAppearPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Parent(), &first->Owner());
+    EXPECT_FALSE(first->MoveOnAfterAd());
+
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        SelectLevelAndDrive(1);
+        ASSERT_EQ(world.ActiveScene()->Name(), "Playground");
+        EXPECT_TRUE(first->MoveOnAfterAd());
+        world.LoadScene(0);
+        world.Frame(kFrame);
+        world.Frame(kFrame);
+        ASSERT_EQ(world.ActiveScene()->Name(), "MainMenu");
+        EXPECT_EQ(ManagerCount(), 1);
+        EXPECT_EQ(world.FindObjectOfType<AdsManager>(), first);
+        EXPECT_EQ(first->AdMayAppearPanel.Get(), panel);
+        EXPECT_TRUE(first->MoveOnAfterAd()) << "the flag stays up for the rest of the run";
+    }
+    EXPECT_EQ(platform.Ads().Initializations(), 1);
+    EXPECT_EQ(platform.Ads().RewardedVideo().LoadsRequested(), 1);
+    EXPECT_EQ(platform.Ads().RewardedVideo().OnAdRewarded.HandlerCount(), 1u);
+}
+
+TEST_F(MainUIReturnTest, EveryLevelButtonSelectsItsOwnLevel) {
+    world.LoadSceneNow("MainMenu");
+    for (const char* page : {"LevelSelectionPanel", "LevelParkingSelectionPanel"}) {
+        engine::GameObject* panel = world.ActiveScene()->FindRoot("Canvas")->FindChild(page);
+        ASSERT_NE(panel, nullptr) << page;
+        for (int level = 1; level <= 16; ++level) {
+            SCOPED_TRACE(std::string(page) + " level " + std::to_string(level));
+            engine::GameObject* levelButton = panel->FindChild("Level" + std::to_string(level));
+            ASSERT_NE(levelButton, nullptr);
+            const std::vector<engine::CallBinding>& bindings =
+                levelButton->GetComponent<engine::Button>()->OnClick;
+            ASSERT_EQ(bindings.size(), 1u) << "a locked level makes no sound";
+            EXPECT_EQ(bindings[0].Type, "MainUI");
+            EXPECT_EQ(bindings[0].Method, "OnSelectLevel");
+            EXPECT_EQ(bindings[0].Argument.Kind, engine::ArgKind::Int);
+            EXPECT_EQ(bindings[0].Argument.Int, level);
+        }
+    }
 }
 
 }  // namespace
