@@ -37,11 +37,11 @@ LINKS = {
     "PrivacyPolicyLink": "https://haulage-games.example.com/privacy",
 }
 
-# Ad-unit id of the rewarded video.
-ADS_UNIT_ID = "haulage-garage-rewarded"
-
 SHOWROOM_SPOT = [0, 0, 4]
 TRAILER_SPOT = [0, 0, -6]
+
+# Ad-unit id of the rewarded video.
+ADS_UNIT_ID = "haulage-garage-rewarded"
 
 
 def rect(x, y, w, h):
@@ -475,11 +475,11 @@ def scene():
     return {
         "objects": [
             canvas(),
+            ads_manager(),
             showroom(),
             {"name": "DirectionalLight", "rotation": [50, -30, 0], "components": [{"type": "Light", "Intensity": 0.6}]},
             materials(),
             audio(),
-            ads_manager(),
         ]
     }
 
