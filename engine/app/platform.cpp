@@ -7,6 +7,7 @@
 #include "engine/app/input.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/net/http_client.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"
 
@@ -18,14 +19,17 @@ Platform* current = nullptr;
 Platform::Platform(World& world)
     : world_(world),
       ui_(std::make_unique<UiSystem>(world)),
-      ads_(std::make_unique<AdService>(world.GetClock())) {
+      ads_(std::make_unique<AdService>(world.GetClock())),
+      http_(std::make_unique<HttpClient>()) {
     world_.AddSystem(ui_.get());
     world_.AddSystem(ads_.get());
+    world_.AddSystem(http_.get());
     previous_ = current;
     current = this;
 }
 
 Platform::~Platform() {
+    world_.RemoveSystem(http_.get());
     world_.RemoveSystem(ads_.get());
     world_.RemoveSystem(ui_.get());
     current = previous_;

@@ -5,10 +5,11 @@
 namespace engine {
 
 class AdService;
+class HttpClient;
 class World;
 class UiSystem;
 
-// The platform services of one running world (UI input, and in time HTTP, physics, ads), installed
+// The platform services of one running world (UI input, HTTP, ads, and in time physics), installed
 // into its frame. The app and the scenario runner make one per run.
 class Platform {
 public:
@@ -23,6 +24,7 @@ public:
     [[nodiscard]] World& GetWorld() noexcept { return world_; }
     [[nodiscard]] UiSystem& Ui() noexcept { return *ui_; }
     [[nodiscard]] AdService& Ads() noexcept { return *ads_; }
+    [[nodiscard]] HttpClient& Http() noexcept { return *http_; }
 
     // App-wide state outside any scene, back to how a new run of the app finds it: render settings,
     // the audio pause, the quit request, queued input.
@@ -32,6 +34,7 @@ private:
     World& world_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AdService> ads_;
+    std::unique_ptr<HttpClient> http_;
     Platform* previous_ = nullptr;
 };
 

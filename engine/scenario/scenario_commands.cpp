@@ -1,5 +1,7 @@
 #include "engine/scenario/scenario_commands.h"
 
+#include <exception>
+#include <filesystem>
 #include <ostream>
 
 #include "engine/ads/ad_service.h"
@@ -7,6 +9,7 @@
 #include "engine/app/input.h"
 #include "engine/app/platform.h"
 #include "engine/core/type_registry.h"
+#include "engine/net/http_test_server.h"
 #include "engine/scenario/scenario_context.h"
 #include "engine/scenario/scenario_input.h"
 #include "engine/scenario/scenario_queries.h"
@@ -238,8 +241,47 @@ void Ads(ScenarioContext& c, Args a) {
         throw ScenarioFailure("ads " + what + ": no rewarded video is showing");
 }
 
+// ---- HTTP ----
+
+constexpr std::string_view kHttpUsage = "usage: http route PATH STATUS [FILE], http delay PATH SECONDS";
+
+std::string HttpPathArg(const std::string& path) {
+    if (path.empty() || path.front() != '/') throw ScenarioFailure("an HTTP path starts with /: " + path);
+    return path;
+}
+
+void HttpRoute(ScenarioContext& c, Args a) {
+    const std::string path = HttpPathArg(a[0]);
+    const int status = IntArg(a[1], "http route status");
+    if (status < 100 || status > 599) throw ScenarioFailure("an HTTP status is from 100 to 599, not " + a[1]);
+    HttpTestServer& server = c.Server();
+    if (a.size() < 3) {
+        server.Route(path, status, {});
+        return;
+    }
+    const std::filesystem::path file = (c.Script().parent_path() / a[2]).lexically_normal();
+    if (!std::filesystem::is_regular_file(file))
+        throw ScenarioFailure("http route: no file " + a[2] + " beside the script");
+    try {
+        server.RouteFile(path, status, file);
+    } catch (const std::exception& e) {
+        throw ScenarioFailure(std::string("http route: ") + e.what());
+    }
+}
+
+void HttpDelay(ScenarioContext& c, Args a) {
+    if (a.size() != 3) throw ScenarioFailure(std::string(kHttpUsage));
+    c.Server().Delay(HttpPathArg(a[1]), SecondsArg(a[2], "http delay"));
+}
+
+void Http(ScenarioContext& c, Args a) {
+    if (a[0] == "route") return HttpRoute(c, a.subspan(1));
+    if (a[0] == "delay") return HttpDelay(c, a);
+    throw ScenarioFailure("unknown http command " + a[0] + " (route, delay)");
+}
+
 // The one place that lists the commands of the format. A row without a handler belongs to a part
-// of the engine not built yet (physics reports, driving, ads, HTTP): it fails its line, so a
+// of the engine not built yet (physics reports, driving): it fails its line, so a
 // script never passes by skipping it.
 constexpr ScenarioCommand kCommands[] = {
     {"set-int", 2, 2, "set-int KEY N", SetInt},
@@ -265,7 +307,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"trigger-exit", 2, 2, "trigger-exit A B", nullptr},
     {"collide", 2, 2, "collide A B", nullptr},
     {"ads", 1, 2, "ads fill yes|no, ads load-delay SECONDS, ads watch, ads close", Ads},
-    {"http", 3, 4, "http route PATH STATUS [FILE], http delay PATH SECONDS", nullptr},
+    {"http", 3, 4, "http route PATH STATUS [FILE], http delay PATH SECONDS", Http},
     {"expect", 3, -1, "expect QUERY OP VALUE", Expect},
     {"print", 1, -1, "print QUERY", Print},
 };

@@ -3,6 +3,9 @@
 #include <exception>
 
 #include "engine/app/app_session.h"
+#include "engine/app/frame_pacer.h"
+#include "engine/app/platform.h"
+#include "engine/net/http_test_server.h"
 
 namespace engine {
 
@@ -12,8 +15,15 @@ ScenarioContext::ScenarioContext(std::filesystem::path script, std::filesystem::
       dataDir_(std::move(dataDir)),
       resetGameState_(std::move(resetGameState)),
       out_(out) {
-    // Known to the format; the HTTP server sets it when it starts.
+    // Known to the format even when the server cannot start: a script that uses it then fails
+    // its line instead of reading an empty address.
     variables_["HTTP"] = std::nullopt;
+    try {
+        server_ = std::make_unique<HttpTestServer>();
+        variables_["HTTP"] = server_->BaseUrl();
+    } catch (const std::exception& e) {
+        serverError_ = e.what();
+    }
     OpenSession();
 }
 
@@ -26,12 +36,19 @@ void ScenarioContext::OpenSession() {
     AppOptions options;
     options.DataDir = dataDir_;
     session_ = std::make_unique<AppSession>(options);
+    pacer_ = std::make_unique<FramePacer>(session_->GetPlatform().Http());
     for (const FieldOverride& o : overrides_)
         session_->GetWorld().AddOverride(o);
 }
 
 void ScenarioContext::CloseSession() {
+    pacer_.reset();
     session_.reset();
+}
+
+HttpTestServer& ScenarioContext::Server() {
+    if (!server_) throw ScenarioFailure("the local HTTP server is not running: " + serverError_);
+    return *server_;
 }
 
 World& ScenarioContext::GetWorld() {
@@ -87,6 +104,7 @@ void ScenarioContext::Restart() {
 void ScenarioContext::RunFrame() {
     try {
         LaunchedWorld().Frame(frameStep_);
+        pacer_->AfterFrame(RealTime());
     } catch (const ScenarioFailure&) {
         throw;
     } catch (const std::exception& e) {

@@ -14,9 +14,12 @@
 namespace engine {
 
 class AppSession;
+class FramePacer;
+class HttpTestServer;
 
 // The state one scenario file runs in: its app session (store open from the first line on), the
-// overrides and scene that every launch and restart repeat, the frame step, and where print goes.
+// overrides and scene that every launch and restart repeat, the frame step, where print goes, and
+// the file's local HTTP server (one for the whole file, so its routes hold across a restart).
 class ScenarioContext {
 public:
     static constexpr double kDefaultFrameStep = 0.016666;
@@ -41,6 +44,9 @@ public:
     [[nodiscard]] World& LaunchedWorld();
     [[nodiscard]] bool Launched() const noexcept { return launchedScene_.has_value(); }
 
+    // The local server that ${HTTP} names; fails the line when it could not be started.
+    [[nodiscard]] HttpTestServer& Server();
+
     void AddOverride(FieldOverride o);
     // Builds the scene: build index 0 when `scene` is empty, a build-list name, or a file
     // relative to the script.
@@ -63,7 +69,10 @@ private:
     std::filesystem::path dataDir_;
     std::function<void()> resetGameState_;
     std::ostream& out_;
+    std::unique_ptr<HttpTestServer> server_;
+    std::string serverError_;
     std::unique_ptr<AppSession> session_;
+    std::unique_ptr<FramePacer> pacer_;
     std::vector<FieldOverride> overrides_;
     std::optional<std::string> launchedScene_;
     double frameStep_ = kDefaultFrameStep;

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
+#include "game/promo/cp_pop_up_ad.h"
 #include "game/state/settings_keys.h"
 
 namespace game {
@@ -224,7 +225,8 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
         .Field("MoreGamesLink", &MainUI::MoreGamesLink)
         .Field("RateUsLink", &MainUI::RateUsLink)
         .Field("StoreListingLink", &MainUI::StoreListingLink)
-        .Field("PrivacyPolicyLink", &MainUI::PrivacyPolicyLink);
+        .Field("PrivacyPolicyLink", &MainUI::PrivacyPolicyLink)
+        .Field("cppopUpAd", &MainUI::cppopUpAd);
     t.Static("TruckShowing", &TruckShowing)
         .Static("TrailerShowing", &TrailerShowing)
         .Static("TotalMoney", &TotalMoney)
@@ -244,7 +246,8 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
         .Method("OnTrucks", &MainUI::OnTrucks)
         .Method("OnTruckTrailer", &MainUI::OnTruckTrailer)
         .Method("OnSelectTrailerCargo", &MainUI::OnSelectTrailerCargo)
-        .Method("CargoReward", &MainUI::CargoReward);
+        .Method("CargoReward", &MainUI::CargoReward)
+        .Method("OnCrossPermotionAd", &MainUI::OnCrossPermotionAd);
     t.Routine("LoadingMainScreenC", &MainUI::LoadingMainScreenC)
         .Routine("OptimizeGraphicC", &MainUI::OptimizeGraphicC)
         .Routine("BuyVehicleC", &MainUI::BuyVehicleC)

@@ -19,11 +19,14 @@ class SettingsStore;
 
 namespace game {
 
+class CPPopUpAd;
+
 // The controller of the menu scene (garage): restores the saved options and the balance, walks the
 // player through the pages with one button dispatcher, and runs the truck and trailer showroom.
 // Its definitions are split by concern: main_ui.cpp (start-up, per-frame step, quality, looks),
 // main_ui_dispatch.cpp (the button rows), main_ui_showroom.cpp (showroom, buying, cargo),
-// main_ui_levels.cpp (level selection and loading), main_ui_ad_notices.cpp (rewarded-video notices).
+// main_ui_levels.cpp (level selection and loading), main_ui_ad_notices.cpp (rewarded-video notices),
+// main_ui_house_ad.cpp (the house-ad offer).
 class MainUI : public engine::Component {
 public:
     template <class T>
@@ -89,6 +92,7 @@ public:
     std::string RateUsLink;
     std::string StoreListingLink;
     std::string PrivacyPolicyLink;
+    Ref<CPPopUpAd> cppopUpAd;
 
     // Game state: one copy per run, carried from the menu into the driving scene.
     static inline int TruckShowing = 0;
@@ -118,6 +122,8 @@ public:
     void OnSelectLevel(int whichLevel);
     // Loads the level in LevelShowing.
     void Level();
+    // Opens the house-ad pop-up when its picture is in place; scheduled by the main play button.
+    void OnCrossPermotionAd();
 
     // Timed routines, started by name.
     engine::Routine LoadingMainScreenC();
@@ -147,6 +153,9 @@ private:
     void ApplyDayLook();
     void ApplyNightLook(float intensity);
     static void ShowPair(const Ref<engine::Button>& inForce, const Ref<engine::Button>& other);
+
+    // The house-ad offer: once per visit of the menu, the pop-up is tried a second after play.
+    void OfferHouseAd();
 
     // Button rows of the dispatcher, one per button name.
     void OnMainPlayButton();

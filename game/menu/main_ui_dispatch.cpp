@@ -63,6 +63,7 @@ void MainUI::OnButtonClick(const std::string& buttonName) {
 }
 
 void MainUI::OnMainPlayButton() {
+    OfferHouseAd();
     RestoreCurrentTruck();
     TruckSelectionPanel->SetActive(true);
     MainPanel->SetActive(false);
