@@ -12,7 +12,10 @@
 #include "app/screen_report.h"
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
+#include "engine/app/frame_pacer.h"
 #include "engine/app/log.h"
+#include "engine/app/platform.h"
+#include "engine/core/world.h"
 #include "engine/scenario/scenario_runner.h"
 #include "game/state/game_state.h"
 
@@ -24,13 +27,16 @@ struct CommandLine {
     bool help = false;
     double seconds = 5;
     std::string dataDir;
+    // House-ad feed documents in place of the menu scene's bundled demo feed.
+    std::string iconFeed;
+    std::string popUpFeed;
     std::vector<std::string> scenarios;
     std::string error;
 };
 
 void PrintUsage() {
     std::printf(
-        "usage: haulage [--headless] [--data-dir DIR] [--seconds N]\n"
+        "usage: haulage [--headless] [--data-dir DIR] [--seconds N] [--icon-feed URL] [--popup-feed URL]\n"
         "       haulage --scenario FILE...\n"
         "       haulage --version\n");
 }
@@ -54,6 +60,10 @@ CommandLine Parse(int argc, char** argv) {
             cl.help = true;
         } else if (arg == "--data-dir") {
             cl.dataDir = value();
+        } else if (arg == "--icon-feed") {
+            cl.iconFeed = value();
+        } else if (arg == "--popup-feed") {
+            cl.popUpFeed = value();
         } else if (arg == "--seconds") {
             std::string text = value();
             char* end = nullptr;
@@ -76,10 +86,18 @@ int RunHeadless(const CommandLine& cl) {
     options.DataDir = cl.dataDir;
     game::ResetGameState();
     engine::AppSession session(options);
+    // The links are the scene's configuration: they take the menu scene's feeds' place when it is built.
+    if (!cl.iconFeed.empty())
+        session.GetWorld().AddOverride({"CrossPromotionManager", "IconAdXmlFileLink", cl.iconFeed});
+    if (!cl.popUpFeed.empty())
+        session.GetWorld().AddOverride({"CrossPromotionManager", "PopUpAdXmlFileLink", cl.popUpFeed});
     session.Launch();
+    engine::FramePacer pacer(session.GetPlatform().Http());
     const double step = 1.0 / 60.0;
-    for (double t = 0; t < cl.seconds && !engine::Application::QuitRequested(); t += step)
+    for (double t = 0; t < cl.seconds && !engine::Application::QuitRequested(); t += step) {
         session.Frame(step);
+        pacer.AfterFrame(session.GetWorld().GetClock().RealTime());
+    }
     PrintScreenReport(session.GetWorld());
     return 0;
 }

@@ -12,8 +12,15 @@ void PrintScreenReport(const engine::World& world) {
     world.ForEachObject([](engine::GameObject& o) {
         if (!o.ActiveInHierarchy()) return;
         const engine::GameObject* parent = o.Parent();
-        if (parent && parent->GetComponent<engine::Canvas>()) std::printf("  showing %s\n", o.Path().c_str());
+        // A widget that hides itself by switching its image off (the house ads) is not on screen.
+        const auto* ownImage = o.GetComponent<engine::Image>();
+        if (parent && parent->GetComponent<engine::Canvas>() && (!ownImage || ownImage->Enabled()))
+            std::printf("  showing %s\n", o.Path().c_str());
         if (const auto* text = o.GetComponent<engine::Text>(); text && text->Enabled() && !text->Value.empty())
             std::printf("    %s: \"%s\"\n", o.Path().c_str(), text->Value.c_str());
+        // Pictures made at run time (downloads): the house ads.
+        if (const auto* image = o.GetComponent<engine::Image>(); image && image->Enabled() && image->RuntimeSprite)
+            std::printf("    %s: picture %s (%dx%d)\n", o.Path().c_str(), image->RuntimeSprite->Name.c_str(),
+                        image->RuntimeSprite->Width, image->RuntimeSprite->Height);
     });
 }

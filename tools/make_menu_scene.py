@@ -37,6 +37,14 @@ LINKS = {
     "PrivacyPolicyLink": "https://haulage-games.example.com/privacy",
 }
 
+# The house-ad feeds. The bundled demo feed (file links, under assets/) shows the house ads without a
+# network; the game's command line points them at the maker's real feeds.
+HOUSE_AD_FEEDS = {
+    "IconAdXmlFileLink": "file:houseads/icon_feed.xml",
+    "PopUpAdXmlFileLink": "file:houseads/popup_feed.xml",
+}
+HOUSE_AD_POP_UP = CANVAS + "/HouseAdPopUp"
+
 SHOWROOM_SPOT = [0, 0, 4]
 TRAILER_SPOT = [0, 0, -6]
 
@@ -288,6 +296,62 @@ def header():
     }
 
 
+def house_ad_icon():
+    # Over every page, in a corner that no page's buttons use. Hidden until its feed is ready.
+    path = CANVAS + "/HouseAdIcon"
+    return {
+        "name": "HouseAdIcon",
+        "components": [
+            rect(40, 130, 160, 160),
+            {"type": "Image", "SpriteName": "", "RaycastTarget": True},
+            {"type": "Button", "OnClick": [call("OnAdClick", type_name="CPIconAd", target=path)]},
+            {"type": "CPIconAd"},
+        ],
+    }
+
+
+def house_ad_pop_up():
+    # The background dims the menu and takes its clicks while the pop-up shows.
+    path = HOUSE_AD_POP_UP
+    ad = lambda method: [call(method, type_name="CPPopUpAd", target=path)]
+    close = button("CloseIcon", 1460, 140, 120, 120, "X", ad("OnAdClose"), "ui/button_close", active=False)
+    holder = {
+        "name": "AdHolder",
+        "active": False,
+        "components": [rect(0, 0, 1920, 1080)],
+        "children": [
+            {
+                "name": "AdImage",
+                "components": [
+                    rect(440, 140, 1000, 800),
+                    {"type": "Image", "SpriteName": "", "RaycastTarget": True},
+                    {"type": "Button", "OnClick": ad("OnAdClick")},
+                ],
+            },
+            close,
+            dict(text("CountDownText", 1460, 140, 120, 120, "", 64), active=False),
+        ],
+    }
+    return {
+        "name": "HouseAdPopUp",
+        "components": [
+            rect(0, 0, 1920, 1080),
+            {"type": "Image", "SpriteName": "ui/dim", "Tint": [0, 0, 0, 0.75], "RaycastTarget": True},
+            {
+                "type": "CPPopUpAd",
+                "BgImage": path,
+                "AdHolder": path + "/AdHolder",
+                "AdImage": path + "/AdHolder/AdImage",
+                "IsWaitForCountDownToCloseAd": True,
+                "CountDownTime": 3,
+                "CloseIcon": path + "/AdHolder/CloseIcon",
+                "CountDownText": path + "/AdHolder/CountDownText",
+            },
+        ],
+        "children": [holder],
+    }
+
+
 def level_paths(panel):
     return ["%s/%s/Level%d" % (CANVAS, panel, level) for level in range(2, LEVELS + 1)]
 
@@ -342,6 +406,7 @@ def main_ui():
         "Night": [0.12, 0.14, 0.28, 1],
         "ButtonSound": "/Audio/ButtonSound",
         "NotificationS": "/Audio/NotificationS",
+        "cppopUpAd": HOUSE_AD_POP_UP,
     }
     fields.update(LINKS)
     return fields
@@ -366,6 +431,8 @@ def canvas():
             notice("NoMoneyPopUp", "Not enough money"),
             notice("AdNotAvailable", "No video available right now"),
             notice("RewardedPopUp", "You received 200 coins"),
+            house_ad_icon(),
+            house_ad_pop_up(),
             loading_screen(),
             splash_screen(),
             # Over the splash, which is still up when this first-run hint appears.
@@ -480,6 +547,7 @@ def scene():
             {"name": "DirectionalLight", "rotation": [50, -30, 0], "components": [{"type": "Light", "Intensity": 0.6}]},
             materials(),
             audio(),
+            {"name": "CrossPromotionManager", "components": [dict({"type": "CrossPromotionManager"}, **HOUSE_AD_FEEDS)]},
         ]
     }
 
