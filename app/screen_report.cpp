@@ -16,10 +16,12 @@ void PrintScreenReport(const engine::World& world) {
         const auto* ownImage = o.GetComponent<engine::Image>();
         if (parent && parent->GetComponent<engine::Canvas>() && (!ownImage || ownImage->Enabled()))
             std::printf("  showing %s\n", o.Path().c_str());
-        if (const auto* text = o.GetComponent<engine::Text>(); text && text->Enabled() && !text->Value.empty())
+        if (const auto* text = o.GetComponent<engine::Text>();
+            text && text->Enabled() && !text->Value.empty())
             std::printf("    %s: \"%s\"\n", o.Path().c_str(), text->Value.c_str());
         // Pictures made at run time (downloads): the house ads.
-        if (const auto* image = o.GetComponent<engine::Image>(); image && image->Enabled() && image->RuntimeSprite)
+        if (const auto* image = o.GetComponent<engine::Image>();
+            image && image->Enabled() && image->RuntimeSprite)
             std::printf("    %s: picture %s (%dx%d)\n", o.Path().c_str(), image->RuntimeSprite->Name.c_str(),
                         image->RuntimeSprite->Width, image->RuntimeSprite->Height);
     });
