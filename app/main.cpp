@@ -27,9 +27,9 @@ struct CommandLine {
     bool help = false;
     double seconds = 5;
     std::string dataDir;
-    // House-ad feed documents in place of the menu scene's bundled demo feed.
-    std::string iconFeed;
-    std::string popUpFeed;
+    // House-ad feed documents; the bundled demo feed shows house ads without a network.
+    std::string iconFeed = "file:houseads/icon_feed.xml";
+    std::string popUpFeed = "file:houseads/popup_feed.xml";
     std::vector<std::string> scenarios;
     std::string error;
 };
@@ -86,11 +86,9 @@ int RunHeadless(const CommandLine& cl) {
     options.DataDir = cl.dataDir;
     game::ResetGameState();
     engine::AppSession session(options);
-    // The links are the scene's configuration: they take the menu scene's feeds' place when it is built.
-    if (!cl.iconFeed.empty())
-        session.GetWorld().AddOverride({"CrossPromotionManager", "IconAdXmlFileLink", cl.iconFeed});
-    if (!cl.popUpFeed.empty())
-        session.GetWorld().AddOverride({"CrossPromotionManager", "PopUpAdXmlFileLink", cl.popUpFeed});
+    // The feeds are given to the manager as the menu scene is built, before it starts downloading.
+    session.GetWorld().AddOverride({"CrossPromotionManager", "IconAdXmlFileLink", cl.iconFeed});
+    session.GetWorld().AddOverride({"CrossPromotionManager", "PopUpAdXmlFileLink", cl.popUpFeed});
     session.Launch();
     engine::FramePacer pacer(session.GetPlatform().Http());
     const double step = 1.0 / 60.0;

@@ -37,11 +37,13 @@ LINKS = {
     "PrivacyPolicyLink": "https://haulage-games.example.com/privacy",
 }
 
-# The house-ad feeds. The bundled demo feed (file links, under assets/) shows the house ads without a
-# network; the game's command line points them at the maker's real feeds.
+# The house-ad feeds. The scene names none: the game binary gives the manager its feeds (the bundled
+# demo feed under assets/houseads unless its command line names others), and scripts and tests that
+# load the scene set their own. A feed in the scene would put the full-screen pop-up over the truck
+# page a second after every press of play, in every script that presses it.
 HOUSE_AD_FEEDS = {
-    "IconAdXmlFileLink": "file:houseads/icon_feed.xml",
-    "PopUpAdXmlFileLink": "file:houseads/popup_feed.xml",
+    "IconAdXmlFileLink": "",
+    "PopUpAdXmlFileLink": "",
 }
 HOUSE_AD_POP_UP = CANVAS + "/HouseAdPopUp"
 
@@ -538,16 +540,21 @@ def ads_manager():
     }
 
 
+def cross_promotion_manager():
+    # The run's one house-ad feed, surviving every scene change like the ad manager.
+    return {"name": "CrossPromotionManager", "components": [dict({"type": "CrossPromotionManager"}, **HOUSE_AD_FEEDS)]}
+
+
 def scene():
     return {
         "objects": [
             canvas(),
             ads_manager(),
+            cross_promotion_manager(),
             showroom(),
             {"name": "DirectionalLight", "rotation": [50, -30, 0], "components": [{"type": "Light", "Intensity": 0.6}]},
             materials(),
             audio(),
-            {"name": "CrossPromotionManager", "components": [dict({"type": "CrossPromotionManager"}, **HOUSE_AD_FEEDS)]},
         ]
     }
 
