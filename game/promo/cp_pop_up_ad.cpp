@@ -3,12 +3,15 @@
 #include <cstdio>
 
 #include "engine/app/link_opener.h"
+#include "engine/time/clock.h"
 #include "game/promo/cross_promotion_manager.h"
 
 namespace game {
 namespace {
 
 constexpr double kCountDownStepSeconds = 1.0;
+// As the engine's own waits: a sum of frame steps equal to a second counts as the second.
+constexpr double kTimeTolerance = 1e-9;
 
 }  // namespace
 
@@ -43,12 +46,17 @@ void CPPopUpAd::OpenPopUpAd() {
 engine::Routine CPPopUpAd::CountDownCo() {
     CloseIcon->SetActive(false);
     CountDownText->SetActive(true);
+    // Real time: the player's wait is the same whatever the game-time scale. Step n is due n whole
+    // seconds after the opening, so that the frame on which each second ends does not push the
+    // next ones later: the close control frees itself 3 s after the opening, not 3 s and 3 frames.
+    const double opened = engine::Time::RealTime();
+    int steps = 0;
     while (CountDownTime > 0) {
         if (auto* text = CountDownText->GetComponent<engine::Text>())
             text->Value = FormatSeconds(CountDownTime);
         CountDownTime -= 1;
-        // Real time: the player's wait is the same whatever the game-time scale.
-        co_await engine::WaitForSecondsRealtime{kCountDownStepSeconds};
+        const double due = opened + ++steps * kCountDownStepSeconds;
+        co_await engine::WaitUntil{[due] { return engine::Time::RealTime() + kTimeTolerance >= due; }};
     }
     ShowCloseControl();
 }
