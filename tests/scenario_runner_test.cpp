@@ -38,7 +38,7 @@ TEST(ScenarioRunner, FailingScriptsNameTheirLineAndReason) {
          "not within 1.5 s: field @ScenarioProbe GameTicks is \"2\", expected >= \"5\""},
         {"not_available_yet.scn", 2, "trigger-enter is not available yet"},
         {"frames_before_launch.scn", 1, "the app is not launched yet (launch first)"},
-        {"http_missing_file.scn", 2, "http route: no file no_such_feed.xml beside the script"},
+        {"http_missing_file.scn", 2, "http route: no file no_such_feed.xml relative to the script"},
         {"http_bad_status.scn", 2, "an HTTP status is from 100 to 599, not 42"},
     };
     engine::Log::SetEcho(false);

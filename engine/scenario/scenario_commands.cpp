@@ -261,7 +261,7 @@ void HttpRoute(ScenarioContext& c, Args a) {
     }
     const std::filesystem::path file = (c.Script().parent_path() / a[2]).lexically_normal();
     if (!std::filesystem::is_regular_file(file))
-        throw ScenarioFailure("http route: no file " + a[2] + " beside the script");
+        throw ScenarioFailure("http route: no file " + a[2] + " relative to the script");
     try {
         server.RouteFile(path, status, file);
     } catch (const std::exception& e) {
@@ -270,14 +270,18 @@ void HttpRoute(ScenarioContext& c, Args a) {
 }
 
 void HttpDelay(ScenarioContext& c, Args a) {
-    if (a.size() != 3) throw ScenarioFailure(std::string(kHttpUsage));
-    c.Server().Delay(HttpPathArg(a[1]), SecondsArg(a[2], "http delay"));
+    if (a.size() != 2) throw ScenarioFailure(std::string(kHttpUsage));
+    c.Server().Delay(HttpPathArg(a[0]), SecondsArg(a[1], "http delay"));
 }
 
 void Http(ScenarioContext& c, Args a) {
-    if (a[0] == "route") return HttpRoute(c, a.subspan(1));
-    if (a[0] == "delay") return HttpDelay(c, a);
-    throw ScenarioFailure("unknown http command " + a[0] + " (route, delay)");
+    if (a[0] == "route") {
+        HttpRoute(c, a.subspan(1));
+    } else if (a[0] == "delay") {
+        HttpDelay(c, a.subspan(1));
+    } else {
+        throw ScenarioFailure("unknown http command " + a[0] + " (route, delay)");
+    }
 }
 
 // The one place that lists the commands of the format. A row without a handler belongs to a part
