@@ -25,6 +25,21 @@ TEST(ScenarioFormat, NumbersPrintInTheirShortestRoundTripForm) {
     EXPECT_EQ(FormatNumber(-0.5f), "-0.5");
 }
 
+// Scripts compare printed positions and amounts as text too, so the form must be the one a
+// person writes: no exponent for everyday magnitudes, no sign on zero.
+TEST(ScenarioFormat, NumbersPrintAsPlainDecimalsWithoutASignedZero) {
+    EXPECT_EQ(FormatNumber(100000.0), "100000");
+    EXPECT_EQ(FormatNumber(1e7f), "10000000");
+    EXPECT_EQ(FormatNumber(-2500000.0), "-2500000");
+    EXPECT_EQ(FormatNumber(0.0001), "0.0001");
+    EXPECT_EQ(FormatNumber(1e-5f), "0.00001");
+    EXPECT_EQ(FormatNumber(1e-7), "0.0000001");
+    EXPECT_EQ(FormatNumber(1e-8), "1e-08");
+    EXPECT_EQ(FormatNumber(-0.0), "0");
+    EXPECT_EQ(FormatNumber(-0.0f), "0");
+    EXPECT_EQ(engine::FormatVec3({-0.0f, 1, -0.0f}), "0,1,0");
+}
+
 TEST(ScenarioFormat, BooleansVectorsAndColours) {
     EXPECT_EQ(engine::FormatBool(true), "true");
     EXPECT_EQ(engine::FormatBool(false), "false");
@@ -75,6 +90,14 @@ TEST(ScenarioFormat, ComparesNumbersNumericallyAndTextAsText) {
         {"true", "==", "true", true},
         {"", "==", "", true},
         {"1,2,3", "==", "1,2,3", true},
+        // Lists of numbers compare number by number with == and !=.
+        {"1,0,-2.5", "==", "1.0,0,-2.50", true},
+        {"1,0,-2.5", "==", "1, 0, -2.5", true},
+        {"1,0,-2.5", "!=", "1,0,-2.5", false},
+        {"1,0,-2.5", "==", "1,0,2.5", false},
+        {"1,0,-2.5", "!=", "1,0,2.5", true},
+        {"1,0", "==", "1,0,0", false},
+        {"0.2,0.2,0.2,1", "~=", "0.2, 0.2, 0.2, 1", true},
     };
     for (const CompareCase& c : cases)
         EXPECT_EQ(CompareScenarioValues(c.actual, c.op, c.expected), c.holds)
@@ -84,7 +107,7 @@ TEST(ScenarioFormat, ComparesNumbersNumericallyAndTextAsText) {
 TEST(ScenarioFormat, OperatorsThatCannotCompareFailTheLine) {
     const CompareCase cases[] = {
         {"abc", "<", "abd", false},    {"3", ">", "three", false}, {"abc", "~=", "abc", false},
-        {"1,2", "~=", "1,2,3", false}, {"1", "=", "1", false},
+        {"1,2", "~=", "1,2,3", false}, {"1", "=", "1", false},     {"1,2", "<", "1,3", false},
     };
     for (const CompareCase& c : cases)
         EXPECT_THROW((void)CompareScenarioValues(c.actual, c.op, c.expected), engine::ScenarioFailure)

@@ -15,19 +15,35 @@ namespace {
 
 constexpr double kTolerance = 0.0001;
 
+// Plain decimals across the range a script meets (100000, not 1e+05; 0.0001, not 1e-04), the
+// exponent form only far outside it; negative zero prints as 0, so "0,0,0" matches a resting
+// position. Either way the text is the shortest that reads back as the same number.
 template <class T>
 std::string ToChars(T number) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
+    if (number == 0) return "0";
+    const T magnitude = number < 0 ? -number : number;
+    const bool plain = magnitude >= static_cast<T>(1e-7) && magnitude < static_cast<T>(1e21);
+    char buffer[128];
+    auto [end, ec] = plain ? std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed)
+                           : std::to_chars(buffer, buffer + sizeof buffer, number);
     if (ec != std::errc()) return "?";
     return std::string(buffer, end);
 }
 
+std::string_view TrimSpaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// A number or a comma-separated list of them ("1,2.5,0", also written "1, 2.5, 0").
 std::optional<std::vector<double>> ReadNumberList(std::string_view text) {
     std::vector<double> numbers;
     while (true) {
         size_t comma = text.find(',');
-        auto number = ParseScenarioNumber(text.substr(0, comma));
+        auto number = ParseScenarioNumber(TrimSpaces(text.substr(0, comma)));
         if (!number) return std::nullopt;
         numbers.push_back(*number);
         if (comma == std::string_view::npos) return numbers;
@@ -125,7 +141,7 @@ std::string FormatNumber(float number) {
     return ToChars(number);
 }
 std::string FormatNumber(int number) {
-    return ToChars(number);
+    return std::to_string(number);
 }
 std::string FormatBool(bool value) {
     return value ? "true" : "false";
@@ -156,12 +172,16 @@ bool IsComparison(std::string_view op) {
 bool CompareScenarioValues(const std::string& actual, std::string_view op, const std::string& expected) {
     if (!IsComparison(op)) throw ScenarioFailure("unknown operator " + std::string(op));
     if (op == "~=") return Near(actual, expected);
-    auto a = ParseScenarioNumber(actual);
-    auto b = ParseScenarioNumber(expected);
-    if (a && b) return CompareNumbers(*a, op, *b);
+    auto a = ReadNumberList(actual);
+    auto b = ReadNumberList(expected);
+    if (a && b && a->size() == 1 && b->size() == 1) return CompareNumbers(a->front(), op, b->front());
+    const bool equality = op == "==" || op == "!=";
+    // Positions and colours compare number by number, so 1.0,0,0 equals 1,0,0.
+    if (a && b && a->size() == b->size() && equality) return (*a == *b) == (op == "==");
     if (op == "==") return actual == expected;
     if (op == "!=") return actual != expected;
-    throw ScenarioFailure(std::string(op) + " compares numbers, not \"" + (a ? expected : actual) + "\"");
+    throw ScenarioFailure(std::string(op) + " compares numbers, not \"" +
+                          (a && a->size() == 1 ? expected : actual) + "\"");
 }
 
 }  // namespace engine

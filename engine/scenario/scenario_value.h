@@ -11,8 +11,9 @@ namespace engine {
 
 struct FieldDesc;
 
-// How scenario queries print values: numbers in the shortest form that reads back the same,
-// booleans as true/false, vectors and colours as comma-separated numbers.
+// How scenario queries print values: numbers in the shortest form that reads back the same, as
+// plain decimals (100000, 0.0001) save for the very large or small, negative zero as 0; booleans
+// as true/false; vectors and colours as comma-separated numbers.
 [[nodiscard]] std::string FormatNumber(double number);
 // A value held in a float prints as that float's shortest form (0.3f as 0.3, not 0.30000001).
 [[nodiscard]] std::string FormatNumber(float number);
@@ -33,9 +34,9 @@ struct FieldDesc;
 
 // The operators of expect and until.
 [[nodiscard]] bool IsComparison(std::string_view op);
-// Whether `actual OP expected` holds: numerically when both read as numbers, ~= within 0.0001 per
-// element of comma-separated lists, else as strings (== and != only). Throws ScenarioFailure when
-// the operator cannot compare these values.
+// Whether `actual OP expected` holds: numerically when both read as numbers; == and != number by
+// number for comma-separated lists of the same length, ~= within 0.0001 per element; else as
+// strings (== and != only). Throws ScenarioFailure when the operator cannot compare these values.
 [[nodiscard]] bool CompareScenarioValues(const std::string& actual, std::string_view op,
                                          const std::string& expected);
 
