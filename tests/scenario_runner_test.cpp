@@ -93,6 +93,20 @@ TEST(ScenarioRunner, FormatsResultLines) {
     EXPECT_EQ(engine::FormatScenarioResult("a.scn", {}), "PASS a.scn");
     EXPECT_EQ(engine::FormatScenarioResult("a.scn", {false, 7, "unknown command x"}),
               "FAIL a.scn:7: unknown command x");
+    EXPECT_EQ(engine::FormatScenarioResult("a.scn", {false, 2, "bad scene:\r\nline 4"}),
+              "FAIL a.scn:2: bad scene:\\r\\nline 4");
+}
+
+// Whoever reads the output by lines must find each FAIL at the start of one, after any prints.
+TEST(ScenarioRunner, APrintThatFailsLeavesNoHalfLine) {
+    engine::Log::SetEcho(false);
+    std::ostringstream out;
+    engine::ScenarioRunner runner(game::ResetGameState, out);
+    const std::string file = Script("print_then_fail.scn").string();
+    EXPECT_EQ(runner.RunAll({file}), 1);
+    EXPECT_EQ(out.str(), file + ":2: field @ScenarioProbe Label = awake\nFAIL " + file +
+                             ":3: /Probe has no component with a field Speed\n0 passed, 1 failed\n");
+    engine::Log::SetEcho(true);
 }
 
 }  // namespace

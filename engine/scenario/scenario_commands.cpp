@@ -168,7 +168,9 @@ void Print(ScenarioContext& c, Args a) {
     std::string text;
     for (const std::string& word : a)
         text += (text.empty() ? "" : " ") + word;
-    c.Out() << c.Location() << ": " << text << " = " << RunScenarioQuery(c, a) << "\n";
+    // Read first: a query that fails must leave no half line before the file's FAIL line.
+    const std::string value = RunScenarioQuery(c, a);
+    c.Out() << c.Location() << ": " << text << " = " << value << "\n";
 }
 
 // ---- Input ----

@@ -105,7 +105,18 @@ int ScenarioRunner::RunAll(const std::vector<std::string>& files) {
 
 std::string FormatScenarioResult(const std::string& file, const ScenarioResult& result) {
     if (result.Passed) return "PASS " + file;
-    return "FAIL " + file + ":" + std::to_string(result.Line) + ": " + result.Message;
+    // One result, one line: line breaks in a reason (an error from a scene file, say) are written
+    // as escapes.
+    std::string message;
+    for (char c : result.Message) {
+        if (c == '\n')
+            message += "\\n";
+        else if (c == '\r')
+            message += "\\r";
+        else
+            message += c;
+    }
+    return "FAIL " + file + ":" + std::to_string(result.Line) + ": " + message;
 }
 
 }  // namespace engine
