@@ -74,6 +74,13 @@ TEST(ScenarioParser, NumbersCommandLinesAndSkipsTheRest) {
     EXPECT_EQ(lines[2].Words, (Words{"expect", "scene", "==", "MainMenu"}));
 }
 
+TEST(ScenarioParser, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    auto lines = ParseScenario("\xEF\xBB\xBFlaunch\nframes 1\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Words, Words{"launch"});
+    EXPECT_TRUE(ParseScenario("\xEF\xBB\xBF# only a comment\n").empty());
+}
+
 TEST(ScenarioParser, ReportsTheLineOfTheFirstBadOne) {
     try {
         (void)ParseScenario("launch\nframes 1\nprint \"open\nprint \"also open\n");

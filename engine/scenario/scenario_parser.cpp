@@ -77,6 +77,9 @@ std::vector<std::string> SplitScenarioLine(std::string_view line) {
 }
 
 std::vector<ScenarioLine> ParseScenario(std::string_view text) {
+    // Editors on some systems start a UTF-8 file with a byte order mark; it is no part of line 1.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::vector<ScenarioLine> lines;
     int number = 0;
     while (!text.empty()) {
