@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/platform.h"
@@ -39,10 +40,14 @@ void ScenarioContext::OpenSession() {
     pacer_ = std::make_unique<FramePacer>(session_->GetPlatform().Http());
     for (const FieldOverride& o : overrides_)
         session_->GetWorld().AddOverride(o);
+    session_->GetPlatform().Ads().Settings() = adSettings_;
 }
 
 void ScenarioContext::CloseSession() {
     pacer_.reset();
+    // What the stand-in ad network answers is the script's world, not the app's: it outlives a
+    // restart, as the local HTTP server's routes do.
+    if (session_) adSettings_ = session_->GetPlatform().Ads().Settings();
     session_.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/rewarded_video_ad.h"
 #include "engine/core/world.h"
 #include "engine/scenario/scenario_parser.h"
 
@@ -18,8 +19,9 @@ class FramePacer;
 class HttpTestServer;
 
 // The state one scenario file runs in: its app session (store open from the first line on), the
-// overrides and scene that every launch and restart repeat, the frame step, where print goes, and
-// the file's local HTTP server (one for the whole file, so its routes hold across a restart).
+// overrides and scene that every launch and restart repeat, the frame step, where print goes, the
+// stand-in ad network's settings and the file's local HTTP server (both for the whole file, so
+// they hold across a restart).
 class ScenarioContext {
 public:
     static constexpr double kDefaultFrameStep = 0.016666;
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<AppSession> session_;
     std::unique_ptr<FramePacer> pacer_;
     std::vector<FieldOverride> overrides_;
+    AdSettings adSettings_;
     std::optional<std::string> launchedScene_;
     double frameStep_ = kDefaultFrameStep;
     ScenarioVariables variables_;
