@@ -36,7 +36,7 @@ TEST(ScenarioRunner, FailingScriptsNameTheirLineAndReason) {
         {"expectation_mismatch.scn", 3, "field @ScenarioProbe GameTicks is \"1\", expected == \"2\""},
         {"until_timeout.scn", 3,
          "not within 1.5 s: field @ScenarioProbe GameTicks is \"2\", expected >= \"5\""},
-        {"not_available_yet.scn", 2, "trigger-enter is not available yet"},
+        {"no_collider.scn", 2, "/Probe has no collider"},
         {"frames_before_launch.scn", 1, "the app is not launched yet (launch first)"},
         {"http_missing_file.scn", 2, "http route: no file no_such_feed.xml relative to the script"},
         {"http_bad_status.scn", 2, "an HTTP status is from 100 to 599, not 42"},

@@ -15,6 +15,7 @@
 #include "engine/scenario/scenario_queries.h"
 #include "engine/scenario/scenario_refs.h"
 #include "engine/scenario/scenario_value.h"
+#include "engine/scenario/scenario_world_reports.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
@@ -307,11 +308,11 @@ constexpr ScenarioCommand kCommands[] = {
     {"key", 1, 1, "key escape", PressKey},
     {"pointer", 3, 4, "pointer BUTTON down|up X Y, or pointer move X Y", Pointer},
     {"drive", 3, 3, "drive THROTTLE STEER SECONDS", nullptr},
-    {"place", 2, 2, "place REF TARGET", nullptr},
-    {"trigger-enter", 2, 2, "trigger-enter A B", nullptr},
-    {"trigger-stay", 2, 3, "trigger-stay A B [N]", nullptr},
-    {"trigger-exit", 2, 2, "trigger-exit A B", nullptr},
-    {"collide", 2, 2, "collide A B", nullptr},
+    {"place", 2, 2, "place REF TARGET", RunPlace},
+    {"trigger-enter", 2, 2, "trigger-enter A B", RunTriggerEnter},
+    {"trigger-stay", 2, 3, "trigger-stay A B [N]", RunTriggerStay},
+    {"trigger-exit", 2, 2, "trigger-exit A B", RunTriggerExit},
+    {"collide", 2, 2, "collide A B", RunCollide},
     {"ads", 1, 2, "ads fill yes|no, ads load-delay SECONDS, ads watch, ads close", Ads},
     {"http", 3, 4, "http route PATH STATUS [FILE], http delay PATH SECONDS", Http},
     {"expect", 3, -1, "expect QUERY OP VALUE", Expect},

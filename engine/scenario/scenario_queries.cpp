@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/render_settings.h"
 #include "engine/scenario/scenario_context.h"
 #include "engine/scenario/scenario_refs.h"
@@ -55,6 +56,10 @@ std::string Intensity(ScenarioContext& c, ScenarioArgs a) {
 
 std::string Plays(ScenarioContext& c, ScenarioArgs a) {
     return FormatNumber(RequireComponent<AudioSource>(Object(c, a), "audio source").PlayCount());
+}
+
+std::string BoxColliderOn(ScenarioContext& c, ScenarioArgs a) {
+    return FormatBool(RequireComponent<BoxCollider>(Object(c, a), "box collider").Enabled());
 }
 
 std::string AnimatorBool(ScenarioContext& c, ScenarioArgs a) {
@@ -218,7 +223,7 @@ constexpr ScenarioQuery kQueries[] = {
     {"plays", 1, 1, "plays REF", true, Plays},
     {"position", 1, 1, "position REF", true, Position},
     {"animator", 2, 2, "animator REF PARAM", true, AnimatorBool},
-    {"collider", 1, 1, "collider REF", true, nullptr},
+    {"collider", 1, 1, "collider REF", true, BoxColliderOn},
     {"log-count", 1, 1, "log-count TEXT", false, LogCount},
     {"links", 0, 0, "links", false, Links},
     {"quit", 0, 0, "quit", false, Quit},

@@ -1,0 +1,138 @@
+// The scenario commands that speak for the physics world, on a small scene with a running
+// physics system: reports reach both sides before the next line, placement moves the body.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/scenario/scenario_commands.h"
+#include "engine/scenario/scenario_context.h"
+#include "engine/scenario/scenario_parser.h"
+#include "engine/scenario/scenario_queries.h"
+#include "engine/scenario/scenario_refs.h"
+#include "game/state/game_state.h"
+#include "physics_test_world.h"
+#include "scene_test_files.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+constexpr const char* kScene = R"({
+  "objects": [
+    { "name": "Truck", "position": [0, 0, 0],
+      "components": [ { "type": "BoxCollider", "Size": [2, 1, 4] },
+                      { "type": "Rigidbody", "Mass": 1000, "UseGravity": false },
+                      { "type": "ContactProbe" } ] },
+    { "name": "Stop", "position": [50, 0, 0],
+      "components": [ { "type": "BoxCollider", "IsTrigger": true, "Size": [4, 2, 4] },
+                      { "type": "ContactProbe" } ] },
+    { "name": "Wall", "position": [0, 0, -50], "components": [ { "type": "BoxCollider" } ] },
+    { "name": "Marker", "position": [10, 2, -3], "rotation": [0, 90, 0] },
+    { "name": "Clock", "components": [ { "type": "ScenarioProbe" } ] }
+  ]
+})";
+
+class ScenarioWorldReports : public ::testing::Test {
+protected:
+    ScenarioWorldReports()
+        : scene_(dir_.Write("contacts.json", kScene)),
+          script_(dir_.Write("contacts.scn", "")),
+          context_(script_, script_.parent_path(), game::ResetGameState, out_) {}
+
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        physics_ = std::make_unique<engine::PhysicsSystem>(context_.GetWorld());
+        context_.Launch("contacts.json");
+    }
+    void TearDown() override { engine::Log::SetEcho(true); }
+
+    void Run(const Words& words) { engine::RunScenarioCommand(context_, words); }
+    std::string Query(const Words& words) { return engine::RunScenarioQuery(context_, words); }
+    std::string Failure(const Words& words) {
+        try {
+            Run(words);
+        } catch (const engine::ScenarioFailure& e) {
+            return e.what();
+        }
+        return "(no failure)";
+    }
+    physics_test::ContactProbe& Probe(const std::string& ref) {
+        return engine::RequireComponent<physics_test::ContactProbe>(
+            engine::ResolveScenarioRef(context_.GetWorld(), ref), "contact probe");
+    }
+
+    testing_support::SceneDir dir_;
+    std::string scene_;
+    std::filesystem::path script_;
+    std::ostringstream out_;
+    engine::ScenarioContext context_;
+    std::unique_ptr<engine::PhysicsSystem> physics_;
+};
+
+TEST_F(ScenarioWorldReports, TriggerReportsReachBothSidesBeforeTheNextLine) {
+    Run({"trigger-enter", "/Truck", "/Stop"});
+    EXPECT_EQ(Probe("/Stop").Count("enter"), 1);
+    EXPECT_EQ(Probe("/Truck").Count("enter"), 1);
+    EXPECT_EQ(Probe("/Stop").Events.back().rfind("enter:Truck@", 0), 0u);
+
+    // One stay in each of the next N steps, all delivered when the line ends.
+    const auto before = physics_->StepCount();
+    Run({"trigger-stay", "/Truck", "/Stop", "3"});
+    EXPECT_EQ(Probe("/Stop").Count("stay"), 3);
+    EXPECT_EQ(physics_->StepCount() - before, 3u);
+    Run({"trigger-stay", "/Truck", "/Stop"});
+    EXPECT_EQ(Probe("/Stop").Count("stay"), 4);
+
+    Run({"trigger-exit", "/Truck", "/Stop"});
+    EXPECT_EQ(Probe("/Stop").Count("exit"), 1);
+}
+
+TEST_F(ScenarioWorldReports, CollisionsAndPlacement) {
+    Run({"collide", "/Truck", "/Wall"});
+    EXPECT_EQ(Probe("/Truck").Count("hit"), 1);
+    EXPECT_EQ(Probe("/Truck").Events.back().rfind("hit:Wall@", 0), 0u);
+
+    Run({"place", "/Truck", "/Marker"});
+    EXPECT_EQ(Query({"position", "/Truck"}), "10,2,-3");
+}
+
+TEST_F(ScenarioWorldReports, TheColliderQueryReadsTheBoxCollidersSwitch) {
+    EXPECT_EQ(Query({"collider", "/Stop"}), "true");
+    engine::RequireComponent<engine::BoxCollider>(engine::ResolveScenarioRef(context_.GetWorld(), "/Stop"),
+                                                  "box")
+        .SetEnabled(false);
+    EXPECT_EQ(Query({"collider", "/Stop"}), "false");
+    try {
+        (void)Query({"collider", "/Marker"});
+        ADD_FAILURE() << "a collider query on an object without one held";
+    } catch (const engine::ScenarioFailure& e) {
+        EXPECT_STREQ(e.what(), "/Marker has no box collider");
+    }
+}
+
+TEST_F(ScenarioWorldReports, LinesThatCannotRunSayWhy) {
+    EXPECT_EQ(Failure({"trigger-enter", "/Marker", "/Stop"}), "/Marker has no collider");
+    EXPECT_EQ(Failure({"trigger-enter", "/Truck", "/Nowhere"}), "no object at /Nowhere");
+    EXPECT_EQ(Failure({"trigger-stay", "/Truck", "/Stop", "0"}),
+              "trigger-stay needs a count of at least 1: 0");
+    EXPECT_EQ(Failure({"collide", "/Truck"}), "usage: collide A B");
+    EXPECT_EQ(Probe("/Stop").Events.size(), 0u);
+
+    // Game time stopped: no physics step comes, and the line gives up instead of hanging.
+    Run({"call", "/Clock", "SetTimeScale", "0"});
+    EXPECT_EQ(Failure({"trigger-enter", "/Truck", "/Stop"}),
+              "no physics step delivered the reports in 60 s of real time (is game time stopped?)");
+
+    physics_.reset();
+    EXPECT_EQ(Failure({"place", "/Truck", "/Marker"}), "no physics runs in this app");
+}
+
+}  // namespace
