@@ -35,6 +35,8 @@ constexpr const char* kScene = R"({
       "components": [ { "type": "BoxCollider", "IsTrigger": true, "Size": [4, 2, 4] },
                       { "type": "ContactProbe" } ] },
     { "name": "Wall", "position": [0, 0, -50], "components": [ { "type": "BoxCollider" } ] },
+    { "name": "Crate", "position": [0, 0, 50],
+      "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody", "UseGravity": false } ] },
     { "name": "Marker", "position": [10, 2, -3], "rotation": [0, 90, 0] },
     { "name": "Clock", "components": [ { "type": "ScenarioProbe" } ] }
   ]
@@ -104,12 +106,14 @@ TEST_F(ScenarioWorldReports, CollisionsAndPlacement) {
     EXPECT_EQ(Query({"position", "/Truck"}), "10,2,-3");
 }
 
-TEST_F(ScenarioWorldReports, TheColliderQueryReadsTheBoxCollidersSwitch) {
+TEST_F(ScenarioWorldReports, ColliderAndEnabledReadTheBoxCollidersSwitch) {
     EXPECT_EQ(Query({"collider", "/Stop"}), "true");
     engine::RequireComponent<engine::BoxCollider>(engine::ResolveScenarioRef(context_.GetWorld(), "/Stop"),
                                                   "box")
         .SetEnabled(false);
     EXPECT_EQ(Query({"collider", "/Stop"}), "false");
+    // A rigid body has no switch of its own: the box's collider is the one flag on it.
+    EXPECT_EQ(Query({"enabled", "/Crate"}), "true");
     try {
         (void)Query({"collider", "/Marker"});
         ADD_FAILURE() << "a collider query on an object without one held";

@@ -66,9 +66,10 @@ std::string AnimatorBool(ScenarioContext& c, ScenarioArgs a) {
     return FormatBool(RequireComponent<Animator>(Object(c, a), "animator").GetBool(a[1]));
 }
 
-// Types whose components carry no enabled flag of their own, as a transform or a material.
+// Types whose components carry no enabled flag of their own, as a transform, a material or a
+// rigid body: `enabled` on a box with a body reads the collider's flag.
 bool HasEnabledFlag(const Component& component) {
-    constexpr std::array<std::string_view, 2> flagless{"RectTransform", "Material"};
+    constexpr std::array<std::string_view, 3> flagless{"RectTransform", "Material", "Rigidbody"};
     for (std::string_view name : flagless)
         if (component.Type().Name == name) return false;
     return true;
