@@ -103,6 +103,12 @@ std::string Field(ScenarioContext& c, ScenarioArgs a) {
         if (const FieldDesc* field = component->Type().FindField(a[1]))
             return FormatFieldValue(*field, field->Get(*component));
     }
+    // A class's static read through one of its components, as game code may write it.
+    for (const auto& component : object.Components()) {
+        if (!component->IsAlive()) continue;
+        if (const FieldDesc* field = component->Type().FindStatic(a[1]))
+            return FormatFieldValue(*field, field->GetStatic());
+    }
     throw ScenarioFailure(DescribeObject(object) + " has no component with a field " + a[1]);
 }
 
