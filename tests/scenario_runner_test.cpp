@@ -40,6 +40,7 @@ TEST(ScenarioRunner, FailingScriptsNameTheirLineAndReason) {
         {"frames_before_launch.scn", 1, "the app is not launched yet (launch first)"},
         {"http_missing_file.scn", 2, "http route: no file no_such_feed.xml relative to the script"},
         {"http_bad_status.scn", 2, "an HTTP status is from 100 to 599, not 42"},
+        {"bad_override.scn", 2, "override ScenarioProbe.GameTicks: not an integer: many"},
     };
     engine::Log::SetEcho(false);
     std::ostringstream out;

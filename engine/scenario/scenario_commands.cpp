@@ -3,11 +3,13 @@
 #include <exception>
 #include <filesystem>
 #include <ostream>
+#include <stdexcept>
 
 #include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
 #include "engine/app/input.h"
 #include "engine/app/platform.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/net/http_test_server.h"
 #include "engine/scenario/scenario_context.h"
@@ -64,6 +66,16 @@ void Override(ScenarioContext& c, Args a) {
     const TypeDesc& type = RequireType(a[0]);
     const FieldDesc* field = type.FindField(a[1]);
     if (!field) throw ScenarioFailure(type.Name + " has no field " + a[1]);
+    // A value that cannot fit fails here, not at the launch that would apply it; a reference can
+    // only be checked once its scene is built.
+    const bool reference = field->Kind == FieldKind::Object || field->Kind == FieldKind::Component;
+    if (field->IsArray || !reference) {
+        try {
+            (void)SceneLoader::ParseText(*field, a[2], nullptr);
+        } catch (const std::invalid_argument& e) {
+            throw ScenarioFailure("override " + type.Name + "." + a[1] + ": " + e.what());
+        }
+    }
     c.AddOverride({a[0], a[1], a[2]});
 }
 
