@@ -114,6 +114,21 @@ TEST(ScenarioFormat, OperatorsThatCannotCompareFailTheLine) {
             << c.actual << " " << c.op << " " << c.expected;
 }
 
+TEST(ScenarioFormat, ArgumentsReadAsNumbersOnlyWhenWhollyNumbers) {
+    EXPECT_EQ(engine::ParseScenarioNumber("0.25"), 0.25);
+    EXPECT_EQ(engine::ParseScenarioNumber(".5"), 0.5);
+    EXPECT_EQ(engine::ParseScenarioNumber("+2"), 2.0);
+    EXPECT_EQ(engine::ParseScenarioNumber("-1e3"), -1000.0);
+    EXPECT_EQ(engine::ParseScenarioInt("+7"), 7);
+    EXPECT_EQ(engine::ParseScenarioInt("-7"), -7);
+    for (const char* bad : {"", "+", "+-1", "++1", "1.5x", " 1", "ten"}) {
+        EXPECT_FALSE(engine::ParseScenarioNumber(bad)) << bad;
+        EXPECT_FALSE(engine::ParseScenarioInt(bad)) << bad;
+    }
+    EXPECT_FALSE(engine::ParseScenarioInt("1.5"));
+    EXPECT_TRUE(CompareScenarioValues("1", "==", "+1"));
+}
+
 TEST(ScenarioFormat, QuotedValuesUseTheScriptEscapes) {
     EXPECT_EQ(engine::QuoteScenarioValue("a \"b\"\\\n\t"), "\"a \\\"b\\\"\\\\\\n\\t\"");
 }

@@ -101,9 +101,16 @@ bool Near(const std::string& actual, const std::string& expected) {
     return true;
 }
 
+// A plus sign is how some write a positive number, and from_chars takes none; "+-1" stays bad.
+std::string_view WithoutPlusSign(std::string_view text) {
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
+    return text;
+}
+
 }  // namespace
 
 std::optional<double> ParseScenarioNumber(std::string_view text) {
+    text = WithoutPlusSign(text);
     double d = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -111,6 +118,7 @@ std::optional<double> ParseScenarioNumber(std::string_view text) {
 }
 
 std::optional<int> ParseScenarioInt(std::string_view text) {
+    text = WithoutPlusSign(text);
     int i = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
