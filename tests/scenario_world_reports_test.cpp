@@ -92,6 +92,11 @@ TEST_F(ScenarioWorldReports, TriggerReportsReachBothSidesBeforeTheNextLine) {
     EXPECT_EQ(physics_->StepCount() - before, 3u);
     Run({"trigger-stay", "/Truck", "/Stop"});
     EXPECT_EQ(Probe("/Stop").Count("stay"), 4);
+    // More steps than the stall limit's worth of real time at a slowed game: still all delivered.
+    Run({"call", "/Clock", "SetTimeScale", "0.25"});
+    Run({"trigger-stay", "/Truck", "/Stop", "1000"});
+    EXPECT_EQ(Probe("/Stop").Count("stay"), 1004);
+    Run({"call", "/Clock", "SetTimeScale", "1"});
 
     Run({"trigger-exit", "/Truck", "/Stop"});
     EXPECT_EQ(Probe("/Stop").Count("exit"), 1);
@@ -133,7 +138,7 @@ TEST_F(ScenarioWorldReports, LinesThatCannotRunSayWhy) {
     // Game time stopped: no physics step comes, and the line gives up instead of hanging.
     Run({"call", "/Clock", "SetTimeScale", "0"});
     EXPECT_EQ(Failure({"trigger-enter", "/Truck", "/Stop"}),
-              "no physics step delivered the reports in 60 s of real time (is game time stopped?)");
+              "no physics step ran in 60 s of real time (is game time stopped?)");
 
     physics_.reset();
     EXPECT_EQ(Failure({"place", "/Truck", "/Marker"}), "no physics runs in this app");

@@ -12,9 +12,9 @@ namespace {
 
 using Args = std::span<const std::string>;
 
-// Real seconds a report may wait for its physics step before the line gives up: a game stopped
-// at time scale 0 runs no steps. Far longer than any step rate needs.
-constexpr double kDeliveryLimit = 60;
+// Real seconds without a single physics step before the line gives up: a game stopped at time
+// scale 0 runs none. Far longer than any step rate needs.
+constexpr double kStallLimit = 60;
 
 PhysicsSystem& RunningPhysics() {
     PhysicsSystem* physics = PhysicsSystem::Current();
@@ -28,13 +28,19 @@ GameObject& ObjectWithCollider(ScenarioContext& c, const std::string& ref) {
     return object;
 }
 
+// Many stay reports take many steps; only a stretch with no step at all counts as stuck.
 void DeliverReports(ScenarioContext& c, PhysicsSystem& physics) {
-    const double start = c.RealTime();
+    double lastStepAt = c.RealTime();
+    auto steps = physics.StepCount();
     while (physics.HasPendingInjections()) {
-        if (c.RealTime() - start > kDeliveryLimit)
-            throw ScenarioFailure("no physics step delivered the reports in " + FormatNumber(kDeliveryLimit) +
+        if (c.RealTime() - lastStepAt > kStallLimit)
+            throw ScenarioFailure("no physics step ran in " + FormatNumber(kStallLimit) +
                                   " s of real time (is game time stopped?)");
         c.RunFrame();
+        if (physics.StepCount() != steps) {
+            steps = physics.StepCount();
+            lastStepAt = c.RealTime();
+        }
     }
 }
 
