@@ -25,7 +25,6 @@ void CarController::Describe(TypeInfo<CarController>& t) {
         .Field("MaxSpeed", &CarController::MaxSpeed)
         .Field("MaxReverseSpeed", &CarController::MaxReverseSpeed)
         .Field("SteerAngle", &CarController::SteerAngle)
-        .Field("HighSpeedSteerAngle", &CarController::HighSpeedSteerAngle)
         .Field("SteerLimitSpeed", &CarController::SteerLimitSpeed)
         .Field("SteerRate", &CarController::SteerRate)
         .Field("Coupling", &CarController::Coupling)
@@ -56,8 +55,10 @@ Vec3 CarController::CouplingPosition() const {
 }
 
 float CarController::SteerLimit(float speed) const {
-    const float t = SteerLimitSpeed > 0 ? std::clamp(std::abs(speed) / SteerLimitSpeed, 0.0f, 1.0f) : 1.0f;
-    return SteerAngle + (HighSpeedSteerAngle - SteerAngle) * t;
+    const float v = std::abs(speed);
+    if (v <= SteerLimitSpeed) return SteerAngle;
+    const float ratio = SteerLimitSpeed / v;
+    return SteerAngle * ratio * ratio;
 }
 
 void CarController::TakePlayerInput() {
@@ -85,8 +86,12 @@ void CarController::Drive(float step) {
         if (throttle > 0) pull = throttle * EngineForce * Fade(v, MaxSpeed);
         if (throttle < 0) pull = throttle * ReverseForce * Fade(-v, MaxReverseSpeed);
     }
-    const bool holding = throttle == 0 && brake == 0 && std::abs(v) < kHoldSpeed;
-    brakeLevel_ = holding ? 1.0f : brake;
+    // Once stopped without throttle the car stays held, even if a slope or a push gets it rolling.
+    if (throttle != 0) parked_ = false;
+    if (throttle == 0 && std::abs(v) < kHoldSpeed) parked_ = true;
+    held_ = parked_ && throttle == 0;
+    brakeLevel_ = held_ ? 1.0f : brake;
+    HoldStill(held_);
 
     detail::RaycastWheels& wheels = Wheels();
     int driven = 0;
@@ -94,7 +99,9 @@ void CarController::Drive(float step) {
         if (const Wheel* w = wheels.WheelAt(i); w && w->Driven) ++driven;
     for (size_t i = 0; i < wheels.Count(); ++i) {
         const Wheel* w = wheels.WheelAt(i);
-        wheels.SetEngineForce(i, w && w->Driven && driven > 0 ? pull / static_cast<float>(driven) : 0.0f);
+        // Bullet ignores a wheel's brake while it has engine force: the handbrake declutches its wheels.
+        const bool pulls = w && w->Driven && driven > 0 && !(Command.Handbrake && w->Handbrake);
+        wheels.SetEngineForce(i, pulls ? pull / static_cast<float>(driven) : 0.0f);
     }
 
     const Rigidbody* body = Body();

@@ -12,8 +12,9 @@ class Trailer;
 // A driven vehicle (the truck): engine force on the driven wheels, brakes, a handbrake and
 // steering whose lock narrows with speed. The registered player vehicle takes the player's driving
 // input every physics step; any other car drives by the Command that code gives it. Throttle
-// against the direction of travel brakes, and at a near standstill it drives the other way. With
-// no throttle at a standstill the brakes hold the car, so it rests on slopes.
+// against the direction of travel brakes, and at a near standstill it drives the other way. Once
+// it has stopped with no throttle the brakes hold it until the throttle is used again, so it rests
+// on slopes.
 class CarController : public WheeledBody {
 public:
     float EngineForce = 40000;  // newtons at the driven wheels, in all
@@ -23,9 +24,11 @@ public:
     float RollingResistance = 0.015f;  // share of the weight that slows a coasting car
     float MaxSpeed = 25;               // metres per second forward: the engine's pull fades to 0 there
     float MaxReverseSpeed = 6;
-    float SteerAngle = 35;          // degrees of full lock at a standstill
-    float HighSpeedSteerAngle = 6;  // degrees of full lock at SteerLimitSpeed and above
-    float SteerLimitSpeed = 25;     // metres per second
+    float SteerAngle = 35;  // degrees of full lock, up to SteerLimitSpeed
+    // Above this speed (metres per second) full lock narrows with the square of the speed, so a
+    // full turn pulls the same sideways acceleration at any speed: a truck that keeps to it, with
+    // the arrows too, does not tip in its turns.
+    float SteerLimitSpeed = 5;
     float SteerRate = 70;           // degrees per second at which the wheels turn
     Vec3 Coupling{0, 1.2f, -1.5f};  // the trailer coupling (fifth wheel), in the own frame
 
@@ -41,6 +44,8 @@ public:
     // Share of full braking this step (service brake, or throttle against the travel), 0 to 1: a
     // hitched trailer brakes with it.
     [[nodiscard]] float BrakeLevel() const noexcept { return brakeLevel_; }
+    // Stopped with no throttle: the brakes hold it (and its hitched trailer) where it stands.
+    [[nodiscard]] bool IsHeld() const noexcept { return held_; }
     // The hitch control was pressed for this car in the last physics step.
     [[nodiscard]] bool HitchRequested() const noexcept { return hitchRequestSteps_ > 0; }
 
@@ -58,6 +63,8 @@ private:
 
     Ref<Trailer> trailer_;
     float brakeLevel_ = 0;
+    bool parked_ = true;
+    bool held_ = false;
     int hitchRequestSteps_ = 0;
 };
 

@@ -120,6 +120,7 @@ void Trailer::Drive(float step) {
     Wheels().RetractLandingGear(Hitched);
     const CarController* truck = hitchedTo_.Get();
     ApplyBrakes(Hitched && truck ? truck->BrakeLevel() * BrakeForce : ParkingBrakeForce, 0, step);
+    HoldStill(!Hitched || (truck && truck->IsHeld()));
 }
 
 bool Trailer::Attach(CarController& truck) {

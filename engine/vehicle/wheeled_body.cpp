@@ -1,8 +1,12 @@
 #include "engine/vehicle/wheeled_body.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time/clock.h"
 #include "engine/vehicle/raycast_wheels.h"
@@ -11,6 +15,11 @@
 namespace engine {
 
 static const bool registered = RegisterComponent<WheeledBody>("WheeledBody");
+
+namespace {
+// How briskly a held body returns to where it stopped, per second.
+constexpr float kHoldRate = 8;
+}  // namespace
 
 void WheeledBody::Describe(TypeInfo<WheeledBody>& t) {
     t.Field("SuspensionStiffness", &WheeledBody::SuspensionStiffness)
@@ -86,6 +95,31 @@ void WheeledBody::Unlink(WheeledBody& a, WheeledBody& b) {
     if (b.linked_ == &a) b.linked_ = nullptr;
     a.IgnoreLinked();
     b.IgnoreLinked();
+}
+
+void WheeledBody::HoldStill(bool held) {
+    Rigidbody* body = Body();
+    const PhysicsSystem* physics = PhysicsSystem::Current();
+    if (!held || !body || !physics || WheelsOnGround == 0) {
+        anchored_ = false;
+        return;
+    }
+    const Vec3 position = Owner().Position();
+    if (!anchored_) anchor_ = position;
+    anchored_ = true;
+    const Vec3 up = Owner().Rotation().Rotate({0, 1, 0});
+    auto alongGround = [&](Vec3 v) { return v - up * v.Dot(up); };
+    const Vec3 gravity = physics->Gravity();
+    // Per kilogram: gravity's pull along the ground taken away, and a critically damped pull back
+    // to where the body came to rest.
+    const Vec3 pull = -alongGround(gravity) - alongGround(position - anchor_) * (kHoldRate * kHoldRate) -
+                      alongGround(body->Velocity()) * (2 * kHoldRate);
+    // Only as much as the tyres could grip on the wheels that stand.
+    const float share = static_cast<float>(WheelsOnGround) / static_cast<float>(wheels_->Count());
+    const float limit = Grip * share * std::abs(gravity.Dot(up));
+    const float size = pull.Length();
+    if (size <= 0) return;
+    body->AddForce(pull * (body->Mass * std::min(1.0f, limit / size)));
 }
 
 void WheeledBody::ApplyBrakes(float serviceNewtons, float handbrakeNewtons, float step) {

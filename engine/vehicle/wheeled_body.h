@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
 
@@ -26,7 +27,7 @@ public:
     float Grip = 1.0f;               // tyre friction coefficient
     // Height at which the tyres' side forces act: 1 at the ground, 0 at the centre of mass. Higher
     // makes the body lean and tip in hard turns.
-    float RollInfluence = 0.5f;
+    float RollInfluence = 0.8f;
 
     // Kept by the body each physics step.
     float Speed = 0;  // along its own forward axis, metres per second
@@ -54,6 +55,10 @@ protected:
     static void Unlink(WheeledBody& a, WheeledBody& b);
     // Service brakes spread over the braked wheels, the handbrake over the handbrake wheels.
     void ApplyBrakes(float serviceNewtons, float handbrakeNewtons, float step);
+    // Called every step: whether the brakes hold the body where it stopped. Bullet's wheels brake
+    // on the speed left after each step, which a slope, a hitched load or a leaning spring turns
+    // into a creep of centimetres a second; a held body is kept at the place it came to rest.
+    void HoldStill(bool held);
 
 private:
     bool EnsureWheels();
@@ -61,6 +66,8 @@ private:
 
     std::unique_ptr<detail::RaycastWheels> wheels_;
     Ref<WheeledBody> linked_;
+    Vec3 anchor_;
+    bool anchored_ = false;
 };
 
 }  // namespace engine
