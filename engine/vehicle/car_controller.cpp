@@ -28,6 +28,7 @@ void CarController::Describe(TypeInfo<CarController>& t) {
         .Field("SteerLimitSpeed", &CarController::SteerLimitSpeed)
         .Field("SteerRate", &CarController::SteerRate)
         .Field("Coupling", &CarController::Coupling)
+        .Field("IsPlayer", &CarController::IsPlayer)
         .Field("SteerAngleNow", &CarController::SteerAngleNow);
 }
 
@@ -49,6 +50,10 @@ float Fade(float speed, float top) {
 }
 
 }  // namespace
+
+void CarController::Start() {
+    if (IsPlayer) PlayerVehicle::Register(*this);
+}
 
 Vec3 CarController::CouplingPosition() const {
     return Owner().TransformPoint(Coupling);

@@ -31,6 +31,9 @@ public:
     float SteerLimitSpeed = 5;
     float SteerRate = 70;           // degrees per second at which the wheels turn
     Vec3 Coupling{0, 1.2f, -1.5f};  // the trailer coupling (fifth wheel), in the own frame
+    // Registers itself as the player vehicle at its first frame (scenes without a controller that
+    // does it).
+    bool IsPlayer = false;
 
     // The controls when this car is not the player vehicle; the player vehicle's own input otherwise.
     DrivingCommand Command;
@@ -51,6 +54,8 @@ public:
 
     // Full lock at this speed, in degrees.
     [[nodiscard]] float SteerLimit(float speed) const;
+
+    void Start() override;
 
     static void Describe(TypeInfo<CarController>& t);
 
