@@ -14,10 +14,13 @@ Ref<CarController>& Registered() {
 }  // namespace
 
 void PlayerVehicle::Register(CarController& car) {
+    if (Registered().Get() != &car) Deregister();
     Registered() = &car;
 }
 
 void PlayerVehicle::Deregister() {
+    // Let go of the controls: the car must not drive on with the player's last input.
+    if (CarController* car = Registered().Get()) car->Command = {};
     Registered() = nullptr;
 }
 
