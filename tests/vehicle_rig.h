@@ -4,6 +4,7 @@
 // 8 t and a two-axle trailer of 10 t with landing gear, on a flat ground, in a physics test world.
 // Vehicles face +z; +x is their right.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -21,8 +22,8 @@ using engine::Vec3;
 
 inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 
-// The truck's coupling and the trailer's kingpin sit where the trailer, 12 m behind its truck
-// and unhitched, is 0.4 m short of its coupling.
+// The coupling and the kingpin, along the vehicles' length: a trailer whose origin is 6.1 m behind
+// its truck's has its kingpin on the coupling.
 inline constexpr float kCouplingZ = -1.6f;
 inline constexpr float kKingpinZ = 4.5f;
 

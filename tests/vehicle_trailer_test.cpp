@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/type_registry.h"
@@ -210,6 +211,38 @@ TEST(HitchSlopeTest, HitchedRigRestsOnASlope) {
     rig.Seconds(5);
     EXPECT_LT((truck->Owner().Position() - truckAt).Length(), 0.01f);
     EXPECT_LT((trailer->Owner().Position() - trailerAt).Length(), 0.01f);
+}
+
+// A loaded rig (the trailer's load high, its centre of mass 2.4 m up) flat out to a speed, then
+// full lock: upright at town speeds, over when flung into the turn much faster.
+struct TurnCase {
+    float Speed;
+    bool Tips;
+};
+
+TEST(LoadedRigTurnTest, FullLockIsSafeAtTownSpeedsAndTipsWhenTakenTooFast) {
+    const TurnCase cases[] = {{6, false}, {9, false}, {12, false}, {16, true}, {20, true}};
+    for (const TurnCase& c : cases) {
+        Rig rig;
+        rig.Ground();
+        engine::CarController* truck = rig.Truck();
+        engine::Trailer* trailer = rig.MakeTrailer({0, 0, -6.1f});
+        trailer->Truck = truck;
+        trailer->Body()->CenterOfMass.y = 2.4f;
+        rig.Seconds(1);
+        ASSERT_TRUE(trailer->Hitched);
+        ASSERT_TRUE(rig.DriveUntil(*truck, {1, 0, 0, false}, 60, [&] { return truck->Speed >= c.Speed; }));
+        truck->Command = {0.3f, 0, 1, false};
+        float lean = 0;
+        for (int i = 0; i < 250; ++i) {
+            rig.w.Step();
+            lean = std::max({lean, Lean(truck->Owner()), Lean(trailer->Owner())});
+        }
+        if (c.Tips)
+            EXPECT_GT(lean, 60) << "at " << c.Speed << " m/s";
+        else
+            EXPECT_LT(lean, 10) << "at " << c.Speed << " m/s";
+    }
 }
 
 // One scripted drive: hitch, tow through an S-bend, brake.

@@ -62,8 +62,7 @@ Vec3 CarController::CouplingPosition() const {
 float CarController::SteerLimit(float speed) const {
     const float v = std::abs(speed);
     if (v <= SteerLimitSpeed) return SteerAngle;
-    const float ratio = SteerLimitSpeed / v;
-    return SteerAngle * ratio * ratio;
+    return SteerAngle * SteerLimitSpeed / v;
 }
 
 void CarController::TakePlayerInput() {

@@ -25,10 +25,10 @@ public:
     float MaxSpeed = 25;               // metres per second forward: the engine's pull fades to 0 there
     float MaxReverseSpeed = 6;
     float SteerAngle = 35;  // degrees of full lock, up to SteerLimitSpeed
-    // Above this speed (metres per second) full lock narrows with the square of the speed, so a
-    // full turn pulls the same sideways acceleration at any speed: a truck that keeps to it, with
-    // the arrows too, does not tip in its turns.
-    float SteerLimitSpeed = 5;
+    // Above this speed (metres per second) full lock narrows in proportion to the speed, so the
+    // sideways pull of a full turn grows only with the speed itself: a loaded truck takes full-lock
+    // turns at town speeds upright, and tips when flung into one much faster.
+    float SteerLimitSpeed = 2.5f;
     float SteerRate = 70;           // degrees per second at which the wheels turn
     Vec3 Coupling{0, 1.2f, -1.5f};  // the trailer coupling (fifth wheel), in the own frame
     // Registers itself as the player vehicle at its first frame (scenes without a controller that
