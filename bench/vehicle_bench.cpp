@@ -1,7 +1,9 @@
-// One physics step of a hitched truck and trailer among 50 static bodies, through the engine and as a
-// raw Bullet world of the same bodies, and a whole headless driving frame at 60 frames a second.
-// The engine's share is (engine step - raw step) / raw step; a frame must take under 1/100 of the
-// 16.7 ms it stands for.
+// One physics step of a hitched truck and trailer standing among 50 static bodies (standing, so that
+// every step of every variant does the same work): through the engine, as the
+// engine's Bullet world stepped directly, and as a Bullet world of the same bodies built by hand
+// (Bullet's own raycaster and vehicle). The engine's share is (engine step - same-world step) /
+// same-world step. And a whole headless driving frame at 60 frames a second, which must take under
+// 1/100 of the 16.7 ms it stands for.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
 #include "tests/vehicle_rig.h"
 
 namespace {
@@ -20,16 +23,17 @@ using engine::Vec3;
 
 constexpr int kStaticBodies = 50;
 
+// Crates in rows to the left of the circle that both rigs drive, so every step does the same work.
 Vec3 StaticSpot(int i) {
-    return {-60.0f + static_cast<float>(i % 10) * 12.0f, 1, 40.0f + static_cast<float>(i / 10) * 12.0f};
+    return {-200.0f + static_cast<float>(i % 10) * 10.0f, 1, -25.0f + static_cast<float>(i / 10) * 12.0f};
 }
 
-// The engine's world: the test rig, hitched, driving through a gentle turn.
+// The engine's world: the test rig, hitched, standing with its brakes on or driving a steady circle.
 struct EngineLevel {
     vehicle_test::Rig rig;
     engine::CarController* truck = nullptr;
 
-    EngineLevel() {
+    explicit EngineLevel(bool driving) {
         rig.Ground();
         for (int i = 0; i < kStaticBodies; ++i)
             rig.w.Box(rig.w.Object("Crate", StaticSpot(i)), {2, 2, 2});
@@ -37,6 +41,7 @@ struct EngineLevel {
         engine::Trailer* trailer = rig.MakeTrailer({0, 0, -6.1f});
         trailer->Truck = truck;
         rig.Seconds(1);
+        if (!driving) return;
         truck->Command = {0.3f, 0, 0.2f, false};
         rig.Seconds(1);
     }
@@ -73,7 +78,7 @@ struct RawLevel {
             btRigidBody::btRigidBodyConstructionInfo(mass, motions.back().get(), shape, inertia)));
         btRigidBody* body = bodies.back().get();
         if (mass > 0) body->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(body);
+        world.addRigidBody(body, mass > 0 ? kMoving : kStill, mass > 0 ? kStill | kMoving : kMoving);
         return body;
     }
 
@@ -91,8 +96,14 @@ struct RawLevel {
         return v;
     }
 
+    // Configured as the engine configures Bullet: still geometry never pairs with still geometry,
+    // and its bounds are not recomputed every step.
+    static constexpr int kStill = 1;
+    static constexpr int kMoving = 2;
+
     RawLevel() {
         world.getSolverInfo().m_numIterations = 20;
+        world.setForceUpdateAllAabbs(false);
         // Ground as a static body: Bullet's own raycaster sees rigid bodies only.
         Body(0, Box({600, 1, 600}), btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         for (int i = 0; i < kStaticBodies; ++i) {
@@ -100,7 +111,7 @@ struct RawLevel {
             auto object = std::make_unique<btCollisionObject>();
             object->setCollisionShape(Box({2, 2, 2}));
             object->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            world.addCollisionObject(object.get());
+            world.addCollisionObject(object.get(), kStill, kMoving);
             statics.push_back(std::move(object));
         }
         auto* truckShape = new btCompoundShape();
@@ -117,14 +128,14 @@ struct RawLevel {
                                     Box({2.5f, 2.0f, 11.3f}));
         btRigidBody* trailer =
             Body(10000, trailerShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 1.85f, -6.6f)));
-        btRaycastVehicle* t = Vehicle(truck,
-                                      {{-1, -0.4f, 2.2f},
-                                       {1, -0.4f, 2.2f},
-                                       {-1, -0.4f, -1.5f},
-                                       {1, -0.4f, -1.5f},
-                                       {-1, -0.4f, -2.8f},
-                                       {1, -0.4f, -2.8f}},
-                                      2);
+        Vehicle(truck,
+                {{-1, -0.4f, 2.2f},
+                 {1, -0.4f, 2.2f},
+                 {-1, -0.4f, -1.5f},
+                 {1, -0.4f, -1.5f},
+                 {-1, -0.4f, -2.8f},
+                 {1, -0.4f, -2.8f}},
+                2);
         Vehicle(trailer, {{-1, -1.0f, -3.1f}, {1, -1.0f, -3.1f}, {-1, -1.0f, -4.4f}, {1, -1.0f, -4.4f}}, 0);
         joint = std::make_unique<btGeneric6DofSpring2Constraint>(
             *truck, *trailer, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.1f, -2.0f)),
@@ -134,10 +145,10 @@ struct RawLevel {
         joint->setAngularLowerLimit(btVector3(-0.2f, -1.6f, -0.05f));
         joint->setAngularUpperLimit(btVector3(0.2f, 1.6f, 0.05f));
         world.addConstraint(joint.get(), true);
-        for (int i = 2; i < 6; ++i)
-            t->applyEngineForce(3000, i);
-        t->setSteeringValue(0.05f, 0);
-        t->setSteeringValue(0.05f, 1);
+        // Standing with its brakes on, as the engine's rig does.
+        for (auto& v : vehicles)
+            for (int i = 0; i < v->getNumWheels(); ++i)
+                v->setBrake(300, i);
         for (int i = 0; i < 100; ++i)
             world.stepSimulation(0.02f, 0, 0.02f);
     }
@@ -154,11 +165,22 @@ struct RawLevel {
 };
 
 void BM_EnginePhysicsStep(benchmark::State& state) {
-    EngineLevel level;
+    EngineLevel level(false);
     for (auto _ : state)
         level.rig.w.Step();  // one frame of exactly one physics step
 }
 BENCHMARK(BM_EnginePhysicsStep);
+
+// The engine's own Bullet world stepped directly: the same bodies, shapes, wheels and joint, with
+// none of the engine's work around the step (bringing Bullet in line with the scene, the fixed-step
+// hooks, writing poses back, contact reports).
+void BM_SameWorldBulletStep(benchmark::State& state) {
+    EngineLevel level(false);
+    btDiscreteDynamicsWorld& world = level.rig.w.physics.NativeWorld();
+    for (auto _ : state)
+        world.stepSimulation(0.02f, 0, 0.02f);
+}
+BENCHMARK(BM_SameWorldBulletStep);
 
 void BM_RawBulletStep(benchmark::State& state) {
     RawLevel level;
@@ -169,7 +191,7 @@ BENCHMARK(BM_RawBulletStep);
 
 // A whole headless frame at 60 frames a second: most frames hold one physics step, some none.
 void BM_DrivingFrame60Hz(benchmark::State& state) {
-    EngineLevel level;
+    EngineLevel level(true);
     for (auto _ : state)
         level.rig.w.world.Frame(1.0 / 60.0);
     state.counters["x_real_time"] =

@@ -134,7 +134,7 @@ void RaycastWheels::RetractLandingGear(bool retracted) {
         const Wheel* w = wheels_[i].Get();
         if (!w || !w->LandingGear) continue;
         btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
-        // A retracted leg's ray is too short to reach the ground.
+        // A retracted leg's ray is a centimetre long: it reaches nothing, and the raycaster skips it.
         info.m_suspensionRestLength1 = retracted ? -w->Radius + 0.01f : restLengths_[i];
         info.m_maxSuspensionTravelCm = retracted ? 0.0f : travelCm_;
     }

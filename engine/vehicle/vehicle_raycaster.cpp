@@ -9,6 +9,8 @@
 namespace engine::detail {
 namespace {
 
+constexpr btScalar kRetractedRay = 0.011f;
+
 struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
     SolidRay(const btVector3& from, const btVector3& to, const std::vector<const btCollisionObject*>& ignored)
         : ClosestRayResultCallback(from, to), ignored_(ignored) {
@@ -30,6 +32,8 @@ struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
 
 void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
                                 btVehicleRaycasterResult& result) {
+    // A retracted landing leg's ray (a centimetre long) reaches nothing: not worth a world query.
+    if ((to - from).length2() <= kRetractedRay * kRetractedRay) return nullptr;
     SolidRay ray(from, to, ignored_);
     world_.rayTest(from, to, ray);
     if (!ray.hasHit()) return nullptr;
