@@ -20,7 +20,17 @@ static const bool registered = RegisterComponent<SteeringWheel>("SteeringWheel")
 void SteeringWheel::Describe(TypeInfo<SteeringWheel>& t) {
     t.Field("MaxAngle", &SteeringWheel::MaxAngle)
         .Field("ReturnSpeed", &SteeringWheel::ReturnSpeed)
-        .Field("Angle", &SteeringWheel::Angle);
+        .Field("Angle", &SteeringWheel::Angle)
+        .Method("UseWheel", &SteeringWheel::UseWheel)
+        .Method("UseArrows", &SteeringWheel::UseArrows);
+}
+
+void SteeringWheel::UseWheel() {
+    DrivingInput::SetSteeringSource(SteeringSource::Wheel);
+}
+
+void SteeringWheel::UseArrows() {
+    DrivingInput::SetSteeringSource(SteeringSource::Arrows);
 }
 
 namespace {

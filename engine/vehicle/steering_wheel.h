@@ -17,6 +17,10 @@ public:
     // Kept by the wheel: its turn in degrees, clockwise positive.
     float Angle = 0;
 
+    // Which on-screen source steers, for the game's control switch and scene bindings.
+    void UseWheel();
+    void UseArrows();
+
     void Update() override;
 
     static void Describe(TypeInfo<SteeringWheel>& t);

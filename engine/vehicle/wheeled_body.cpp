@@ -56,6 +56,8 @@ bool WheeledBody::EnsureWheels() {
     if (wheels_->Built()) return true;
     Rigidbody* body = Body();
     if (!body) return false;
+    // Also here: the body may have been added after this component woke.
+    body->NeverSleep = true;
     const detail::SuspensionTuning tuning{SuspensionStiffness, SuspensionDamping, SuspensionTravel, Grip,
                                           RollInfluence};
     if (!wheels_->Build(*body, tuning)) return false;
