@@ -28,7 +28,7 @@ struct SuspensionTuning {
     float Damping = 0.4f;        // share of critical damping
     float Travel = 0.3f;         // metres
     float Grip = 1.0f;           // tyre friction coefficient
-    float RollInfluence = 0.5f;  // 1: side forces act at the ground (tips easily); 0: at the centre of mass
+    float RollInfluence = 0.8f;  // 1: side forces act at the ground (tips easily); 0: at the centre of mass
 };
 
 class RaycastWheels {

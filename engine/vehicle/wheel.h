@@ -18,7 +18,7 @@ public:
     bool Braked = true;
     bool Handbrake = false;
     bool LandingGear = false;
-    // Optional: an object that shows the wheel, posed at the wheel's centre each physics step.
+    // Optional: an object that shows the wheel, posed where Bullet has the wheel every frame.
     Ref<GameObject> Visual;
 
     static void Describe(TypeInfo<Wheel>& t);
