@@ -1,10 +1,9 @@
 // The scenario commands that speak for the physics world, on a small scene with a running
-// physics system: reports reach both sides before the next line, placement moves the body.
+// physics system (the platform's): reports reach both sides before the next line, placement moves the body.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,7 +50,6 @@ protected:
 
     void SetUp() override {
         engine::Log::SetEcho(false);
-        physics_ = std::make_unique<engine::PhysicsSystem>(context_.GetWorld());
         context_.Launch("contacts.json");
     }
     void TearDown() override { engine::Log::SetEcho(true); }
@@ -76,7 +74,6 @@ protected:
     std::filesystem::path script_;
     std::ostringstream out_;
     engine::ScenarioContext context_;
-    std::unique_ptr<engine::PhysicsSystem> physics_;
 };
 
 TEST_F(ScenarioWorldReports, TriggerReportsReachBothSidesBeforeTheNextLine) {
@@ -86,10 +83,10 @@ TEST_F(ScenarioWorldReports, TriggerReportsReachBothSidesBeforeTheNextLine) {
     EXPECT_EQ(Probe("/Stop").Events.back().rfind("enter:Truck@", 0), 0u);
 
     // One stay in each of the next N steps, all delivered when the line ends.
-    const auto before = physics_->StepCount();
+    const auto before = engine::PhysicsSystem::Current()->StepCount();
     Run({"trigger-stay", "/Truck", "/Stop", "3"});
     EXPECT_EQ(Probe("/Stop").Count("stay"), 3);
-    EXPECT_EQ(physics_->StepCount() - before, 3u);
+    EXPECT_EQ(engine::PhysicsSystem::Current()->StepCount() - before, 3u);
     Run({"trigger-stay", "/Truck", "/Stop"});
     EXPECT_EQ(Probe("/Stop").Count("stay"), 4);
     // More steps than the stall limit's worth of real time at a slowed game: still all delivered.
@@ -139,9 +136,6 @@ TEST_F(ScenarioWorldReports, LinesThatCannotRunSayWhy) {
     Run({"call", "/Clock", "SetTimeScale", "0"});
     EXPECT_EQ(Failure({"trigger-enter", "/Truck", "/Stop"}),
               "no physics step ran in 60 s of real time (is game time stopped?)");
-
-    physics_.reset();
-    EXPECT_EQ(Failure({"place", "/Truck", "/Marker"}), "no physics runs in this app");
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"
+#include "engine/vehicle/driving_input.h"
+#include "engine/vehicle/player_vehicle.h"
 
 namespace engine {
 namespace {
@@ -24,12 +27,15 @@ Platform::Platform(World& world)
     world_.AddSystem(ui_.get());
     world_.AddSystem(ads_.get());
     world_.AddSystem(http_.get());
+    // The physics system adds itself to the frame.
+    physics_ = std::make_unique<PhysicsSystem>(world_);
     previous_ = current;
     current = this;
 }
 
 Platform::~Platform() {
     world_.RemoveSystem(http_.get());
+    physics_.reset();
     world_.RemoveSystem(ads_.get());
     world_.RemoveSystem(ui_.get());
     current = previous_;
@@ -49,6 +55,8 @@ void Platform::ResetRunState() {
     AudioListener::Pause = false;
     Application::ResetQuit();
     Input::Reset();
+    DrivingInput::Reset();
+    PlayerVehicle::Deregister();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@ namespace engine {
 
 class AdService;
 class HttpClient;
+class PhysicsSystem;
 class World;
 class UiSystem;
 
@@ -25,9 +26,10 @@ public:
     [[nodiscard]] UiSystem& Ui() noexcept { return *ui_; }
     [[nodiscard]] AdService& Ads() noexcept { return *ads_; }
     [[nodiscard]] HttpClient& Http() noexcept { return *http_; }
+    [[nodiscard]] PhysicsSystem& Physics() noexcept { return *physics_; }
 
     // App-wide state outside any scene, back to how a new run of the app finds it: render settings,
-    // the audio pause, the quit request, queued input.
+    // the audio pause, the quit request, queued input and driving input, the player vehicle.
     static void ResetRunState();
 
 private:
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<PhysicsSystem> physics_;
     Platform* previous_ = nullptr;
 };
 

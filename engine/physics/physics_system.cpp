@@ -502,6 +502,12 @@ bool PhysicsSystem::HasJoint(int id) const {
                        [id](const detail::Joint& j) { return j.Id == id; });
 }
 
+btTypedConstraint* PhysicsSystem::Joint(int id) const {
+    for (const detail::Joint& j : impl_->joints)
+        if (j.Id == id) return j.Constraint.get();
+    return nullptr;
+}
+
 // ---- Injection and placement ----
 
 void PhysicsSystem::InjectTriggerEnter(Collider& other, Collider& trigger) {

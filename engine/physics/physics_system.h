@@ -86,6 +86,8 @@ public:
     int AddJoint(std::unique_ptr<btTypedConstraint> joint);
     void RemoveJoint(int id);
     [[nodiscard]] bool HasJoint(int id) const;
+    // The joint's constraint while the system holds it, or null once dropped.
+    [[nodiscard]] btTypedConstraint* Joint(int id) const;
 
     // The inside, defined in physics_impl.h.
     struct Impl;

@@ -21,6 +21,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "engine/vehicle/driving_input.h"
 
 namespace engine {
 namespace {
@@ -232,6 +233,35 @@ void StartRoutine(ScenarioContext& c, Args a) {
     StartScenarioRoutine(ResolveScenarioRef(c.LaunchedWorld(), a[0]), a[1], a.size() > 2 ? &a[2] : nullptr);
 }
 
+// ---- Driving ----
+
+float UnitArg(const std::string& text, std::string_view what) {
+    auto value = ParseScenarioNumber(text);
+    if (!value || *value < -1 || *value > 1)
+        throw ScenarioFailure("bad " + std::string(what) + " (-1 to 1): " + text);
+    return static_cast<float>(*value);
+}
+
+// The hold replaces the player's devices for its time and is released however the frames end.
+struct DrivingHold {
+    explicit DrivingHold(const DrivingCommand& command) { DrivingInput::Hold(command); }
+    DrivingHold(const DrivingHold&) = delete;
+    DrivingHold& operator=(const DrivingHold&) = delete;
+    ~DrivingHold() { DrivingInput::ReleaseHold(); }
+};
+
+void Drive(ScenarioContext& c, Args a) {
+    DrivingCommand command;
+    command.Throttle = UnitArg(a[0], "throttle");
+    command.Steer = UnitArg(a[1], "steer");
+    const double seconds = SecondsArg(a[2], "drive");
+    (void)c.LaunchedWorld();
+    const DrivingHold hold(command);
+    const double start = c.RealTime();
+    while (c.RealTime() - start < seconds - kTimeSlack)
+        c.RunFrame();
+}
+
 // ---- Ad service ----
 
 void Ads(ScenarioContext& c, Args a) {
@@ -299,9 +329,8 @@ void Http(ScenarioContext& c, Args a) {
     }
 }
 
-// The one place that lists the commands of the format. A row without a handler belongs to a part
-// of the engine not built yet (physics reports, driving): it fails its line, so a
-// script never passes by skipping it.
+// The one place that lists the commands of the format. A row without a handler would fail its
+// line as not available yet, so a script never passes by skipping it.
 constexpr ScenarioCommand kCommands[] = {
     {"set-int", 2, 2, "set-int KEY N", SetInt},
     {"set-string", 2, 2, "set-string KEY S", SetString},
@@ -319,7 +348,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"start-routine", 2, 3, "start-routine REF NAME [ARG]", StartRoutine},
     {"key", 1, 1, "key escape", PressKey},
     {"pointer", 3, 4, "pointer BUTTON down|up X Y, or pointer move X Y", Pointer},
-    {"drive", 3, 3, "drive THROTTLE STEER SECONDS", nullptr},
+    {"drive", 3, 3, "drive THROTTLE STEER SECONDS", Drive},
     {"place", 2, 2, "place REF TARGET", RunPlace},
     {"trigger-enter", 2, 2, "trigger-enter A B", RunTriggerEnter},
     {"trigger-stay", 2, 3, "trigger-stay A B [N]", RunTriggerStay},

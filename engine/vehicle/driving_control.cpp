@@ -1,0 +1,76 @@
+#include "engine/vehicle/driving_control.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/app/input.h"
+#include "engine/app/log.h"
+#include "engine/app/platform.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_system.h"
+#include "engine/vehicle/driving_input.h"
+
+namespace engine {
+
+static const bool registered = RegisterComponent<DrivingControl>("DrivingControl");
+
+void DrivingControl::Describe(TypeInfo<DrivingControl>& t) {
+    t.Field("Control", &DrivingControl::Control).Field("Held", &DrivingControl::Held);
+}
+
+namespace {
+
+struct ControlName {
+    std::string_view Name;
+    int Button;
+};
+
+constexpr int kHitch = -1;
+constexpr std::array<ControlName, 6> kControls{{
+    {"Throttle", static_cast<int>(DrivingButton::Throttle)},
+    {"Brake", static_cast<int>(DrivingButton::Brake)},
+    {"Left", static_cast<int>(DrivingButton::Left)},
+    {"Right", static_cast<int>(DrivingButton::Right)},
+    {"Handbrake", static_cast<int>(DrivingButton::Handbrake)},
+    {"Hitch", kHitch},
+}};
+
+bool IsSelfOrBelow(const GameObject* hit, const GameObject& widget) {
+    for (const GameObject* o = hit; o; o = o->Parent())
+        if (o == &widget) return true;
+    return false;
+}
+
+}  // namespace
+
+bool PointerHeldOver(const GameObject& widget) {
+    if (!Input::GetMouseButton(0) || !Platform::HasCurrent()) return false;
+    const UiSystem& ui = Platform::Current().Ui();
+    const GameObject* hit =
+        ui.HitTest(ui.ScreenToReferenceX(Input::MouseX()), ui.ScreenToReferenceY(Input::MouseY()));
+    return IsSelfOrBelow(hit, widget);
+}
+
+void DrivingControl::Start() {
+    for (const ControlName& c : kControls) {
+        if (c.Name != Control) continue;
+        button_ = c.Button;
+        valid_ = true;
+        return;
+    }
+    Log::Write("DrivingControl " + Owner().Path() + ": unknown control \"" + Control +
+               "\" (Throttle, Brake, Left, Right, Handbrake, Hitch)");
+}
+
+void DrivingControl::Update() {
+    if (!valid_) return;
+    const bool wasHeld = Held;
+    Held = PointerHeldOver(Owner());
+    if (button_ == kHitch) {
+        if (Held && !wasHeld) DrivingInput::PressHitch();
+        return;
+    }
+    DrivingInput::SetButton(static_cast<DrivingButton>(button_), Held);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+// An on-screen driving button on a UI widget: held while the pointer is down over it (the topmost
+// raycast target under the pointer is this widget or one of its children). Control names what it
+// does: "Throttle", "Brake", "Left", "Right", "Handbrake", or "Hitch" (one press each time it goes
+// down). Left and Right steer only while the arrows are the selected steering source.
+class DrivingControl : public Component {
+public:
+    std::string Control;
+
+    // Kept by the control.
+    bool Held = false;
+
+    void Start() override;
+    void Update() override;
+
+    static void Describe(TypeInfo<DrivingControl>& t);
+
+private:
+    int button_ = -1;  // the DrivingButton, or -1 for the hitch
+    bool valid_ = false;
+};
+
+// True while the pointer is held over this widget as the topmost raycast target there (or over a
+// child of it). Shared by the on-screen driving controls.
+[[nodiscard]] bool PointerHeldOver(const GameObject& widget);
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/vehicle/steering_wheel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/app/input.h"
+#include "engine/app/platform.h"
+#include "engine/core/game_object.h"
+#include "engine/time/clock.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "engine/vehicle/driving_control.h"
+#include "engine/vehicle/driving_input.h"
+
+namespace engine {
+
+static const bool registered = RegisterComponent<SteeringWheel>("SteeringWheel");
+
+void SteeringWheel::Describe(TypeInfo<SteeringWheel>& t) {
+    t.Field("MaxAngle", &SteeringWheel::MaxAngle)
+        .Field("ReturnSpeed", &SteeringWheel::ReturnSpeed)
+        .Field("Angle", &SteeringWheel::Angle)
+        .Method("UseWheel", &SteeringWheel::UseWheel)
+        .Method("UseArrows", &SteeringWheel::UseArrows);
+}
+
+void SteeringWheel::UseWheel() {
+    DrivingInput::SetSteeringSource(SteeringSource::Wheel);
+}
+
+void SteeringWheel::UseArrows() {
+    DrivingInput::SetSteeringSource(SteeringSource::Arrows);
+}
+
+namespace {
+
+constexpr float kRadToDeg = 180 / std::numbers::pi_v<float>;
+
+// Reference pixels run y down, so a growing angle turns clockwise on the screen.
+float PointerAngle(const GameObject& widget) {
+    const UiSystem& ui = Platform::Current().Ui();
+    const UiRect rect = WidgetRect(widget);
+    const float x = ui.ScreenToReferenceX(Input::MouseX()) - rect.CenterX();
+    const float y = ui.ScreenToReferenceY(Input::MouseY()) - rect.CenterY();
+    return std::atan2(y, x) * kRadToDeg;
+}
+
+// The shortest turn from one angle to another, -180 to 180 degrees.
+float Turn(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+}  // namespace
+
+void SteeringWheel::Update() {
+    if (!Input::GetMouseButton(0)) grabbed_ = false;
+    if (!grabbed_ && Input::GetMouseButtonDown(0) && PointerHeldOver(Owner())) {
+        grabbed_ = true;
+        lastPointerAngle_ = PointerAngle(Owner());
+    }
+    if (grabbed_) {
+        const float now = PointerAngle(Owner());
+        Angle = std::clamp(Angle + Turn(lastPointerAngle_, now), -MaxAngle, MaxAngle);
+        lastPointerAngle_ = now;
+    } else {
+        // The wheel springs back in real time, so a slowed game does not leave it turned.
+        const float back = ReturnSpeed * Time::UnscaledDeltaTime();
+        Angle = std::abs(Angle) <= back ? 0 : Angle - std::copysign(back, Angle);
+    }
+    DrivingInput::SetWheel(MaxAngle > 0 ? Angle / MaxAngle : 0);
+}
+
+}  // namespace engine
