@@ -45,6 +45,10 @@ void ScenarioProbe::KeepAcrossLoads() {
     DontDestroyOnLoad(&Owner());
 }
 
+void ScenarioProbe::LoadScene(const std::string& name) {
+    World::Current().LoadScene(name);
+}
+
 void ScenarioProbe::OpenLink(const std::string& link) {
     (void)LinkOpener::Open(link);
 }
@@ -70,6 +74,7 @@ void ScenarioProbe::Describe(TypeInfo<ScenarioProbe>& t) {
         .Method("SetTimeScale", &ScenarioProbe::SetTimeScale)
         .Method("StopByName", &ScenarioProbe::StopByName)
         .Method("KeepAcrossLoads", &ScenarioProbe::KeepAcrossLoads)
+        .Method("LoadScene", &ScenarioProbe::LoadScene)
         .Method("OpenLink", &ScenarioProbe::OpenLink)
         .Method("WriteLog", &ScenarioProbe::WriteLog)
         .Method("Fail", &ScenarioProbe::Fail)

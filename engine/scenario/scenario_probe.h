@@ -35,6 +35,9 @@ public:
     void StopByName(const std::string& name) { StopRoutine(name); }
     // Makes the probe's object a survivor of scene loads, which a new run of the app must not see.
     void KeepAcrossLoads();
+    // Loads a scene by name at the end of the frame, as a level exit would: lets a script bring the
+    // menu back while the run's survivors live on.
+    void LoadScene(const std::string& name);
     void WriteLog(const std::string& line);
     void OpenLink(const std::string& link);
     // Throws, as a broken component would: the engine must log it and keep going.
