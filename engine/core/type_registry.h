@@ -193,6 +193,17 @@ struct MethodTraits<R (T::*)()> {
         return [fn](Component& c, const Arg&) { return (static_cast<T&>(c).*fn)(); };
     }
 };
+// Queries such as MoveOnAfterAd: callable like any method, the result is the caller's.
+template <class T, class R>
+struct MethodTraits<R (T::*)() const> {
+    static constexpr ArgKind Kind = ArgKind::None;
+    template <class F>
+    static auto Bind(F fn) {
+        return [fn](Component& c, const Arg&) { return (static_cast<const T&>(c).*fn)(); };
+    }
+};
+template <class T, class R>
+struct MethodTraits<R (T::*)() const noexcept> : MethodTraits<R (T::*)() const> {};
 template <class T, class R>
 struct MethodTraits<R (T::*)(int)> {
     static constexpr ArgKind Kind = ArgKind::Int;
@@ -304,10 +315,20 @@ public:
     }
 
     template <class M>
-    TypeInfo& Method(std::string name, M method) {
+    requires std::is_member_function_pointer_v<M> TypeInfo& Method(std::string name, M method) {
         using Traits = detail::MethodTraits<M>;
         desc_.Methods.push_back({std::move(name), Traits::Kind,
                                  [call = Traits::Bind(method)](Component& c, const Arg& a) { call(c, a); }});
+        return *this;
+    }
+
+    // A method without an argument carried out by `fn`: for operations whose own parameters no
+    // button or script can give, such as event handlers, which `fn` calls with stand-in values.
+    template <class F>
+    requires(!std::is_member_function_pointer_v<F> &&
+             std::is_invocable_v<F, T&>) TypeInfo& Method(std::string name, F fn) {
+        desc_.Methods.push_back(
+            {std::move(name), ArgKind::None, [fn](Component& c, const Arg&) { fn(static_cast<T&>(c)); }});
         return *this;
     }
 

@@ -138,7 +138,25 @@ void AdsManager::Describe(engine::TypeInfo<AdsManager>& t) {
         .Method("ShowRewardedVideoAd", &AdsManager::ShowRewardedVideoAd)
         .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
         .Method("AfterAd", &AdsManager::AfterAd)
+        .Method("MoveOnAfterAd", &AdsManager::MoveOnAfterAd)
+        .Method("RequestRewardBasedVideo", &AdsManager::RequestRewardBasedVideo)
+        .Method("CreateAdRequest", &AdsManager::CreateAdRequest)
         .Routine("RewardedVideoAdHandler", &AdsManager::RewardedVideoAdHandler);
+    // A script calls a handler as the run's video would raise its event, with empty event data.
+    t.Method("HandleRewardBasedVideoLoaded",
+             [](AdsManager& m) { m.HandleRewardBasedVideoLoaded(*m.rewardBasedVideo, {}); })
+        .Method("HandleRewardBasedVideoFailedToLoad",
+                [](AdsManager& m) { m.HandleRewardBasedVideoFailedToLoad(*m.rewardBasedVideo, {}); })
+        .Method("HandleRewardBasedVideoOpened",
+                [](AdsManager& m) { m.HandleRewardBasedVideoOpened(*m.rewardBasedVideo, {}); })
+        .Method("HandleRewardBasedVideoStarted",
+                [](AdsManager& m) { m.HandleRewardBasedVideoStarted(*m.rewardBasedVideo, {}); })
+        .Method("HandleRewardBasedVideoRewarded",
+                [](AdsManager& m) { m.HandleRewardBasedVideoRewarded(*m.rewardBasedVideo, {}); })
+        .Method("HandleRewardBasedVideoClosed",
+                [](AdsManager& m) { m.HandleRewardBasedVideoClosed(*m.rewardBasedVideo, {}); })
+        .Method("HandleRewardBasedVideoLeftApplication",
+                [](AdsManager& m) { m.HandleRewardBasedVideoLeftApplication(*m.rewardBasedVideo, {}); });
 }
 
 namespace {
