@@ -4,6 +4,7 @@
 #include "engine/app/platform.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
+#include "engine/time/clock.h"
 #include "game/menu/main_ui.h"
 #include "game/state/settings_keys.h"
 
@@ -13,6 +14,8 @@ namespace {
 // The consent value that allows personalised ads; any other value asks for non-personalised ones.
 constexpr std::string_view kShowRelevant = "ShowRelevant";
 constexpr engine::Date kPersonalisedBirthday{1985, 1, 1};
+// As the engine's own waits: a sum of frame steps equal to a second counts as the second.
+constexpr double kTimeTolerance = 1e-9;
 
 }  // namespace
 
@@ -80,9 +83,13 @@ void AdsManager::ShowRewardedVideoAd() {
 engine::Routine AdsManager::RewardedVideoAdHandler() {
     bool isgoneforad = false;
     int i = 0;
+    // Real seconds: the button also works while the game-time scale is low. Look n is due n whole
+    // seconds after the press, so that the frame on which the first wait ends does not push the
+    // second look later: the looks come 1 s and 2 s after the press, not 2 s and a frame.
+    const double pressed = engine::Time::RealTime();
     do {
-        // Real seconds: the button also works while the game-time scale is low.
-        co_await engine::WaitForSecondsRealtime{kTryWaitSeconds};
+        const double due = pressed + (i + 1) * kTryWaitSeconds;
+        co_await engine::WaitUntil{[due] { return engine::Time::RealTime() + kTimeTolerance >= due; }};
         if (rewardBasedVideo->IsLoaded()) {
             isgoneforad = true;
             rewardBasedVideo->Show();
