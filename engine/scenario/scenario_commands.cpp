@@ -284,6 +284,9 @@ void Ads(ScenarioContext& c, Args a) {
     RewardedVideoAd& video = ads.RewardedVideo();
     if (!(what == "watch" ? video.Watch() : video.Close()))
         throw ScenarioFailure("ads " + what + ": no rewarded video is showing");
+    // The video's events reach the game at the start of a frame, as on a phone; one frame hands
+    // them over, so the next line sees the reward paid, as after the world-report commands.
+    c.RunFrame();
 }
 
 // ---- HTTP ----
