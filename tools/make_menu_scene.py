@@ -7,8 +7,10 @@ Run it from anywhere after changing the content below; commit the JSON it writes
 
 Layout is in reference pixels (1920 x 1080, y down). Within a page no two raycast targets overlap,
 and notices are banners that do not take clicks, so the visible page's buttons are never covered.
-The splash and loading screens are the only full-screen raycast targets: they block on purpose (the
-loading screen keeps a second level press from the parking page that stays on beneath it).
+The splash screen takes no clicks either: it is only a picture over the first five seconds, and the
+main page beneath it works from the first frame. The loading screen is the one full-screen raycast
+target and blocks on purpose: it keeps a second level press from the parking page that stays on
+beneath it.
 """
 
 import json
@@ -280,9 +282,10 @@ def loading_screen():
 
 
 def splash_screen():
-    # Off in the file: its routine shows it on the first menu of a run only.
+    # Off in the file: its routine shows it on the first menu of a run only. It takes no clicks, so
+    # a press during its five seconds reaches the main page as at any other time.
     return image(
-        "LoadingMainScreen", 0, 0, 1920, 1080, "ui/splash", [0.05, 0.05, 0.08, 1], raycast=True, active=False,
+        "LoadingMainScreen", 0, 0, 1920, 1080, "ui/splash", [0.05, 0.05, 0.08, 1], active=False,
         children=[text("Title", 460, 380, 1000, 160, "Haulage", 120), text("Caption", 660, 600, 600, 80, "Loading", 48)],
     )
 
