@@ -27,6 +27,18 @@ bool IsOwned(const engine::SettingsStore& store, const std::string& ownershipKey
     return store.GetInt(ownershipKey) == index;
 }
 
+// The chooser of the trailer on show. With none on show (a truck that takes no trailer, or the
+// trailer page not opened yet) the scene's first chooser stands in, so the pick is still recorded;
+// only a scene without any chooser finds nothing.
+AllTrailerCargo* FindCargoChooser() {
+    if (AllTrailerCargo* shown = engine::FindObjectOfType<AllTrailerCargo>()) return shown;
+    for (engine::Component* component : engine::World::Current().AllComponents()) {
+        if (!component || !component->IsAlive()) continue;
+        if (auto* chooser = dynamic_cast<AllTrailerCargo*>(component)) return chooser;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void MainUI::RestoreCurrentTruck() {
@@ -85,7 +97,7 @@ void MainUI::Buy(int price, int index, const std::string& ownershipKey, const Ob
 }
 
 void MainUI::OnSelectTrailerCargo(int whichCargoNo) {
-    AllTrailerCargo* chooser = engine::FindObjectOfType<AllTrailerCargo>();
+    AllTrailerCargo* chooser = FindCargoChooser();
     if (!chooser) {
         engine::Log::Write("No cargo chooser");
         return;
