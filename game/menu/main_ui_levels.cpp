@@ -6,6 +6,7 @@
 #include "engine/app/log.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
+#include "engine/time/clock.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/main_ui.h"
 #include "game/state/settings_keys.h"
@@ -47,11 +48,16 @@ void MainUI::Level() {
 engine::Routine MainUI::LoadingLvl() {
     Loading->SetActive(true);
     co_await engine::WaitForSeconds{kBeforeCountingSeconds};
-    // The ring only shows progress; nothing is loaded until it is full.
+    // The ring only shows progress; nothing is loaded until it is full. Pass n ends n tenths of a
+    // second after counting began, so the frame on which a tenth ends does not push the later ones
+    // back: fifty passes take five seconds, not fifty tenths and fifty part-frames.
+    const double countingBegan = engine::Time::RealTime();
+    int passes = 0;
     while (LoadingCircle->FillAmount() < 1) {
         CountL += kCountStep;
         CountT->Value = std::to_string(CountL);
-        co_await engine::WaitForSecondsRealtime{kCountPassSeconds};
+        const double passEnds = countingBegan + ++passes * kCountPassSeconds;
+        co_await engine::WaitForSecondsRealtime{passEnds - engine::Time::RealTime()};
         LoadingCircle->SetFillAmount(LoadingCircle->FillAmount() + kFillPerPass);
     }
     AdsManager::Instance().ShowInterstitial();
