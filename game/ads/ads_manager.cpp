@@ -14,8 +14,6 @@ namespace {
 // The consent value that allows personalised ads; any other value asks for non-personalised ones.
 constexpr std::string_view kShowRelevant = "ShowRelevant";
 constexpr engine::Date kPersonalisedBirthday{1985, 1, 1};
-// As the engine's own waits: a sum of frame steps equal to a second counts as the second.
-constexpr double kTimeTolerance = 1e-9;
 
 }  // namespace
 
@@ -89,7 +87,7 @@ engine::Routine AdsManager::RewardedVideoAdHandler() {
     const double pressed = engine::Time::RealTime();
     do {
         const double due = pressed + (i + 1) * kTryWaitSeconds;
-        co_await engine::WaitUntil{[due] { return engine::Time::RealTime() + kTimeTolerance >= due; }};
+        co_await engine::WaitForSecondsRealtime{due - engine::Time::RealTime()};
         if (rewardBasedVideo->IsLoaded()) {
             isgoneforad = true;
             rewardBasedVideo->Show();

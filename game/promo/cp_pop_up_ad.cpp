@@ -10,8 +10,6 @@ namespace game {
 namespace {
 
 constexpr double kCountDownStepSeconds = 1.0;
-// As the engine's own waits: a sum of frame steps equal to a second counts as the second.
-constexpr double kTimeTolerance = 1e-9;
 
 }  // namespace
 
@@ -56,7 +54,7 @@ engine::Routine CPPopUpAd::CountDownCo() {
             text->Value = FormatSeconds(CountDownTime);
         CountDownTime -= 1;
         const double due = opened + ++steps * kCountDownStepSeconds;
-        co_await engine::WaitUntil{[due] { return engine::Time::RealTime() + kTimeTolerance >= due; }};
+        co_await engine::WaitForSecondsRealtime{due - engine::Time::RealTime()};
     }
     ShowCloseControl();
 }
