@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/type_registry.h"
+
+namespace game {
+
+class PlayHandler;
+
+// A cargo: the level fails when it touches the ground while the level is in play.
+class CargoHandler : public engine::Component {
+public:
+    // Filled in by the scene.
+    engine::Ref<PlayHandler> PlayHndler;
+
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    static void Describe(engine::TypeInfo<CargoHandler>& t);
+};
+
+// A body whose touch of the ground is a fall (a truck's cab roof): the level fails, in play or not,
+// unless failure handling has already begun.
+class OnFall : public engine::Component {
+public:
+    void Start() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    static void Describe(engine::TypeInfo<OnFall>& t);
+
+private:
+    engine::Ref<PlayHandler> PlayHndler;
+};
+
+// Notes in the log when a loose part hits an object marked as a part.
+class levelovr : public engine::Component {
+public:
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    static void Describe(engine::TypeInfo<levelovr>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/ref.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+class Collider;
+class Component;
+}  // namespace engine
+
+namespace game {
+
+class PlayHandler;
+
+// The trigger rules the truck and the trailer share: failure volumes, obstacles, the target volume
+// with its parking fill, and barrier gates. Each side keeps its own guard flag and its own drain.
+namespace mission {
+
+inline constexpr std::string_view kRollBack = "RollBack";
+inline constexpr float kFillPerReport = 0.005f;
+inline constexpr float kCompleteAt = 0.99f;
+inline constexpr float kDrainStep = 0.01f;
+inline constexpr double kDrainWaitSeconds = 0.001;
+inline constexpr float kDrainEndsBelow = 0.05f;
+inline constexpr float kFailureWait = 2;
+
+// What differs between the truck and the trailer: whether the target volume counts this side now.
+struct Side {
+    engine::Component& Self;
+    PlayHandler& Handler;
+    bool& LevelFailed;
+    bool TargetCounts;
+};
+
+void OnEntry(const Side& side, engine::Collider& other);
+void OnStay(const Side& side, engine::Collider& other);
+// The rule for a side whose own object carries its tag; ExitUntagged for one that does not.
+void OnExit(const Side& side, engine::Collider& other);
+void OnExitUntagged(engine::Collider& other);
+
+// The drain of the parking fill after leaving the target: started by name on each side.
+engine::Routine RollBack(engine::Ref<PlayHandler> handler);
+
+// The one way every world rule fails the level.
+void StartGameOver(PlayHandler& handler);
+[[nodiscard]] bool InPlay(const PlayHandler& handler);
+
+}  // namespace mission
+}  // namespace game
