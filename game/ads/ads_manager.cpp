@@ -6,6 +6,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
 #include "game/menu/main_ui.h"
+#include "game/state/money.h"
 #include "game/state/settings_keys.h"
 
 namespace game {
@@ -104,7 +105,7 @@ void AdsManager::RewardedVideoAdResult(bool result) {
     MainUI* menu = engine::FindObjectOfType<MainUI>();
     if (result) {
         // Paid whether or not the menu is there to say so.
-        MainUI::TotalMoney += kRewardMoney;
+        MainUI::TotalMoney = AddMoney(MainUI::TotalMoney, kRewardMoney);
         if (menu) menu->StartRoutine("RewardedPopUpC");
         return;
     }

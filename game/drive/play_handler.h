@@ -85,7 +85,7 @@ public:
     std::string MoreGamesLink;
 
     // Game state.
-    static inline bool IsSteering = false;   // arrows (true) or steering wheel (false)
+    static inline bool IsSteering = false;    // arrows (true) or steering wheel (false)
     static inline bool WhichControl = false;  // the control choice changed and the input has not taken it yet
     static inline bool IsFill = false;        // camera hook; nothing in the game sets it
 

@@ -1,0 +1,82 @@
+#include "game/world/player.h"
+
+#include "engine/app/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/store/settings_store.h"
+#include "game/drive/play_handler.h"
+#include "game/menu/main_ui.h"
+#include "game/state/settings_keys.h"
+#include "game/world/mission_rules.h"
+#include "game/world/start_marker.h"
+#include "game/world/trailer_attach_h.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kVehicle = "Vehicle";
+
+bool TakesNoTrailer(int truck) {
+    return truck == 1 || truck == 2;
+}
+
+}  // namespace
+
+// Trucks that take no trailer keep the pose the scene gives them.
+void Player::Awake() {
+    if (TakesNoTrailer(MainUI::TruckShowing)) return;
+    PlaceAtStart(Owner(), MainUI::IsOffroadMode ? PlayerStartingPos : PlayerStartingPosParking,
+                 MainUI::IsOffroadMode ? MainUI::LevelToPlay - 1 : 0);
+}
+
+void Player::Start() {
+    engine::Log::Write("In");
+    PlayHndler = engine::FindObjectOfType<PlayHandler>();
+    // The headlight follows the night look the player chose in the menu.
+    if (HeadLight) HeadLight->SetActive(engine::World::Current().Store().GetInt(keys::Day) == 1);
+}
+
+bool Player::IsVehicle() const {
+    return Owner().CompareTag(kVehicle);
+}
+
+bool Player::TargetCounts() {
+    return TrailerAttachH::IsTrailerAttach || TakesNoTrailer(MainUI::TruckShowing);
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+    if (!IsVehicle()) return;
+    mission::OnEntry({*this, *PlayHndler, islevelFail, TargetCounts()}, other);
+}
+
+void Player::OnTriggerStay(engine::Collider& other) {
+    if (!IsVehicle()) return;
+    mission::OnStay({*this, *PlayHndler, islevelFail, TargetCounts()}, other);
+}
+
+void Player::OnTriggerExit(engine::Collider& other) {
+    if (!IsVehicle()) {
+        mission::OnExitUntagged(other);
+        return;
+    }
+    mission::OnExit({*this, *PlayHndler, islevelFail, TargetCounts()}, other);
+}
+
+engine::Routine Player::RollBack() {
+    return mission::RollBack(PlayHndler);
+}
+
+void Player::Describe(engine::TypeInfo<Player>& t) {
+    t.Field("HeadLight", &Player::HeadLight)
+        .Field("PlayerStartingPos", &Player::PlayerStartingPos)
+        .Field("PlayerStartingPosParking", &Player::PlayerStartingPosParking)
+        .Field("islevelFail", &Player::islevelFail)
+        .Field("PlayHndler", &Player::PlayHndler);
+    t.Routine("RollBack", &Player::RollBack);
+}
+
+namespace {
+const bool registered = engine::RegisterComponent<Player>("Player");
+}
+
+}  // namespace game
