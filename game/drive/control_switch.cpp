@@ -1,9 +1,20 @@
 #include "game/drive/control_switch.h"
 
+#include "engine/core/world.h"
 #include "engine/vehicle/driving_input.h"
 #include "game/drive/play_handler.h"
 
 namespace game {
+
+// What the player sees is what steers: a restarted scene shows its own layout, whatever the last
+// choice was.
+void ControlSwitch::Start() {
+    const PlayHandler* handler = engine::FindObjectOfType<PlayHandler>();
+    if (!handler || !handler->ArrowsControl) return;
+    engine::DrivingInput::SetSteeringSource(handler->ArrowsControl->ActiveSelf()
+                                                ? engine::SteeringSource::Arrows
+                                                : engine::SteeringSource::Wheel);
+}
 
 void ControlSwitch::Update() {
     if (!PlayHandler::WhichControl) return;

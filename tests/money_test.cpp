@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "game/state/money.h"
+
+namespace {
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+struct MoneyCase {
+    int Balance;
+    int Amount;
+    int Expected;
+};
+
+class AddMoneyTest : public ::testing::TestWithParam<MoneyCase> {};
+
+TEST_P(AddMoneyTest, AddsWithoutWrapping) {
+    const MoneyCase& c = GetParam();
+    EXPECT_EQ(game::AddMoney(c.Balance, c.Amount), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, AddMoneyTest,
+                         ::testing::Values(MoneyCase{1000, 400, 1400}, MoneyCase{kMax - 900, 900, kMax},
+                                           MoneyCase{kMax - 47, 900, kMax}, MoneyCase{kMax, 200, kMax},
+                                           MoneyCase{-500, 200, -300}, MoneyCase{kMin + 10, -200, kMin}));
+
+}  // namespace
