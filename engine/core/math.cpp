@@ -1,12 +1,21 @@
 #include "engine/core/math.h"
 
-#include <algorithm>
 #include <numbers>
 
 namespace engine {
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+// Below this cosine of the pitch the float quaternion no longer tells yaw from roll.
+constexpr double kGimbalCos = 1e-6;
+
+// Angles of a half turn come back as 180, never -180: a float quaternion of 180 degrees lands a
+// hair either side of the seam, and scene files write the half turn as 180.
+double FoldHalfTurn(double degrees) {
+    constexpr double kSeamSlack = 1e-4;
+    return degrees <= -180 + kSeamSlack ? degrees + 360 : degrees;
 }
+
+}  // namespace
 
 Quat Quat::AxisAngle(Vec3 axis, float radians) {
     Vec3 n = axis.Normalized();
@@ -22,12 +31,29 @@ Quat Quat::Euler(Vec3 degrees) {
 }
 
 Vec3 Quat::ToEuler() const {
-    // Inverse of Euler(): yaw (y), pitch (x), roll (z) for the order z, x, y.
-    float sinPitch = std::clamp(2 * (w * x - y * z), -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
-    float yaw = std::atan2(2 * (w * y + x * z), 1 - 2 * (x * x + y * y));
-    float roll = std::atan2(2 * (w * z + x * y), 1 - 2 * (x * x + z * z));
-    return Vec3{pitch, yaw, roll} / kDegToRad;
+    // Inverse of Euler(), for R = Ry(yaw) Rx(pitch) Rz(roll), read off the matrix entries of the
+    // quaternion. Doubles, and pitch by atan2 rather than asin, keep the angles to the file's
+    // decimals up to steep pitches, where float products and asin lose them.
+    const double qx = x, qy = y, qz = z, qw = w;
+    const double sinPitch = 2 * (qw * qx - qy * qz);
+    const double r10 = 2 * (qx * qy + qw * qz);
+    const double r11 = 1 - 2 * (qx * qx + qz * qz);
+    const double cosPitch = std::hypot(r10, r11);
+    const double pitch = std::atan2(sinPitch, cosPitch);
+    double yaw = 0;
+    double roll = 0;
+    if (cosPitch > kGimbalCos) {
+        yaw = std::atan2(2 * (qx * qz + qw * qy), 1 - 2 * (qx * qx + qy * qy));
+        roll = std::atan2(r10, r11);
+    } else {
+        // Looking straight up or down, yaw and roll turn about the same axis: all of it is yaw.
+        const double r01 = 2 * (qx * qy - qw * qz);
+        const double r00 = 1 - 2 * (qy * qy + qz * qz);
+        yaw = std::atan2(sinPitch > 0 ? r01 : -r01, r00);
+    }
+    constexpr double kRadToDeg = 180 / std::numbers::pi;
+    return {static_cast<float>(pitch * kRadToDeg), static_cast<float>(FoldHalfTurn(yaw * kRadToDeg)),
+            static_cast<float>(FoldHalfTurn(roll * kRadToDeg))};
 }
 
 Vec3 Quat::Rotate(Vec3 v) const {

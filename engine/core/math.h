@@ -40,6 +40,8 @@ struct Quat {
     static Quat AxisAngle(Vec3 axis, float radians);
     // Degrees, applied in the order z, x, y (yaw last), the usual convention for scene editors.
     static Quat Euler(Vec3 degrees);
+    // The angles Euler() takes back: pitch (x) from -90 to 90, yaw and roll from above -180 to 180;
+    // pointing straight up or down, roll is 0 and yaw takes the whole turn.
     Vec3 ToEuler() const;
 
     Quat operator*(Quat o) const {

@@ -1,5 +1,6 @@
 #include "engine/scenario/scenario_commands.h"
 
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <ostream>
@@ -19,6 +20,7 @@
 #include "engine/scenario/scenario_value.h"
 #include "engine/scenario/scenario_world_reports.h"
 #include "engine/store/settings_store.h"
+#include "engine/time/clock.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "engine/vehicle/driving_input.h"
@@ -84,6 +86,20 @@ void FrameStep(ScenarioContext& c, Args a) {
     double seconds = SecondsArg(a[0], "frame-step");
     if (seconds <= 0) throw ScenarioFailure("frame-step needs a positive number of seconds: " + a[0]);
     c.SetFrameStep(seconds);
+}
+
+// A scale a float holds, as game code passes it; infinity and NaN are no scale a game sets.
+float TimeScaleArg(const std::string& text) {
+    auto value = ParseScenarioNumber(text);
+    if (!value || *value < 0 || !std::isfinite(static_cast<float>(*value)))
+        throw ScenarioFailure("timescale needs a number of at least 0: " + text);
+    return static_cast<float>(*value);
+}
+
+void TimeScale(ScenarioContext& c, Args a) {
+    const float scale = TimeScaleArg(a[0]);
+    (void)c.GetWorld();
+    Time::SetTimeScale(scale);
 }
 
 void Launch(ScenarioContext& c, Args a) {
@@ -340,6 +356,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"delete-key", 1, 1, "delete-key KEY", DeleteKey},
     {"override", 3, 3, "override Type Field VALUE", Override},
     {"frame-step", 1, 1, "frame-step SECONDS", FrameStep},
+    {"timescale", 1, 1, "timescale VALUE", TimeScale},
     {"launch", 0, 1, "launch [SCENE]", Launch},
     {"restart", 0, 0, "restart", Restart},
     {"frames", 1, 1, "frames N", Frames},

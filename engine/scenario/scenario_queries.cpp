@@ -37,6 +37,18 @@ std::string SelfActive(ScenarioContext& c, ScenarioArgs a) {
 std::string Position(ScenarioContext& c, ScenarioArgs a) {
     return FormatVec3(Object(c, a).Position());
 }
+std::string Rotation(ScenarioContext& c, ScenarioArgs a) {
+    return FormatVec3(Object(c, a).Rotation().ToEuler());
+}
+std::string Distance(ScenarioContext& c, ScenarioArgs a) {
+    const Vec3 from = Object(c, a).Position();
+    const Vec3 to = Object(c, a.subspan(1)).Position();
+    return FormatNumber((to - from).Length());
+}
+std::string ParentPath(ScenarioContext& c, ScenarioArgs a) {
+    const GameObject* parent = Object(c, a).Parent();
+    return parent ? parent->Path() : std::string();
+}
 
 std::string Interactable(ScenarioContext& c, ScenarioArgs a) {
     return FormatBool(RequireComponent<Button>(Object(c, a), "button").Interactable);
@@ -229,6 +241,9 @@ constexpr ScenarioQuery kQueries[] = {
     {"audio-paused", 0, 0, "audio-paused", false, AudioPaused},
     {"plays", 1, 1, "plays REF", true, Plays},
     {"position", 1, 1, "position REF", true, Position},
+    {"rotation", 1, 1, "rotation REF", true, Rotation},
+    {"distance", 2, 2, "distance REF REF", true, Distance},
+    {"parent", 1, 1, "parent REF", true, ParentPath},
     {"animator", 2, 2, "animator REF PARAM", true, AnimatorBool},
     {"collider", 1, 1, "collider REF", true, BoxColliderOn},
     {"log-count", 1, 1, "log-count TEXT", false, LogCount},

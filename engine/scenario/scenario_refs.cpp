@@ -1,6 +1,7 @@
 #include "engine/scenario/scenario_refs.h"
 
 #include <charconv>
+#include <optional>
 
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
@@ -27,16 +28,18 @@ GameObject* ObjectOf(const Value& value) {
     return nullptr;
 }
 
-size_t ReadIndex(std::string_view text, std::string_view ref) {
+// The digits of an array index or a child index; anything else is no index.
+std::optional<size_t> ReadIndex(std::string_view text) {
     size_t index = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw ScenarioFailure("bad index [" + std::string(text) + "] in " + std::string(ref));
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return index;
 }
 
 Value ElementAt(const Value& list, std::string_view indexText, std::string_view ref) {
-    size_t index = ReadIndex(indexText, ref);
+    const std::optional<size_t> read = ReadIndex(indexText);
+    if (!read) throw ScenarioFailure("bad index [" + std::string(indexText) + "] in " + std::string(ref));
+    const size_t index = *read;
     const ValueList& elements = list.As<ValueList>();
     if (index >= elements.size())
         throw ScenarioFailure(std::string(ref) + ": index " + std::to_string(index) + " is past the end (" +
@@ -94,19 +97,46 @@ GameObject& ResolvePath(World& world, std::string_view path) {
     return *found;
 }
 
-GameObject& FollowChildren(GameObject& start, std::string_view suffix) {
+// One step of a /#N suffix: the child at that index, counting inactive children as the
+// object's own child list does.
+GameObject& ChildAt(const GameObject& object, std::string_view indexText, std::string_view ref) {
+    const std::optional<size_t> index = ReadIndex(indexText);
+    if (!index)
+        throw ScenarioFailure("bad child index #" + std::string(indexText) + " in " + std::string(ref));
+    GameObject* child = object.GetChild(*index);
+    if (!child || !child->IsAlive())
+        throw ScenarioFailure(std::string(ref) + ": child index " + std::to_string(*index) +
+                              " is past the end (" + DescribeObject(object) + " has " +
+                              std::to_string(object.ChildCount()) + " children)");
+    return *child;
+}
+
+GameObject& ChildNamed(const GameObject& object, std::string_view name) {
+    GameObject* child = name.empty() ? nullptr : object.FindChild(name);
+    if (!child || !child->IsAlive())
+        throw ScenarioFailure(DescribeObject(object) + " has no child " + std::string(name));
+    return *child;
+}
+
+// The /Name and /#N steps after a reference's head.
+GameObject& FollowChildren(GameObject& start, std::string_view suffix, std::string_view ref) {
     GameObject* object = &start;
     while (!suffix.empty()) {
         suffix.remove_prefix(1);  // the '/'
         size_t next = suffix.find('/');
-        std::string_view name = suffix.substr(0, next);
-        GameObject* child = name.empty() ? nullptr : object->FindChild(name);
-        if (!child || !child->IsAlive())
-            throw ScenarioFailure(DescribeObject(*object) + " has no child " + std::string(name));
-        object = child;
+        std::string_view step = suffix.substr(0, next);
+        object = step.starts_with('#') ? &ChildAt(*object, step.substr(1), ref) : &ChildNamed(*object, step);
         suffix = next == std::string_view::npos ? std::string_view() : suffix.substr(next);
     }
     return *object;
+}
+
+// A path's names go to the scene's own lookup up to the first /#N step; from there on the steps
+// are followed one by one. A leading /#N is no path.
+GameObject& ResolvePathRef(World& world, std::string_view ref) {
+    const size_t firstIndex = ref.find("/#", 1);
+    if (firstIndex == std::string_view::npos) return ResolvePath(world, ref);
+    return FollowChildren(ResolvePath(world, ref.substr(0, firstIndex)), ref.substr(firstIndex), ref);
 }
 
 }  // namespace
@@ -133,7 +163,7 @@ std::string DescribeObject(const GameObject& object) {
 
 GameObject& ResolveScenarioRef(World& world, std::string_view ref) {
     if (ref.empty()) throw ScenarioFailure("empty reference");
-    if (ref.front() == '/') return ResolvePath(world, ref);
+    if (ref.front() == '/') return ResolvePathRef(world, ref);
     if (ref.front() != '@' && ref.front() != '#')
         throw ScenarioFailure("bad reference " + std::string(ref) + " (use @Type, #Tag or /Path)");
     size_t slash = ref.find('/');
@@ -141,7 +171,8 @@ GameObject& ResolveScenarioRef(World& world, std::string_view ref) {
         ref.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
     if (head.empty()) throw ScenarioFailure("bad reference " + std::string(ref));
     GameObject& start = ref.front() == '@' ? ResolveTypeHead(world, head, ref) : ResolveTagHead(world, head);
-    return FollowChildren(start, slash == std::string_view::npos ? std::string_view() : ref.substr(slash));
+    return FollowChildren(start, slash == std::string_view::npos ? std::string_view() : ref.substr(slash),
+                          ref);
 }
 
 }  // namespace engine

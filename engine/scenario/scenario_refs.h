@@ -11,7 +11,8 @@ class World;
 struct TypeDesc;
 
 // Finds the object a scenario REF names: @Type, #Tag, @Type.Field, @Type.Field[i] or /A/B/C,
-// each optionally followed by /Child names. Throws ScenarioFailure saying what was not found.
+// each optionally followed by /Child names and /#N child indices (from 0), in any mix. Throws
+// ScenarioFailure saying what was not found.
 [[nodiscard]] GameObject& ResolveScenarioRef(World& world, std::string_view ref);
 
 // A registered type by name; an unknown name fails the line.
