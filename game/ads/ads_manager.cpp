@@ -106,6 +106,9 @@ void AdsManager::RewardedVideoAdResult(bool result) {
     if (result) {
         // Paid whether or not the menu is there to say so.
         MainUI::TotalMoney = AddMoney(MainUI::TotalMoney, kRewardMoney);
+        // Stored at once: a reward that arrives after a level has loaded would otherwise be lost
+        // when the menu reads the balance back from the store.
+        engine::World::Current().Store().SetInt(keys::TotalMoney, MainUI::TotalMoney);
         if (menu) menu->StartRoutine("RewardedPopUpC");
         return;
     }
