@@ -1,0 +1,1300 @@
+#!/usr/bin/env python3
+"""Writes scenes/Playground.json, the driving scene.
+
+The scene is generated for the same reasons as the menu's (tools/make_menu_scene.py): its courses
+repeat the same pieces hundreds of times (cone lines, ramps, gates), and every reference the driving
+components take must name an object path exactly. The menu's content (trucks, trailers, cargos,
+store links) is imported from the menu's script, so the two scenes always agree on the indices.
+
+    tools/make_playground_scene.py          write the scene
+    tools/make_playground_scene.py --check  regenerate in memory; fail if the committed file differs
+
+Every course is checked here before anything is written: a kinematic model of each truck with each
+trailer follows the course's driving line, and its footprint must stay inside the course outline
+and clear of every obstacle, failure zone and hurdle. A course that no rig can drive is a
+generation error, not a scene to find out about in play.
+
+World frame: metres, y up, vehicles face +z with +x on their right; a yaw of psi degrees turns +z
+towards +x. Every start is the depot: the truck at the origin facing +z, its trailer unhitched just
+behind with the kingpin 1.5 m behind the truck's coupling. Trucks 1 and 2 are never moved to a
+marker, so they stand at the depot in the file and every course of both modes starts from there.
+"""
+
+import argparse
+import json
+import math
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import make_menu_scene as menu  # noqa: E402  (the menu's content and widget helpers)
+
+from make_menu_scene import rect, text, image  # noqa: E402
+
+TRUCKS = menu.TRUCKS
+TRAILERS = menu.TRAILERS
+CARGOS = menu.CARGOS
+LEVELS = menu.LEVELS
+NO_TRAILER = {i for i, t in enumerate(TRUCKS) if not t["trailer"]}
+
+CANVAS = "/Canvas"
+HANDLER = CANVAS  # PlayHandler lives on the canvas, as MainUI does in the menu
+OUT = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "Playground.json"
+
+# Physics step; the parking fill grows 0.005 per report, so a single collider pair fills the gauge
+# in 199 steps (about 4 s). A whole rig in the target has several pairs and fills faster.
+FIXED_STEP = 0.02
+
+# ---------------------------------------------------------------------------------------------
+# Numbers and small helpers
+
+def r(x):
+    """Rounds for a stable file: the same scene on every machine, and no -0."""
+    v = round(float(x), 4)
+    return 0.0 if v == 0 else v
+
+
+def vec(v):
+    return [r(c) for c in v]
+
+
+def mat(name):
+    return "/Materials/" + name
+
+
+def renderer(mesh, material):
+    return {"type": "Renderer", "Mesh": mesh, "SharedMaterial": mat(material)}
+
+
+def node(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None,
+         active=True):
+    n = {"name": name}
+    if tag:
+        n["tag"] = tag
+    if not active:
+        n["active"] = False
+    if position is not None:
+        n["position"] = vec(position)
+    if rotation is not None and any(abs(a) > 1e-9 for a in rotation):
+        n["rotation"] = vec(rotation)
+    if scale is not None:
+        n["scale"] = vec(scale)
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def model(name, position, size, mesh="box", material="Steel", rotation=None, active=True):
+    """A visual only: a unit mesh scaled to size. Nothing in physics."""
+    return node(name, position, rotation, size, [renderer(mesh, material)], active=active)
+
+
+def part(name, position, size, material="Steel", tag=None, mesh="box", extra=None):
+    """A solid collider of a vehicle: unscaled, so the body's compound and mass stay exact, with its
+    look as a scaled child."""
+    comps = [{"type": "BoxCollider", "Size": vec(size)}] + (extra or [])
+    return node(name, position, components=comps, tag=tag,
+                children=[model("Model", [0, 0, 0], size, mesh, material)])
+
+
+def block(name, centre, size, yaw=0.0, pitch=0.0, material=None, mesh="box", tag=None,
+          trigger=False, collider=True, extra=None, children=None):
+    """Static scenery: one object whose scale is its size, collider and look together."""
+    comps = []
+    if collider:
+        box = {"type": "BoxCollider"}
+        if trigger:
+            box["IsTrigger"] = True
+        comps.append(box)
+    if material:
+        comps.append(renderer(mesh, material))
+    comps += extra or []
+    return node(name, centre, [pitch, yaw, 0], size, comps, children, tag)
+
+
+# ---------------------------------------------------------------------------------------------
+# Vehicles
+
+# The fifth wheel of every truck and the kingpin of every trailer sit at the same place in their
+# own frames, so one trailer marker per level fits all trucks: a hitched trailer's origin is 6.1 m
+# behind its truck's.
+COUPLING = [0, 1.2, -1.6]
+KINGPIN = [0, 1.2, 4.5]
+HITCH_GAP = 1.5  # metres the truck reverses to hitch at the start
+TRAILER_START_Z = COUPLING[2] - HITCH_GAP - KINGPIN[2]
+TRAILER_FRONT = 5.5  # the deck's front edge in the trailer's frame, 1 m ahead of the kingpin
+TRUCK_WIDTH = 2.5
+TRAILER_WIDTH = 2.55
+
+# Physical specs in keeping with the menu's showroom (name, power, top speed): the engine's pull is
+# 125 N per horsepower, the reverse pull 2.5 N per kilogram (every truck backs under its trailer
+# at the same walking pace), top speed from the menu's figure. Axles are z positions of wheel
+# pairs; "front"/"rear" are the extents of the solid chassis. The cab's back stays ahead of
+# z = 1.4 and the chassis behind the coupling below 1.1 m, so every truck fits under every
+# trailer's nose.
+TRUCK_BUILD = [
+    {  # Rook 4x2: the all-round tractor
+        "mass": 8000, "com": [0, 1.3, 0.4], "steer": [2.6], "drive": [-1.1, -2.4], "radius": 0.5,
+        "front": 3.5, "rear": -3.0, "cab": [1.5, 3.5, 2.2], "roof": 3.0, "stacks": True,
+    },
+    {  # Tipper T6: a rigid tipper with its bed over the rear axles
+        "mass": 9500, "com": [0, 1.4, 0.2], "steer": [2.9], "drive": [-1.2, -2.5], "radius": 0.5,
+        "front": 3.8, "rear": -3.6, "cab": [1.6, 3.8, 2.1], "roof": 3.0, "bed": [-3.6, 1.3],
+    },
+    {  # Wrecker W2: two axles and a boom
+        "mass": 7000, "com": [0, 1.2, 0.5], "steer": [2.6], "drive": [-2.0], "radius": 0.5,
+        "front": 3.5, "rear": -3.6, "cab": [1.5, 3.5, 2.0], "roof": 2.9, "boom": True,
+    },
+    {  # Hauler H8: long wheelbase, high sleeper cab
+        "mass": 9000, "com": [0, 1.35, 0.6], "steer": [3.1], "drive": [-1.1, -2.4], "radius": 0.5,
+        "front": 4.0, "rear": -3.0, "cab": [1.8, 4.0, 2.6], "roof": 3.4, "stacks": True,
+    },
+    {  # Ridge 6x4: off-road tractor on big tyres
+        "mass": 9500, "com": [0, 1.4, 0.5], "steer": [2.8], "drive": [-1.1, -2.4], "radius": 0.55,
+        "front": 3.8, "rear": -3.0, "cab": [1.6, 3.8, 2.3], "roof": 3.2, "bullbar": True,
+    },
+    {  # Titan X: the heavy tractor, three driven axles
+        "mass": 11000, "com": [0, 1.4, 0.6], "steer": [3.4], "drive": [-0.9, -2.1, -3.3],
+        "radius": 0.55, "front": 4.5, "rear": -3.4, "cab": [2.0, 4.5, 2.6], "roof": 3.4,
+        "stacks": True, "bullbar": True,
+    },
+]
+
+# Trailers: the deck runs from TRAILER_FRONT back `length` metres; `decks` are (front z, rear z,
+# bottom y, top y) of the solid parts, the nose over the truck at least 1.3 m up; `axles` carry the
+# wheels. The longest is the hardest to take through a bend.
+TRAILER_BUILD = [
+    {"length": 11.3, "mass": 10000, "decks": [(5.5, -5.8, 1.3, 1.7)], "axles": [-3.6, -4.9],
+     "radius": 0.5},
+    {"length": 13.0, "mass": 11000, "decks": [(5.5, 2.3, 1.3, 1.9), (2.3, -7.5, 0.95, 1.3)],
+     "axles": [-4.3, -5.5, -6.7], "radius": 0.45},
+    {"length": 14.0, "mass": 10500, "decks": [(5.5, 1.5, 1.3, 1.75), (1.5, -8.5, 1.0, 1.4)],
+     "axles": [-5.6, -6.9], "radius": 0.5},
+    {"length": 16.0, "mass": 12000, "decks": [(5.5, -10.5, 1.3, 1.65)], "axles": [-7.3, -8.5, -9.7],
+     "radius": 0.5},
+    {"length": 14.5, "mass": 15000, "decks": [(5.5, 2.3, 1.3, 1.9), (2.3, -9.0, 1.0, 1.45)],
+     "axles": [-4.4, -5.6, -6.8, -8.0], "radius": 0.45},
+]
+for _t in TRAILER_BUILD:
+    assert abs(_t["decks"][0][0] - TRAILER_FRONT) < 1e-9 and abs(_t["decks"][-1][1] - (TRAILER_FRONT - _t["length"])) < 1e-9
+
+
+def truck_path(i):
+    return "/Trucks/Truck%d" % i
+
+
+def trailer_path(i):
+    return "/Trailers/Trailer%d" % i
+
+
+DEPOT = "/Depot"
+
+
+def marker_paths(prefix):
+    return ["%s/%s%d" % (DEPOT, prefix, level) for level in range(1, LEVELS + 1)]
+
+
+def wheel(name, x, z, radius, steered=False, driven=False, gear=False, visual=None):
+    w = {"type": "Wheel", "Radius": radius, "SuspensionRest": 0.4}
+    if steered:
+        w["Steered"] = True
+    if driven:
+        w["Driven"] = True
+        w["Handbrake"] = True
+    if gear:
+        w["LandingGear"] = True
+    if visual:
+        w["Visual"] = visual
+    return node(name, [x, radius, z], components=[w])
+
+
+def wheel_set(prefix, axles, radius, **flags):
+    """Wheel pairs on the given axles, each with a tyre model."""
+    wheels, looks = [], []
+    for a, z in enumerate(axles):
+        for side, x in (("L", -1.0), ("R", 1.0)):
+            name = "%s%d%s" % (prefix, a, side)
+            # The tyre models ride with the body rather than being posed by the wheels: posing
+            # (Wheel.Visual) clears Bullet's contact flags, and WheelsOnGround would then read 0.
+            wheels.append(wheel(name, x, z, radius, **flags))
+            looks.append(model(name, [x, radius, z], [radius * 2, 0.45, radius * 2], "cylinder", "Rubber",
+                               rotation=[0, 0, 90]))
+    return wheels, looks
+
+
+def truck(i):
+    spec, build = TRUCKS[i], TRUCK_BUILD[i]
+    path = truck_path(i)
+    paint = "Paint%d" % i
+    cab_back, cab_front, cab_height = build["cab"]
+    roof = build["roof"]
+    front, rear = build["front"], build["rear"]
+    chassis_len = front - rear
+    cab_len = cab_front - cab_back
+    # The first child is the cab's outside, which the camera button hides for the interior view.
+    exterior = node("CabExterior", [0, 0, 0], children=[
+        model("Shell", [0, 1.0 + cab_height / 2, (cab_back + cab_front) / 2], [2.45, cab_height, cab_len], "box", paint),
+        model("Windscreen", [0, 2.3, cab_front + 0.01], [2.2, 0.9, 0.05], "plane", "Glass", rotation=[90, 0, 0]),
+        model("Bumper", [0, 0.7, front + 0.1], [2.5, 0.35, 0.2], "box", "Chrome"),
+        model("MirrorL", [-1.45, 2.3, cab_front - 0.3], [0.1, 0.4, 0.25], "box", "Chrome"),
+        model("MirrorR", [1.45, 2.3, cab_front - 0.3], [0.1, 0.4, 0.25], "box", "Chrome"),
+    ] + ([model("StackL", [-1.05, 2.6, cab_back - 0.2], [0.18, 2.2, 0.18], "cylinder", "Chrome"),
+          model("StackR", [1.05, 2.6, cab_back - 0.2], [0.18, 2.2, 0.18], "cylinder", "Chrome")]
+         if build.get("stacks") else [])
+      + ([model("Bullbar", [0, 1.0, front + 0.3], [2.4, 0.9, 0.12], "box", "Chrome")] if build.get("bullbar") else []))
+    parts = [
+        part("Chassis", [0, 0.8, (front + rear) / 2], [2.4, 0.6, chassis_len], "Steel", tag="Vehicle"),
+        part("Cab", [0, 1.1 + (roof - 1.1 - 0.2) / 2, (cab_back + cab_front) / 2],
+             [2.4, roof - 1.1 - 0.2, cab_len], paint, tag="Vehicle"),
+        # Touches nothing while the truck is on its wheels: on the ground it means the truck is over.
+        part("Roof", [0, roof - 0.1, (cab_back + cab_front) / 2], [2.3, 0.2, cab_len - 0.2], paint, tag="Vehicle",
+             extra=[{"type": "OnFall"}]),
+    ]
+    if "bed" in build:
+        b_rear, b_front = build["bed"]
+        parts.append(part("TipperBed", [0, 1.9, (b_rear + b_front) / 2], [2.5, 1.5, b_front - b_rear], paint, tag="Vehicle"))
+    extras = [model("FifthWheel", [0, 1.15, COUPLING[2]], [1.2, 0.1, 1.2], "cylinder", "Steel")]
+    if build.get("boom"):
+        extras.append(model("Boom", [0, 2.4, -2.0], [0.4, 0.4, 3.0], "box", "HitchYellow", rotation=[-20, 0, 0]))
+    steer, looks_s = wheel_set("Front", build["steer"], build["radius"], steered=True)
+    drive, looks_d = wheel_set("Rear", build["drive"], build["radius"], driven=True)
+    headlight = node("HeadLight", [0, 1.2, front + 0.2], active=False,
+                     components=[{"type": "Light", "Intensity": 1.5, "Tint": [1, 0.95, 0.8, 1]}])
+    car = {
+        "type": "CarController",
+        "EngineForce": spec["power"] * 125,
+        "ReverseForce": build["mass"] * 2.5,
+        "MaxSpeed": r(spec["speed"] / 3.6),
+        "Coupling": COUPLING,
+    }
+    return node(
+        "Truck%d" % i, [0, 0, 0], tag="Vehicle", active=False,
+        components=[
+            {"type": "Rigidbody", "Mass": build["mass"], "CenterOfMass": build["com"], "NeverSleep": True},
+            car,
+            {
+                "type": "Player",
+                "HeadLight": path + "/HeadLight",
+                "PlayerStartingPos": marker_paths("TruckStart"),
+                "PlayerStartingPosParking": [DEPOT + "/TruckParkingStart"],
+            },
+        ],
+        children=[exterior] + parts + [headlight] + steer + drive + [node("Tyres", children=looks_s + looks_d)] + extras,
+    )
+
+
+def cargo_models(t, path):
+    """One model per menu cargo, each its own solid collider on the main deck, off until chosen."""
+    build = TRAILER_BUILD[t]
+    d_front, d_rear, _, d_top = build["decks"][-1]
+    length = d_front - d_rear
+    mid = (d_front + d_rear) / 2
+    looks = {
+        0: ("Logs", [2.2, 1.1, length * 0.8], "cylinder", "Timber"),
+        1: ("Crates", [2.3, 1.5, length * 0.6], "box", "Crate"),
+        2: ("Pipes", [2.2, 0.9, length * 0.85], "cylinder", "PipeSteel"),
+        3: ("Transformer", [2.3, 2.0, min(4.0, length * 0.4)], "box", "Transformer"),
+    }
+    cargos = []
+    for c in range(len(CARGOS)):
+        name, size, mesh, material = looks[c]
+        centre = [0, d_top + size[1] / 2 + 0.02, mid]
+        cargos.append(node(
+            "Cargo%d" % c, centre, active=False, tag="Trailer",
+            components=[{"type": "BoxCollider", "Size": vec(size)},
+                        {"type": "CargoHandler", "PlayHndler": HANDLER}],
+            children=[model(name, [0, 0, 0], size, mesh, material)],
+        ))
+    return cargos
+
+
+def trailer(t):
+    build = TRAILER_BUILD[t]
+    path = trailer_path(t)
+    decks = []
+    for n, (f, b, lo, hi) in enumerate(build["decks"]):
+        decks.append(part("Deck" if n == 0 else "LowDeck", [0, (lo + hi) / 2, (f + b) / 2], [2.5, hi - lo, f - b],
+                          "TrailerSteel", tag="Trailer"))
+    main_front, main_rear, _, main_top = build["decks"][-1]
+    wheels, looks = wheel_set("Axle", build["axles"], build["radius"])
+    legs = [wheel("Leg" + s, x, 1.5, 0.3, gear=True) for s, x in (("L", -1.0), ("R", 1.0))]
+    # Stake posts along the deck: shown with the logs and the crates.
+    stakes = [model("Stake%d%s" % (k, s), [x, main_top + 0.6, main_rear + 1 + k * (main_front - main_rear - 2) / 3],
+                    [0.12, 1.2, 0.12], "box", "Steel")
+              for k in range(4) for s, x in (("L", -1.2), ("R", 1.2))]
+    hitch = node("HitchPoint", [KINGPIN[0], KINGPIN[1], KINGPIN[2]],
+                 components=[{"type": "TrailerAttachH"}],
+                 children=[model("HitchMarker", [0, 2.5, 0], [0.6, 0.6, 0.6], "wedge", "HitchYellow", rotation=[180, 0, 0]),
+                           model("Kingpin", [0, 0.05, 0], [0.2, 0.3, 0.2], "cylinder", "Steel")])
+    attach = "%s/HitchPoint" % path
+    body = {
+        "type": "Trailer",
+        "Kingpin": KINGPIN,
+        "HitchSpeed": 2.5,
+        "AutoHitch": True,
+        "OnAttach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTAttach"}],
+        "OnDetach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTDetach"}],
+    }
+    axle_mid = sum(build["axles"]) / len(build["axles"])
+    com_z = axle_mid + 0.3 * (KINGPIN[2] - axle_mid)
+    return node(
+        "Trailer%d" % t, [0, 0, TRAILER_START_Z], tag="Trailer", active=False,
+        components=[
+            {"type": "Rigidbody", "Mass": build["mass"], "CenterOfMass": [0, 1.8, r(com_z)], "NeverSleep": True},
+            body,
+            {
+                "type": "TrailerHandler",
+                "TrailerStartingPos": marker_paths("TrailerStart"),
+                "TrailerParkingPos": [DEPOT + "/TrailerParkingStart"],
+                "FromCargoList": ["%s/Cargo/Cargo%d" % (path, c) for c in range(len(CARGOS))],
+                "Cell": path + "/Stakes",
+            },
+        ],
+        children=decks + [hitch] + wheels + legs
+        + [node("Tyres", children=looks), node("Cargo", children=cargo_models(t, path)),
+           node("Stakes", active=False, children=stakes)],
+    )
+
+
+def depot():
+    """The start markers: one common pose for every level of both modes."""
+    truck_at = {"position": [0, 0, 0]}
+    trailer_at = {"position": [0, 0, TRAILER_START_Z]}
+    children = [node("TruckStart%d" % level, **truck_at) for level in range(1, LEVELS + 1)]
+    children += [node("TruckParkingStart", **truck_at)]
+    children += [node("TrailerStart%d" % level, **trailer_at) for level in range(1, LEVELS + 1)]
+    children += [node("TrailerParkingStart", **trailer_at)]
+    return node("Depot", children=children)
+
+
+# ---------------------------------------------------------------------------------------------
+# Course geometry
+
+def heading(psi):
+    """Unit vector (x, z) of a heading in degrees."""
+    a = math.radians(psi)
+    return (math.sin(a), math.cos(a))
+
+
+def right_of(psi):
+    a = math.radians(psi)
+    return (math.cos(a), -math.sin(a))
+
+
+CONE_SPACING = 4.0
+EDGE_HEIGHT = 1.5
+GROUND_MARGIN = 4.0  # raised ground runs this much wider than the road, so its cones stand on it
+
+
+class Course:
+    """A level's layout: a road (centre line with widths and heights) whose two edges and both ends
+    are cone lines, with ramps, bridges, gates, narrowings and failure zones along it, the target
+    at its end, and the driving line the check follows."""
+
+    def __init__(self, name, width, start=(0.0, -25.0), psi=0.0, surface="Gravel"):
+        self.name = name
+        self.surface = surface
+        self.pts = [(start[0], start[1], 0.0)]
+        self.widths = [width]
+        self.open = []        # per segment: its edges are no cone lines (a bridge deck over water)
+        self.deck = []        # per segment: a bridge deck, not raised ground
+        self.psi = psi
+        self.objects = []     # scenery and volumes, children of the level
+        self.obstacles = []   # hurdle rectangles inside the road, for the check: (cx, cz, hw, hl, psi)
+        self.failzones = []   # failure volumes at ground level, for the check
+        self.final = None
+        self.reverse = None   # after the forward line (if any), back straight this far
+        self.forward = True   # False: the course is only the straight back from the depot
+        self.counter = {}
+        self.legs = None
+
+    def uid(self, kind):
+        self.counter[kind] = self.counter.get(kind, 0) + 1
+        return "%s%d" % (kind, self.counter[kind])
+
+    # -- the centre line
+
+    def here(self):
+        return self.pts[-1]
+
+    def _add(self, x, z, y, width, open_edges=False, deck=False):
+        self.pts.append((x, z, y))
+        self.widths.append(width)
+        self.open.append(open_edges)
+        self.deck.append(deck)
+
+    def straight(self, length, width=None, rise=0.0):
+        x, z, y = self.here()
+        d = heading(self.psi)
+        w = self.widths[-1] if width is None else width
+        self._add(x + d[0] * length, z + d[1] * length, y + rise, w)
+        return self
+
+    def turn(self, angle, radius, width=None):
+        """A bend of `angle` degrees (positive to the right) on a centre-line radius, in chords of
+        at most 7.5 degrees."""
+        steps = max(2, int(math.ceil(abs(angle) / 7.5)))
+        x, z, y = self.here()
+        w = self.widths[-1] if width is None else width
+        side = 1 if angle > 0 else -1
+        rx, rz = right_of(self.psi)
+        cx, cz = x + side * radius * rx, z + side * radius * rz
+        for k in range(1, steps + 1):
+            phi = self.psi + angle * k / steps
+            px, pz = right_of(phi)
+            self._add(cx - side * radius * px, cz - side * radius * pz, y, w)
+        self.psi += angle
+        return self
+
+    def bridge(self, deck_length, deck_width, height=1.6, ramp=None, under="Water"):
+        """Up a ramp, over a narrow deck with no cones (off its side is the failure zone beneath),
+        and down again."""
+        ramp = ramp or height / math.tan(math.radians(5.5))
+        road = self.widths[-1]
+        self.straight(ramp, rise=height)
+        x, z, y = self.here()
+        d = heading(self.psi)
+        self._add(x + d[0] * deck_length, z + d[1] * deck_length, y, deck_width, open_edges=True, deck=True)
+        # Back to the road's width at the deck's far end.
+        self.straight(ramp, width=road, rise=-height)
+        mid = (x + d[0] * deck_length / 2, z + d[1] * deck_length / 2)
+        span = road + 36
+        self.objects.append(block(
+            self.uid(under), [mid[0], 0.1, mid[1]], [span, 1.0, deck_length], self.psi,
+            material=under, tag="GameOver", trigger=True))
+        for k in range(int(deck_length // 8) + 1):
+            s = min(deck_length, k * 8.0)
+            px, pz = x + d[0] * s, z + d[1] * s
+            self.objects.append(model(self.uid("Pier"), [px, (height - 0.5) / 2, pz],
+                                      [deck_width * 0.6, height - 0.5, 0.8], "box", "Concrete", [0, self.psi, 0]))
+        return self
+
+    def gate(self, opening, offset=0.0, barrier=True):
+        """A gate across the road here: a barrier whose bar lifts when a vehicle drives in, or a
+        pair of posts, with hurdle wings out to the cone lines either side of the opening."""
+        x, z, y = self.here()
+        w = self.widths[-1]
+        rx, rz = right_of(self.psi)
+        name = self.uid("Gate")
+        children = []
+        for side in (-1, 1):
+            inner = offset + side * opening / 2
+            outer = side * (w / 2 + 0.2)
+            wing = abs(outer - inner)
+            if wing > 0.05:
+                c = (inner + outer) / 2
+                self.obstacles.append((x + rx * c, z + rz * c, wing / 2, 0.4, self.psi))
+                children.append(block("Wing%s" % ("L" if side < 0 else "R"), [x + rx * c, y + 1.0, z + rz * c],
+                                      [wing, 2.0, 0.6], self.psi, material="Stripe", tag="Hurdle", trigger=True))
+        if barrier:
+            gx, gz = x + rx * offset, z + rz * offset
+            children.append(node(
+                "Barrier", [gx, y + 2.5, gz], [0, self.psi, 0], [opening, 5.0, 1.5], tag="barrier",
+                components=[{"type": "BoxCollider", "IsTrigger": True},
+                            {"type": "Animator", "Parameters": ["IsEnter"], "Controller": "barrier_gate"}]))
+            # The bar has no collider: the gate's animation lifts it out of the way.
+            children.append(model("Bar", [gx, y + 1.2, gz], [opening, 0.15, 0.15], "box", "Stripe", [0, self.psi, 0]))
+        for side in (-1, 1):
+            px = x + rx * (offset + side * (opening / 2 + 0.3))
+            pz = z + rz * (offset + side * (opening / 2 + 0.3))
+            children.append(model("Post%s" % ("L" if side < 0 else "R"), [px, y + 1.0, pz], [0.4, 2.0, 0.4],
+                                  "box", "Stripe"))
+        self.objects.append(node(name, children=children))
+        return self
+
+    def rock(self, side, depth, length=3.0, ahead=0.0, kind="Rock"):
+        """An obstacle from one cone line into the road, `depth` metres deep, here (or `ahead`
+        metres on). Side -1 is the left, 1 the right."""
+        x, z, y = self.here()
+        d = heading(self.psi)
+        rx, rz = right_of(self.psi)
+        w = self.widths[-1]
+        c = side * (w / 2 - depth / 2)
+        cx, cz = x + rx * c + d[0] * ahead, z + rz * c + d[1] * ahead
+        self.obstacles.append((cx, cz, depth / 2, length / 2, self.psi))
+        self.objects.append(block(self.uid(kind), [cx, y + 0.8, cz], [depth, 1.6, length], self.psi,
+                                  material=kind, tag="Hurdle", trigger=True))
+        return self
+
+    def pond(self, side, distance, size=(18, 24), kind="Water"):
+        """A failure zone beside the road: water or a drop-off, `distance` metres beyond the cones."""
+        x, z, y = self.here()
+        rx, rz = right_of(self.psi)
+        w = self.widths[-1]
+        c = side * (w / 2 + distance + size[0] / 2)
+        cx, cz = x + rx * c, z + rz * c
+        self.failzones.append((cx, cz, size[0] / 2, size[1] / 2, self.psi))
+        self.objects.append(block(self.uid(kind), [cx, y + 0.1, cz], [size[0], 1.0, size[1]], self.psi,
+                                  material=kind, tag="GameOver", trigger=True))
+        return self
+
+    def target(self, length, width=None):
+        """The target volume over the last `length` metres of the road, which ends in a straight."""
+        x, z, y = self.here()
+        d = heading(self.psi)
+        w = (self.widths[-1] - 1.0) if width is None else width
+        back = length / 2 + 1.5
+        cx, cz = x - d[0] * back, z - d[1] * back
+        self.final = (cx, cz, w / 2, length / 2, self.psi)
+        self.objects.append(block("FinalStop", [cx, y + 3.0, cz], [w, 6.0, length], self.psi,
+                                  tag="FinalStop", trigger=True,
+                                  children=None))
+        self.objects.append(model("TargetMark", [cx, y + 0.03, cz], [w, 1, length], "plane", "TargetZone",
+                                  [0, self.psi, 0]))
+        return self
+
+    # -- what the line becomes
+
+    def vertex_heading(self, i):
+        def seg(k):
+            (x1, z1, _), (x2, z2, _) = self.pts[k], self.pts[k + 1]
+            return math.degrees(math.atan2(x2 - x1, z2 - z1))
+        n = len(self.pts)
+        if i == 0:
+            return seg(0), 1.0
+        if i == n - 1:
+            return seg(n - 2), 1.0
+        a, b = seg(i - 1), seg(i)
+        turn = (b - a + 180) % 360 - 180
+        return a + turn / 2, 1.0 / math.cos(math.radians(turn / 2))
+
+    def edges(self):
+        """The left and right edge lines, mitred at the vertices."""
+        left, right = [], []
+        for i, (x, z, y) in enumerate(self.pts):
+            psi, miter = self.vertex_heading(i)
+            w = self.widths[i]
+            if 0 < i < len(self.pts) - 1 and self.deck[i - 1] != self.deck[i]:
+                w = self.widths[i] if not self.deck[i] else self.widths[i]
+            rx, rz = right_of(psi)
+            h = w / 2 * miter
+            left.append((x - rx * h, z - rz * h, y))
+            right.append((x + rx * h, z + rz * h, y))
+        return left, right
+
+    def ring(self):
+        """The outline, left edge forwards then right edge back, with each edge's open flag."""
+        left, right = self.edges()
+        n = len(self.pts)
+        ring = left + right[::-1]
+        flags = [self.open[i] for i in range(n - 1)] + [False] + [self.open[i] for i in reversed(range(n - 1))] + [False]
+        return ring, flags
+
+    def build(self, scenery=True):
+        objects = []
+        ring, flags = self.ring()
+        # Raised ground and bridge decks, segment by segment.
+        left, right = self.edges()
+        for i in range(len(self.pts) - 1):
+            (x1, z1, y1), (x2, z2, y2) = self.pts[i], self.pts[i + 1]
+            if y1 <= 0 and y2 <= 0:
+                continue
+            dx, dz = x2 - x1, z2 - z1
+            length = math.hypot(dx, dz)
+            psi = math.degrees(math.atan2(dx, dz))
+            if self.deck[i]:
+                objects.append(block(self.uid("Deck"), [(x1 + x2) / 2, y1 - 0.25, (z1 + z2) / 2],
+                                     [self.widths[i], 0.5, length], psi, material="Planks", tag="Terrain"))
+                continue
+            width = max(self.widths[i], self.widths[i + 1]) + GROUND_MARGIN
+            if abs(y2 - y1) < 1e-9:
+                objects.append(block(self.uid("Bank"), [(x1 + x2) / 2, (y1 - 0.5) / 2, (z1 + z2) / 2],
+                                     [width, y1 + 0.5, length + 0.6], psi, material=self.surface, tag="Terrain"))
+                continue
+            # A ramp: its top face runs exactly from one end's height to the other's, so there is a
+            # bend at each end and no step.
+            slope = math.degrees(math.atan2(y2 - y1, length))
+            assert abs(slope) <= 6.01, "%s: ramp of %.1f degrees" % (self.name, slope)
+            thick = 0.6
+            a = math.radians(slope)
+            d = heading(psi)
+            nx, ny, nz = -math.sin(a) * d[0], math.cos(a), -math.sin(a) * d[1]
+            cx = (x1 + x2) / 2 - nx * thick / 2
+            cy = (y1 + y2) / 2 - ny * thick / 2
+            cz = (z1 + z2) / 2 - nz * thick / 2
+            objects.append(block(self.uid("Ramp"), [cx, cy, cz], [width, thick, math.hypot(length, y2 - y1)],
+                                 psi, -slope, material=self.surface, tag="Terrain"))
+        # Road surface.
+        for i in range(len(self.pts) - 1):
+            if self.deck[i]:
+                continue
+            (x1, z1, y1), (x2, z2, y2) = self.pts[i], self.pts[i + 1]
+            length = math.hypot(x2 - x1, z2 - z1)
+            psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
+            slope = math.degrees(math.atan2(y2 - y1, length))
+            w = max(self.widths[i], self.widths[i + 1])
+            objects.append(model(self.uid("Road"), [(x1 + x2) / 2, (y1 + y2) / 2 + 0.02, (z1 + z2) / 2],
+                                 [w, 1, math.hypot(length, y2 - y1) + 0.5], "plane", "Track", [-slope, psi, 0]))
+        # Cone lines: each a thin hurdle volume with cones along it.
+        cones = []
+        for k in range(len(ring)):
+            if flags[k]:
+                continue
+            (x1, z1, y1), (x2, z2, y2) = ring[k], ring[(k + 1) % len(ring)]
+            length = math.hypot(x2 - x1, z2 - z1)
+            if length < 1e-6:
+                continue
+            psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
+            slope = math.degrees(math.atan2(y2 - y1, length))
+            objects.append(block(self.uid("Edge"), [(x1 + x2) / 2, (y1 + y2) / 2 + EDGE_HEIGHT / 2, (z1 + z2) / 2],
+                                 [0.3, EDGE_HEIGHT, math.hypot(length, y2 - y1)], psi, -slope,
+                                 tag="Hurdle", trigger=True))
+            count = max(1, int(length // CONE_SPACING))
+            for c in range(count):
+                f = (c + 0.5) / count
+                cones.append(model("Cone", [x1 + (x2 - x1) * f, y1 + (y2 - y1) * f + 0.375, z1 + (z2 - z1) * f],
+                                   [0.35, 0.75, 0.35], "cylinder", "Cone"))
+        for n, c in enumerate(cones):
+            c["name"] = "Cone%d" % (n + 1)
+        objects.append(node("Cones", children=cones))
+        if scenery:
+            objects += self.trees(ring)
+        return objects + self.objects
+
+    def trees(self, ring):
+        """Scenery well outside the cones: a tree every so often, never on the road."""
+        out = []
+        left, right = self.edges()
+        for side, line, sign in (("L", left, -1), ("R", right, 1)):
+            for k in range(0, len(line) - 1, 3):
+                (x1, z1, y1), (x2, z2, _) = line[k], line[k + 1]
+                psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
+                rx, rz = right_of(psi)
+                off = 9 + (k * 7 % 5)
+                tx, tz = x1 + sign * rx * off, z1 + sign * rz * off
+                if any(point_in_polygon((tx, tz), [(p[0], p[1]) for p in ring]) for _ in [0]):
+                    continue
+                n = self.uid("Tree")
+                out.append(node(n, [tx, 0, tz], children=[
+                    model("Trunk", [0, 1.5, 0], [0.5, 3.0, 0.5], "cylinder", "Bark"),
+                    model("Crown", [0, 4.5, 0], [3.2, 3.5, 3.2], "cylinder", "Leaves"),
+                ]))
+        return out
+
+
+# ---------------------------------------------------------------------------------------------
+# The check: can every rig drive the course?
+
+def point_in_polygon(p, poly):
+    x, z = p
+    inside = False
+    n = len(poly)
+    for i in range(n):
+        x1, z1 = poly[i]
+        x2, z2 = poly[(i + 1) % n]
+        if (z1 > z) != (z2 > z):
+            xc = x1 + (z - z1) * (x2 - x1) / (z2 - z1)
+            if xc > x:
+                inside = not inside
+    return inside
+
+
+def rect_corners(cx, cz, hw, hl, psi):
+    d = heading(psi)
+    rx, rz = right_of(psi)
+    return [(cx + rx * sw * hw + d[0] * sl * hl, cz + rz * sw * hw + d[1] * sl * hl)
+            for sw, sl in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+
+
+def rects_overlap(a, b):
+    """Separating-axis test of two rectangles (cx, cz, half width, half length, heading)."""
+    ca, cb = rect_corners(*a), rect_corners(*b)
+    for rect in (a, b):
+        for axis in (heading(rect[4]), right_of(rect[4])):
+            pa = [p[0] * axis[0] + p[1] * axis[1] for p in ca]
+            pb = [p[0] * axis[0] + p[1] * axis[1] for p in cb]
+            if max(pa) < min(pb) or max(pb) < min(pa):
+                return False
+    return True
+
+
+def segments_cross(p1, p2, q1, q2):
+    def orient(a, b, c):
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+    d1, d2 = orient(q1, q2, p1), orient(q1, q2, p2)
+    d3, d4 = orient(p1, p2, q1), orient(p1, p2, q2)
+    return (d1 > 0) != (d2 > 0) and (d3 > 0) != (d4 > 0)
+
+
+class Footprint:
+    """Where the rig's solid parts are, as rectangles, with a margin for the cone lines' thickness
+    and for a driver who is not a machine."""
+
+    MARGIN = 0.35
+
+    def __init__(self, truck, trailer):
+        self.truck = TRUCK_BUILD[truck]
+        self.trailer = TRAILER_BUILD[trailer] if trailer is not None else None
+        b = self.truck
+        self.rear_axle = sum(b["drive"]) / len(b["drive"])
+        self.wheelbase = b["steer"][0] - self.rear_axle
+        if self.trailer:
+            t = self.trailer
+            self.trailer_base = KINGPIN[2] - sum(t["axles"]) / len(t["axles"])
+
+    def rects(self, origin, psi, kingpin_psi):
+        m = self.MARGIN
+        b = self.truck
+        d = heading(psi)
+        mid = (b["front"] + 0.3 + b["rear"]) / 2
+        out = [(origin[0] + d[0] * mid, origin[1] + d[1] * mid, TRUCK_WIDTH / 2 + m,
+                (b["front"] + 0.3 - b["rear"]) / 2 + m, psi)]
+        if self.trailer:
+            c = (origin[0] + d[0] * COUPLING[2], origin[1] + d[1] * COUPLING[2])
+            e = heading(kingpin_psi)
+            front = TRAILER_FRONT - KINGPIN[2]
+            back = front - self.trailer["length"]
+            tm = (front + back) / 2
+            out.append((c[0] + e[0] * tm, c[1] + e[1] * tm, TRAILER_WIDTH / 2 + m,
+                        self.trailer["length"] / 2 + m, kingpin_psi))
+        return out
+
+
+class Line:
+    """A polyline with arc-length lookup."""
+
+    def __init__(self, pts):
+        self.pts = pts
+        self.s = [0.0]
+        for (x1, z1), (x2, z2) in zip(pts, pts[1:]):
+            self.s.append(self.s[-1] + math.hypot(x2 - x1, z2 - z1))
+        self.length = self.s[-1]
+
+    def at(self, s):
+        s = min(max(s, 0.0), self.length)
+        for i in range(len(self.pts) - 1):
+            if self.s[i + 1] >= s:
+                f = (s - self.s[i]) / max(1e-9, self.s[i + 1] - self.s[i])
+                (x1, z1), (x2, z2) = self.pts[i], self.pts[i + 1]
+                return (x1 + (x2 - x1) * f, z1 + (z2 - z1) * f)
+        return self.pts[-1]
+
+    def project(self, p, s0, window=20.0):
+        best, best_s = None, s0
+        for i in range(len(self.pts) - 1):
+            if self.s[i + 1] < s0 - 2 or self.s[i] > s0 + window:
+                continue
+            (x1, z1), (x2, z2) = self.pts[i], self.pts[i + 1]
+            dx, dz = x2 - x1, z2 - z1
+            seg = dx * dx + dz * dz
+            f = 0 if seg == 0 else max(0.0, min(1.0, ((p[0] - x1) * dx + (p[1] - z1) * dz) / seg))
+            q = (x1 + dx * f, z1 + dz * f)
+            dist = math.hypot(p[0] - q[0], p[1] - q[1])
+            if best is None or dist < best:
+                best, best_s = dist, self.s[i] + f * math.sqrt(seg)
+        return best_s
+
+
+STEER_LIMIT = 20.0  # degrees: full lock narrowed at the 4-5 m/s that a careful driver takes bends at
+LOOKAHEAD = 8.0
+CHECK_STEP = 0.4
+
+
+def drive_check(course, truck, trailer):
+    """Follows the course's driving line with the rig and returns the first fault, or None."""
+    rig = Footprint(truck, trailer)
+    ring, _ = course.ring()
+    poly = [(p[0], p[1]) for p in ring]
+    walls = list(zip(poly, poly[1:] + poly[:1]))
+    blocked = course.obstacles + course.failzones
+    # Hitched and straight, as after backing the 1.5 m under the trailer.
+    origin = (0.0, -HITCH_GAP)
+    psi = 0.0
+    kpsi = 0.0
+    line = Line([(p[0], p[1]) for p in course.pts])
+    s = line.project(origin, 0.0, window=1e9)
+    reached = False
+
+    def fault(where):
+        for rect in rig.rects(origin, psi, kpsi if trailer is not None else psi):
+            corners = rect_corners(*rect)
+            for c in corners:
+                if not point_in_polygon(c, poly):
+                    return "leaves the course at (%.1f, %.1f) %s" % (c[0], c[1], where)
+            for a, b in walls:
+                for k in range(4):
+                    if segments_cross(corners[k], corners[(k + 1) % 4], a, b):
+                        return "crosses a cone line at (%.1f, %.1f) %s" % (a[0], a[1], where)
+            for o in blocked:
+                if rects_overlap(rect, o):
+                    return "runs into an obstacle at (%.1f, %.1f) %s" % (o[0], o[1], where)
+        return None
+
+    def in_target():
+        rects = rig.rects(origin, psi, kpsi)
+        return any(rects_overlap(rc, course.final) for rc in rects)
+
+    def move(step):
+        nonlocal origin, psi, kpsi
+        d = heading(psi)
+        coupling = (origin[0] + d[0] * COUPLING[2], origin[1] + d[1] * COUPLING[2])
+        origin = (origin[0] + d[0] * step, origin[1] + d[1] * step)
+        if trailer is not None:
+            d = heading(psi)
+            new_c = (origin[0] + d[0] * COUPLING[2], origin[1] + d[1] * COUPLING[2])
+            e = heading(kpsi)
+            axle = (coupling[0] - e[0] * rig.trailer_base, coupling[1] - e[1] * rig.trailer_base)
+            kpsi = math.degrees(math.atan2(new_c[0] - axle[0], new_c[1] - axle[1]))
+
+    start_fault = fault("at the start")
+    if start_fault:
+        return start_fault
+    if in_target():
+        return "starts in the target"
+    for _ in range(int(3 * line.length / CHECK_STEP) + 100 if course.forward else 0):
+        rear = (origin[0] + heading(psi)[0] * rig.rear_axle, origin[1] + heading(psi)[1] * rig.rear_axle)
+        s = line.project(rear, s)
+        # Stop with the bumper short of the cones that close the road.
+        if s + rig.truck["front"] + 0.3 - rig.rear_axle >= line.length - 1.5:
+            break
+        goal = line.at(s + LOOKAHEAD)
+        alpha = math.atan2(goal[0] - rear[0], goal[1] - rear[1]) - math.radians(psi)
+        alpha = (alpha + math.pi) % (2 * math.pi) - math.pi
+        delta = math.atan2(2 * rig.wheelbase * math.sin(alpha), LOOKAHEAD)
+        delta = max(-math.radians(STEER_LIMIT), min(math.radians(STEER_LIMIT), delta))
+        psi += math.degrees(CHECK_STEP * math.tan(delta) / rig.wheelbase)
+        move(CHECK_STEP)
+        f = fault("near s = %.0f m" % s)
+        if f:
+            return f
+        if trailer is not None and abs((kpsi - psi + 180) % 360 - 180) > 60:
+            return "jack-knifes near s = %.0f m" % s
+        reached = reached or in_target()
+    if course.reverse:
+        for _ in range(int(course.reverse / CHECK_STEP)):
+            move(-CHECK_STEP)
+            f = fault("backing")
+            if f:
+                return f
+            reached = reached or in_target()
+    if not reached:
+        return "never reaches the target"
+    return None
+
+
+def check_course(course):
+    rigs = [(t, None) for t in sorted(NO_TRAILER)]
+    rigs += [(t, 3) for t in range(len(TRUCKS)) if t not in NO_TRAILER]
+    rigs += [(0, k) for k in range(len(TRAILERS))]
+    for truck_index, trailer_index in rigs:
+        problem = drive_check(course, truck_index, trailer_index)
+        if problem:
+            rig = "truck %d" % truck_index + ("" if trailer_index is None else " with trailer %d" % trailer_index)
+            raise SystemExit("%s cannot be driven: %s %s" % (course.name, rig, problem))
+
+
+# ---------------------------------------------------------------------------------------------
+# The canvas: in-play buttons, driving controls, overlays and panels
+
+def call(method, arg=None):
+    binding = {"target": HANDLER, "type": "PlayHandler", "method": method}
+    if arg is not None:
+        binding["arg"] = arg
+    return binding
+
+
+def sound():
+    return call("OnButtonSound")
+
+
+def play(name_arg, click=True):
+    """The in-play dispatcher binding of a button name, after the click where a player expects one."""
+    return ([sound()] if click else []) + [call("OnPlayUiButtons", name_arg)]
+
+
+def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, size=40, children=None):
+    return menu.button(name, x, y, w, h, label, bindings, sprite, active, children, size)
+
+
+def pedal(name, x, y, w, h, control, label):
+    return {
+        "name": name,
+        "components": [
+            rect(x, y, w, h),
+            {"type": "Image", "SpriteName": "ui/pedal_" + control.lower(), "RaycastTarget": True},
+            {"type": "DrivingControl", "Control": control},
+        ],
+        "children": [text("Label", 0, 0, w, h, label, 36)],
+    }
+
+
+def panel(name, title, children):
+    # A dimmed backdrop that takes the clicks meant for the game beneath while a panel is up.
+    return image(name, 0, 0, 1920, 1080, "ui/dim", [0, 0, 0, 0.7], raycast=True, active=False,
+                 children=[image("Card", 560, 180, 800, 720, "ui/panel", [0.12, 0.14, 0.18, 0.95]),
+                           text("Title", 560, 210, 800, 100, title, 72)] + children)
+
+
+def banner(name, y, message, active=False, h=110):
+    return image(name, 560, y, 800, h, "ui/notice", [0.1, 0.1, 0.1, 0.85], active=active,
+                 children=[text("Message", 20, 10, 760, h - 20, message, 40)])
+
+
+def screen_buttons():
+    # Off until the opening routine: while this layer is up the level is in play.
+    controls = [
+        # The arrows steer at the start; the steering wheel waits for "ChangeControl".
+        {"name": "ArrowsControl", "components": [rect(40, 800, 520, 240)],
+         "children": [pedal("Left", 60, 820, 200, 200, "Left", "<"), pedal("Right", 320, 820, 200, 200, "Right", ">")]},
+        {"name": "SteeringControl", "active": False, "components": [rect(60, 700, 360, 360)],
+         "children": [{"name": "Wheel", "components": [
+             rect(80, 700, 340, 340), {"type": "Image", "SpriteName": "ui/steering_wheel", "RaycastTarget": True},
+             {"type": "SteeringWheel", "MaxAngle": 270, "ReturnSpeed": 360}]}]},
+        pedal("Throttle", 1660, 780, 220, 260, "Throttle", "Go"),
+        pedal("Brake", 1420, 840, 200, 200, "Brake", "Brake"),
+        pedal("Handbrake", 1420, 620, 200, 180, "Handbrake", "Park"),
+        pedal("Hitch", 1660, 580, 220, 160, "Hitch", "Hitch"),
+    ]
+    buttons = [
+        button("PauseBtn", 40, 40, 140, 140, "II", play("OnPauseClick"), "ui/button_pause"),
+        button("HornBtn", 1560, 40, 140, 140, "Horn", play("OnHorn", click=False), "ui/button_horn", size=32),
+        button("CameraBtn", 1740, 40, 140, 140, "Cam", play("CameraCounter"), "ui/button_camera", size=32),
+        # One of the two shows: the button for the control scheme not in use.
+        button("ArrowB", 40, 560, 180, 110, "Arrows", play("ChangeControl"), "ui/button_arrows", active=False, size=32),
+        button("SteerB", 40, 560, 180, 110, "Wheel", play("ChangeControl"), "ui/button_wheel", size=32),
+    ]
+    return {"name": "ScreenButtons", "active": False, "components": [rect(0, 0, 1920, 1080)],
+            "children": controls + buttons}
+
+
+def parking_indicator():
+    return image("ParkingImage", 1460, 220, 420, 130, "ui/parking", [0.05, 0.3, 0.1, 0.85], active=False,
+                 children=[text("Caption", 20, 10, 380, 50, "Parking", 36),
+                           image("ParkingFillBack", 20, 70, 380, 40, "ui/bar_back", [0, 0, 0, 0.6]),
+                           # Empty at load: the world rules raise it inside the target.
+                           image("ParkingFillImage", 20, 70, 380, 40, "ui/bar_fill", [0.3, 0.9, 0.3, 1], fill=0)])
+
+
+def pause_panel():
+    return panel("PausePanel", "Paused", [
+        button("ResumeBtn", 760, 360, 400, 120, "Resume", [sound(), call("OnResume")], "ui/button_play"),
+        button("RestartBtn", 760, 520, 400, 120, "Restart", [sound(), call("OnRestart")]),
+        button("HomeBtn", 760, 680, 400, 120, "Garage", [sound(), call("OnHome")], "ui/button_home"),
+    ])
+
+
+def complete_panel():
+    return panel("ParkingLevelCompletedanel", "Level complete", [
+        text("RewardLabel", 660, 330, 300, 80, "Reward", 48),
+        text("RewardTextOnComplete", 960, 330, 300, 80, "0", 56, [1, 0.85, 0.2, 1]),
+        button("NextLevelButton", 760, 440, 400, 120, "Next", [sound(), call("OnNext")], "ui/button_play"),
+        button("RestartBtn", 600, 590, 340, 110, "Replay", [sound(), call("OnRestart")]),
+        button("HomeBtn", 980, 590, 340, 110, "Garage", [sound(), call("OnHome")], "ui/button_home"),
+        button("RateUsBtn", 600, 740, 340, 110, "Rate us", [sound(), call("RateUs")]),
+        button("MoreGamesBtn", 980, 740, 340, 110, "More games", [sound(), call("MoreGames")]),
+    ])
+
+
+def game_over_panel():
+    return panel("GameOverPanel", "Level failed", [
+        button("RestartBtn", 760, 420, 400, 120, "Try again", [sound(), call("OnRestart")], "ui/button_play"),
+        button("HomeBtn", 760, 580, 400, 120, "Garage", [sound(), call("OnHome")], "ui/button_home"),
+    ])
+
+
+def spinner(name, caption):
+    return image(name, 810, 440, 300, 200, "ui/notice", [0, 0, 0, 0.7], active=False,
+                 children=[image("Ring", 100, 20, 100, 100, "ui/loading_ring"), text("Caption", 0, 130, 300, 60, caption, 36)])
+
+
+def play_handler():
+    c = CANVAS
+    fields = {
+        "type": "PlayHandler",
+        "AttachTruckIns": c + "/AttachTruckIns",
+        "ArrowsControl": c + "/ScreenButtons/ArrowsControl",
+        "SteeringControl": c + "/ScreenButtons/SteeringControl",
+        "DemoCanvas": c + "/DemoCanvas",
+        "ScreenButtons": c + "/ScreenButtons",
+        "DashBoardCanvas": c + "/DashBoardCanvas",
+        "DragPanel": c + "/DragPanel",
+        "ArrowB": c + "/ScreenButtons/ArrowB",
+        "SteerB": c + "/ScreenButtons/SteerB",
+        "TutorialImg": c + "/TutorialImg",
+        "SkyboxDay": mat("SkyboxDay"),
+        "SkyboxNight": mat("SkyboxNight"),
+        "GameOverSfx": "/Audio/GameOverSfx",
+        "RewardTextOnComplete": c + "/ParkingLevelCompletedanel/RewardTextOnComplete",
+        "PausePanel": c + "/PausePanel",
+        "ParkingLevelCompletedanel": c + "/ParkingLevelCompletedanel",
+        "GameOverPanel": c + "/GameOverPanel",
+        "WaitPanel": c + "/WaitPanel",
+        "WaitPanelOver": c + "/WaitPanelOver",
+        "OverPanel": c + "/OverPanel",
+        "DirecLight": "/DirectionalLight",
+        "ParkingEnv": "ParkingEnv",
+        "Offroad": "Offroad",
+        "AdvanceTruckInterior": "/Interiors/AdvanceTruckInterior",
+        "RedTruckInterior": "/Interiors/RedTruckInterior",
+        "NextLevelButton": c + "/ParkingLevelCompletedanel/NextLevelButton",
+        "ParkingImage": c + "/ParkingImage",
+        "Levels": ["/OffroadLevels/Level%d" % level for level in range(1, LEVELS + 1)],
+        "ParkingLevels": ["ParkingLevel%d" % level for level in range(1, LEVELS + 1)],
+        "Trailers": [trailer_path(t) for t in range(len(TRAILERS))],
+        "Night": [0.12, 0.14, 0.28, 1],
+        "Day": [0.85, 0.87, 0.9, 1],
+        "ParkingFillImage": c + "/ParkingImage/ParkingFillImage",
+        "leveltoplay": 0,
+        "cameracount": 0,
+        "WhichPanelNo": 0,
+        "TruckLevels": [truck_path(i) for i in range(len(TRUCKS))],
+        "ButtonSound": "/Audio/ButtonSound",
+        "HornMusic": "/Audio/HornMusic",
+        "NotifiS": "/Audio/NotifiS",
+        "TH": None,
+        "RateUsLink": menu.LINKS["RateUsLink"],
+        "MoreGamesLink": menu.LINKS["MoreGamesLink"],
+    }
+    return fields
+
+
+def canvas():
+    return {
+        "name": "Canvas",
+        "components": [{"type": "Canvas"}, play_handler(), {"type": "ControlSwitch"}],
+        # Drawing order: later children are on top. The tutorial picture sits in the middle of the
+        # screen where no in-play button is, so it covers none of them while it waits.
+        "children": [
+            image("DragPanel", 0, 0, 1920, 1080, "", [1, 1, 1, 0], raycast=True),
+            image("DashBoardCanvas", 760, 900, 400, 170, "ui/dashboard", [0, 0, 0, 0.5],
+                  children=[text("Speed", 0, 20, 400, 90, "0", 64), text("Unit", 0, 110, 400, 50, "km/h", 32)]),
+            screen_buttons(),
+            image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
+                  children=[text("Goal", 20, 10, 760, 80, "Bring the load to the green zone", 40)]),
+            image("TutorialImg", 610, 300, 700, 420, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
+                  children=[text("Text", 30, 30, 640, 280,
+                                 "Back up under the trailer to hitch it, then drive to the green zone.\n"
+                                 "Cones, water and drops end the run.", 36),
+                            text("Close", 30, 320, 640, 70, "Tap to start", 40, [1, 0.85, 0.2, 1])]
+                  ) | {"components": [rect(610, 300, 700, 420),
+                                      {"type": "Image", "SpriteName": "ui/tutorial", "Tint": [0.1, 0.12, 0.16, 0.9],
+                                       "RaycastTarget": True},
+                                      {"type": "Button", "OnClick": play("OnTutorialClick")}]},
+            banner("AttachTruckIns", 160, "Back up slowly under the trailer to hitch it"),
+            parking_indicator(),
+            # The failure overlay tints the view and takes no clicks; the panels come above it.
+            image("OverPanel", 0, 0, 1920, 1080, "ui/dim", [0.5, 0, 0, 0.35], active=False),
+            spinner("WaitPanelOver", "Level failed"),
+            spinner("WaitPanel", "Please wait"),
+            pause_panel(),
+            complete_panel(),
+            game_over_panel(),
+        ],
+    }
+
+
+# ---------------------------------------------------------------------------------------------
+# Materials, sounds, light, camera, interiors
+
+MATERIALS = [
+    ("SkyboxDay", "sky/day", None), ("SkyboxNight", "sky/night", None),
+    ("Dirt", "ground/dirt", [0.55, 0.45, 0.32, 1]), ("Gravel", "ground/gravel", [0.62, 0.6, 0.55, 1]),
+    ("Grass", "ground/grass", [0.3, 0.55, 0.25, 1]), ("Asphalt", "ground/asphalt", [0.22, 0.22, 0.24, 1]),
+    ("Track", "ground/track", [0.5, 0.42, 0.3, 1]), ("Concrete", "ground/concrete", [0.7, 0.7, 0.68, 1]),
+    ("Planks", "ground/planks", [0.5, 0.35, 0.2, 1]), ("Water", "ground/water", [0.15, 0.35, 0.6, 0.8]),
+    ("Drop", "ground/drop", [0.08, 0.06, 0.05, 1]), ("Mud", "ground/mud", [0.3, 0.22, 0.12, 1]),
+    ("Cone", "props/cone", [1, 0.45, 0.05, 1]), ("Rock", "props/rock", [0.45, 0.43, 0.4, 1]),
+    ("Stripe", "props/stripe", [0.9, 0.1, 0.1, 1]), ("Bark", "props/bark", [0.35, 0.25, 0.15, 1]),
+    ("Leaves", "props/leaves", [0.15, 0.45, 0.15, 1]), ("TargetZone", "props/target", [0.2, 0.9, 0.3, 0.5]),
+    ("LineWhite", "props/line", [0.95, 0.95, 0.95, 1]), ("LineYellow", "props/line", [1, 0.85, 0.1, 1]),
+    ("ParkedCar", "props/car", [0.3, 0.4, 0.6, 1]), ("Wall", "props/wall", [0.6, 0.55, 0.5, 1]),
+    ("Barrel", "props/barrel", [0.7, 0.15, 0.1, 1]), ("Crate", "cargo/crate", [0.65, 0.5, 0.3, 1]),
+    ("Timber", "cargo/timber", [0.55, 0.38, 0.2, 1]), ("PipeSteel", "cargo/pipes", [0.5, 0.52, 0.55, 1]),
+    ("Transformer", "cargo/transformer", [0.2, 0.35, 0.3, 1]),
+    ("Steel", "vehicles/steel", [0.3, 0.3, 0.32, 1]), ("TrailerSteel", "trailers/steel", [0.4, 0.42, 0.45, 1]),
+    ("Chrome", "vehicles/chrome", [0.85, 0.85, 0.9, 1]), ("Glass", "vehicles/glass", [0.4, 0.55, 0.65, 0.6]),
+    ("Rubber", "vehicles/rubber", [0.08, 0.08, 0.08, 1]), ("HitchYellow", "props/hitch", [1, 0.8, 0.1, 1]),
+    ("Interior", "vehicles/interior", [0.2, 0.18, 0.16, 1]), ("InteriorRed", "vehicles/interior", [0.5, 0.1, 0.1, 1]),
+] + [("Paint%d" % i, "trucks/paint", t["paint"]) for i, t in enumerate(TRUCKS)]
+
+
+def materials():
+    return node("Materials", children=[
+        {"name": name, "components": [dict({"type": "Material", "MainTexture": texture}, **({"Tint": tint} if tint else {}))]}
+        for name, texture, tint in MATERIALS])
+
+
+def audio():
+    def source(name, clip, **extra):
+        return {"name": name, "components": [dict({"type": "AudioSource", "Clip": clip}, **extra)]}
+
+    return node("Audio", children=[
+        source("ButtonSound", "sounds/click.ogg"),
+        source("HornMusic", "sounds/horn.ogg"),
+        source("NotifiS", "sounds/notification.ogg"),
+        source("GameOverSfx", "sounds/game_over.ogg"),
+    ])
+
+
+def interiors():
+    def cab(name, material):
+        return node(name, [0, 0, 0], active=False, children=[
+            model("Dashboard", [0, 1.9, 3.0], [2.2, 0.5, 0.6], "box", material),
+            model("Seat", [-0.5, 1.7, 2.2], [0.6, 0.8, 0.6], "box", material),
+            model("Wheel", [-0.5, 2.2, 2.7], [0.45, 0.05, 0.45], "cylinder", "Rubber", rotation=[60, 0, 0]),
+        ])
+    return node("Interiors", children=[cab("AdvanceTruckInterior", "Interior"), cab("RedTruckInterior", "InteriorRed")])
+
+
+def camera():
+    # Behind and above the default truck with its trailer in view.
+    return node("Camera", [0, 5, -15], [18, 0, 0], components=[
+        {"type": "ChaseCamera", "Height": 5, "Distance": 15, "Pitch": 18, "Sharpness": 6}])
+
+
+# ---------------------------------------------------------------------------------------------
+# Environments: the ground and scenery a mode shares, copied in when the level is built
+
+def offroad_env():
+    hills = [model("Hill%d" % (k + 1), [x, h / 2 - 2, z], [w, h, w * 0.8], "wedge", "Grass", [0, yaw, 0])
+             for k, (x, z, w, h, yaw) in enumerate([(-260, 180, 120, 30, 20), (240, 260, 160, 40, -35),
+                                                    (300, -120, 140, 26, 70), (-300, -200, 180, 34, 10)])]
+    return node("OffroadEnv", children=[
+        block("Ground", [0, -0.5, 0], [900, 1, 900], material="Dirt", tag="Terrain"),
+        model("DepotPad", [0, 0.01, -8], [14, 1, 36], "plane", "Concrete"),
+        model("DepotShed", [-14, 3, -14], [8, 6, 14], "box", "Wall"),
+        model("DepotSign", [9, 2, 4], [0.2, 1.5, 3], "box", "HitchYellow"),
+    ] + hills)
+
+
+def parking_env():
+    lamps = [model("Lamp%d" % (k + 1), [x, 4, z], [0.25, 8, 0.25], "cylinder", "Steel")
+             for k, (x, z) in enumerate([(x, z) for x in (-90, -30, 30, 90) for z in (-60, 0, 60, 120)])]
+    return node("ParkingLot", children=[
+        block("Ground", [0, -0.5, 30], [900, 1, 900], material="Asphalt", tag="Terrain"),
+        model("StartBox", [0, 0.01, -8], [12, 1, 34], "plane", "LineWhite"),
+        model("Office", [-30, 3, -40], [16, 6, 10], "box", "Wall"),
+    ] + lamps)
+
+
+def level_extras(course, props):
+    """Props that a level adds outside its road: loose parts and marked parts."""
+    for p in props:
+        kind = p[0]
+        if kind == "barrel":
+            # A loose drum beside a stack of marked pallets: it notes when it knocks into one.
+            _, x, z = p
+            course.objects.append(node(course.uid("Barrel"), [x, 0.6, z], components=[
+                {"type": "Rigidbody", "Mass": 60},
+                {"type": "CapsuleCollider", "Radius": 0.35, "Height": 1.2, "Direction": 1},
+                {"type": "levelovr"},
+                renderer("cylinder", "Barrel"),
+            ], scale=None))
+            for k in range(2):
+                course.objects.append(block(course.uid("Pallet"), [x + 1.4 + k * 1.3, 0.5, z], [1.2, 1.0, 1.2],
+                                            material="Crate", tag="Part"))
+
+
+# ---------------------------------------------------------------------------------------------
+# The levels
+
+def offroad_level_1():
+    # Back under the trailer, then straight ahead on nearly flat ground to the flag.
+    c = Course("Off-road level 1", 12)
+    c.straight(25).straight(40).pond(1, 6, (16, 26)).straight(38).target(28)
+    return c
+
+
+OFFROAD = [offroad_level_1]
+PARKING = []
+
+
+def parking_placeholder(level):
+    c = Course("Parking level %d" % level, 12, surface="Asphalt")
+    c.straight(25).straight(60).target(20)
+    return c
+
+
+def offroad_courses():
+    courses = []
+    for level in range(1, LEVELS + 1):
+        make = OFFROAD[level - 1] if level <= len(OFFROAD) else None
+        courses.append(make() if make else parking_placeholder(level))
+    return courses
+
+
+def parking_courses():
+    return [PARKING[level - 1]() if level <= len(PARKING) else parking_placeholder(level)
+            for level in range(1, LEVELS + 1)]
+
+
+def validate(course):
+    assert course.final is not None, course.name + ": no target"
+    check_course(course)
+
+
+# ---------------------------------------------------------------------------------------------
+# The scene
+
+def scene():
+    off = offroad_courses()
+    park = parking_courses()
+    for c in off + park:
+        validate(c)
+    levels = [node("Level%d" % (k + 1), active=False, children=c.build()) for k, c in enumerate(off)]
+    templates = {"Offroad": offroad_env(), "ParkingEnv": parking_env()}
+    for k, c in enumerate(park):
+        templates["ParkingLevel%d" % (k + 1)] = node("ParkingLevel%d" % (k + 1), children=c.build(scenery=False))
+    return {
+        "fixedStep": FIXED_STEP,
+        "objects": [
+            canvas(),
+            node("Trucks", children=[truck(i) for i in range(len(TRUCKS))]),
+            node("Trailers", children=[trailer(t) for t in range(len(TRAILERS))]),
+            node("OffroadLevels", children=levels),
+            depot(),
+            interiors(),
+            camera(),
+            node("DirectionalLight", rotation=[50, -30, 0], components=[{"type": "Light", "Intensity": 1.0}]),
+            materials(),
+            audio(),
+        ],
+        "templates": templates,
+    }
+
+
+def dumps(value, indent=0):
+    """JSON with one item a line, except short lists of numbers (vectors, colours) on one line."""
+    pad = " " * (indent + 1)
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = ['%s%s: %s' % (pad, json.dumps(k), dumps(v, indent + 1)) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    if isinstance(value, list):
+        if not value:
+            return "[]"
+        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
+            return json.dumps(value)
+        items = [pad + dumps(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    return json.dumps(value)
+
+
+def render():
+    return dumps(scene()) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="regenerate in memory and fail if scenes/Playground.json differs")
+    args = parser.parse_args()
+    text_out = render()
+    if args.check:
+        current = OUT.read_text() if OUT.exists() else ""
+        if current != text_out:
+            print("scenes/Playground.json is out of date: run tools/make_playground_scene.py and commit the result",
+                  file=sys.stderr)
+            return 1
+        print("scenes/Playground.json is up to date")
+        return 0
+    OUT.write_text(text_out)
+    print("wrote", OUT)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
