@@ -126,6 +126,9 @@ TEST(ScenarioFormat, ArgumentsReadAsNumbersOnlyWhenWhollyNumbers) {
         EXPECT_FALSE(engine::ParseScenarioInt(bad)) << bad;
     }
     EXPECT_FALSE(engine::ParseScenarioInt("1.5"));
+    // A frame step or a wait of nan or inf would never end a line.
+    for (const char* notFinite : {"nan", "inf", "-inf", "1e400"})
+        EXPECT_FALSE(engine::ParseScenarioNumber(notFinite)) << notFinite;
     EXPECT_TRUE(CompareScenarioValues("1", "==", "+1"));
 }
 

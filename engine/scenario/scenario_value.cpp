@@ -114,6 +114,7 @@ std::optional<double> ParseScenarioNumber(std::string_view text) {
     double d = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!std::isfinite(d)) return std::nullopt;
     return d;
 }
 
