@@ -156,7 +156,7 @@ TRUCK_BUILD = [
         "front": 3.8, "rear": -3.0, "cab": [1.6, 3.8, 2.3], "roof": 3.2, "bullbar": True,
     },
     {  # Titan X: the heavy tractor, three driven axles
-        "mass": 11000, "com": [0, 1.4, 0.6], "steer": [3.4], "drive": [-0.9, -2.1, -3.3],
+        "mass": 11000, "com": [0, 1.4, -0.3], "steer": [3.4], "drive": [-0.9, -2.1, -3.3],
         "radius": 0.55, "front": 4.5, "rear": -3.4, "cab": [2.0, 4.5, 2.6], "roof": 3.4,
         "stacks": True, "bullbar": True,
     },
@@ -179,6 +179,47 @@ TRAILER_BUILD = [
 ]
 for _t in TRAILER_BUILD:
     assert abs(_t["decks"][0][0] - TRAILER_FRONT) < 1e-9 and abs(_t["decks"][-1][1] - (TRAILER_FRONT - _t["length"])) < 1e-9
+
+
+def stiffness(wheel_count, per_six=30.0):
+    """Spring rate per kilogram of body per wheel: the engine's default suits a truck on six wheels,
+    and a body on more wheels gets softer springs so that each still sags about as far as on six.
+    Trailers are a little softer again: parked, their landing gear is far from the axles, and the
+    rearmost axle of a long group would hardly touch the ground."""
+    return per_six * 6 / wheel_count
+
+
+TRAILER_SPRINGS = 24.0
+
+
+def spring_sag(axles, com_z, gear=(), per_six=30.0):
+    """Static compression (metres) of each axle's springs on flat ground: equal springs, so the
+    compression is linear along the body, and the weight and its moment balance."""
+    zs = list(axles) + list(gear)
+    u = [z - com_z for z in zs]
+    # One side's springs carry half the weight: their compressions add up to g / (2 * rate).
+    total = 9.81 / (2 * stiffness(2 * len(zs), per_six))
+    su, szu, sz = sum(u), sum(z * w for z, w in zip(zs, u)), sum(zs)
+    b = total / (len(zs) * szu / -su + sz)
+    a = -b * szu / su
+    return [a + b * z for z in zs]
+
+
+def check_springs():
+    """Every wheel carries enough weight to stay on the ground at rest: a wheel with a centimetre
+    of sag flickers in and out of contact as the body settles."""
+    for i, b in enumerate(TRUCK_BUILD):
+        sag = spring_sag(b["steer"] + b["drive"], b["com"][2])
+        assert min(sag) >= 0.03, "truck %d: an axle hardly touches the ground (%s)" % (i, sag)
+    for i, b in enumerate(TRAILER_BUILD):
+        sag = spring_sag(b["axles"], trailer_com_z(b), gear=[1.5], per_six=TRAILER_SPRINGS)
+        assert min(sag) >= 0.03, "trailer %d: an axle hardly touches the ground (%s)" % (i, sag)
+
+
+def trailer_com_z(build):
+    # Nearer the axles than the kingpin: parked, the landing gear takes a little under half the load.
+    axle_mid = sum(build["axles"]) / len(build["axles"])
+    return axle_mid + 0.3 * (KINGPIN[2] - axle_mid)
 
 
 def truck_path(i):
@@ -264,6 +305,7 @@ def truck(i):
                      components=[{"type": "Light", "Intensity": 1.5, "Tint": [1, 0.95, 0.8, 1]}])
     car = {
         "type": "CarController",
+        "SuspensionStiffness": r(stiffness(2 * len(build["steer"] + build["drive"]))),
         "EngineForce": spec["power"] * 125,
         "ReverseForce": build["mass"] * 2.5,
         "MaxSpeed": r(spec["speed"] / 3.6),
@@ -331,14 +373,14 @@ def trailer(t):
     attach = "%s/HitchPoint" % path
     body = {
         "type": "Trailer",
+        "SuspensionStiffness": r(stiffness(2 * len(build["axles"]) + 2, TRAILER_SPRINGS)),
         "Kingpin": KINGPIN,
         "HitchSpeed": 2.5,
         "AutoHitch": True,
         "OnAttach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTAttach"}],
         "OnDetach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTDetach"}],
     }
-    axle_mid = sum(build["axles"]) / len(build["axles"])
-    com_z = axle_mid + 0.3 * (KINGPIN[2] - axle_mid)
+    com_z = trailer_com_z(build)
     return node(
         "Trailer%d" % t, [0, 0, TRAILER_START_Z], tag="Trailer", active=False,
         components=[
@@ -797,7 +839,9 @@ def drive_check(course, truck, trailer):
     rig = Footprint(truck, trailer)
     ring, _ = course.ring()
     poly = [(p[0], p[1]) for p in ring]
-    walls = list(zip(poly, poly[1:] + poly[:1]))
+    walls = []
+    for a, b in zip(poly, poly[1:] + poly[:1]):
+        walls.append((a, b, min(a[0], b[0]), max(a[0], b[0]), min(a[1], b[1]), max(a[1], b[1])))
     blocked = course.obstacles + course.failzones
     # Hitched and straight, as after backing the 1.5 m under the trailer.
     origin = (0.0, -HITCH_GAP)
@@ -807,17 +851,26 @@ def drive_check(course, truck, trailer):
     s = line.project(origin, 0.0, window=1e9)
     reached = False
 
-    def fault(where):
+    def fault(where, everywhere=False):
         for rect in rig.rects(origin, psi, kpsi if trailer is not None else psi):
             corners = rect_corners(*rect)
-            for c in corners:
-                if not point_in_polygon(c, poly):
-                    return "leaves the course at (%.1f, %.1f) %s" % (c[0], c[1], where)
-            for a, b in walls:
+            if everywhere:
+                for c in corners:
+                    if not point_in_polygon(c, poly):
+                        return "leaves the course at (%.1f, %.1f) %s" % (c[0], c[1], where)
+            xs, zs = [c[0] for c in corners], [c[1] for c in corners]
+            x0, x1, z0, z1 = min(xs), max(xs), min(zs), max(zs)
+            # Moving in small steps from a pose inside the outline, the rig can only get out by
+            # crossing an edge.
+            for a, b, wx0, wx1, wz0, wz1 in walls:
+                if wx1 < x0 or wx0 > x1 or wz1 < z0 or wz0 > z1:
+                    continue
                 for k in range(4):
                     if segments_cross(corners[k], corners[(k + 1) % 4], a, b):
                         return "crosses a cone line at (%.1f, %.1f) %s" % (a[0], a[1], where)
             for o in blocked:
+                if abs(o[0] - rect[0]) > 40 or abs(o[1] - rect[1]) > 40:
+                    continue
                 if rects_overlap(rect, o):
                     return "runs into an obstacle at (%.1f, %.1f) %s" % (o[0], o[1], where)
         return None
@@ -838,7 +891,7 @@ def drive_check(course, truck, trailer):
             axle = (coupling[0] - e[0] * rig.trailer_base, coupling[1] - e[1] * rig.trailer_base)
             kpsi = math.degrees(math.atan2(new_c[0] - axle[0], new_c[1] - axle[1]))
 
-    start_fault = fault("at the start")
+    start_fault = fault("at the start", everywhere=True)
     if start_fault:
         return start_fault
     if in_target():
@@ -863,7 +916,13 @@ def drive_check(course, truck, trailer):
             return "jack-knifes near s = %.0f m" % s
         reached = reached or in_target()
     if course.reverse:
+        # Straight back until the rig's tail is 2 m short of the cones that close the bay.
+        end = course.pts[-1][:2]
         for _ in range(int(course.reverse / CHECK_STEP)):
+            tail = rig.rects(origin, psi, kpsi)[-1]
+            back = (tail[0] - heading(tail[4])[0] * tail[3], tail[1] - heading(tail[4])[1] * tail[3])
+            if math.hypot(back[0] - end[0], back[1] - end[1]) < 2.0:
+                break
             move(-CHECK_STEP)
             f = fault("backing")
             if f:
@@ -1189,39 +1248,242 @@ def level_extras(course, props):
 
 # ---------------------------------------------------------------------------------------------
 # The levels
+#
+# Each course starts at the depot (the road's first 25 m, behind and under the parked rig) and
+# gets harder level by level: longer, narrower, with tighter bends and gates, raised ground and
+# narrow bridges. Bends keep a centre-line radius of at least 24 m, which a rig with its longest
+# trailer takes at a careful pace; slopes stay under 6 degrees so the weakest truck pulls the
+# heaviest trailer up them.
 
-def offroad_level_1():
-    # Back under the trailer, then straight ahead on nearly flat ground to the flag.
-    c = Course("Off-road level 1", 12)
-    c.straight(25).straight(40).pond(1, 6, (16, 26)).straight(38).target(28)
+def drop_offs(c, side_gap=1.0, depth=14.0):
+    """Failure zones along both sides of every raised stretch, just beyond its raised ground."""
+    for i in range(len(c.pts) - 1):
+        (x1, z1, y1), (x2, z2, y2) = c.pts[i], c.pts[i + 1]
+        if c.deck[i] or y1 < 1.0 or y2 < 1.0:
+            continue
+        length = math.hypot(x2 - x1, z2 - z1)
+        psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
+        rx, rz = right_of(psi)
+        w = max(c.widths[i], c.widths[i + 1]) / 2 + GROUND_MARGIN / 2 + side_gap + depth / 2
+        for side in (-1, 1):
+            cx, cz = (x1 + x2) / 2 + side * rx * w, (z1 + z2) / 2 + side * rz * w
+            c.failzones.append((cx, cz, depth / 2, length / 2, psi))
+            c.objects.append(block(c.uid("Drop"), [cx, 0.1, cz], [depth, 1.0, length], psi,
+                                   material="Drop", tag="GameOver", trigger=True))
     return c
 
 
-OFFROAD = [offroad_level_1]
-PARKING = []
-
-
-def parking_placeholder(level):
-    c = Course("Parking level %d" % level, 12, surface="Asphalt")
-    c.straight(25).straight(60).target(20)
+def parked(c, count, spacing=5.0, kind="ParkedCar", gap=1.2):
+    """A row of parked vehicles either side of the last stretch, beyond its cones: hurdles."""
+    x, z, y = c.here()
+    d = heading(c.psi)
+    rx, rz = right_of(c.psi)
+    w = c.widths[-1]
+    for k in range(count):
+        back = 3.0 + k * spacing
+        for side in (-1, 1):
+            off = side * (w / 2 + gap + 1.0)
+            cx, cz = x - d[0] * back + rx * off, z - d[1] * back + rz * off
+            c.objects.append(block(c.uid(kind), [cx, 0.75, cz], [2.0, 1.5, 4.4], c.psi,
+                                   material=kind, tag="Hurdle", trigger=True))
     return c
+
+
+def bay(c, width, length, taper=8.0, target=None):
+    """Narrows the road to a bay and puts the target over its inner end."""
+    c.straight(taper, width=width).straight(length)
+    return c.target(target or length - 4, width - 0.6)
+
+
+def offroad(level, width):
+    return Course("Off-road level %d" % level, width).straight(25)
+
+
+def offroad_levels():
+    L = []
+    # 1: back under the trailer, then straight on nearly flat ground to the flag.
+    c = offroad(1, 12)
+    c.straight(40).pond(1, 6, (16, 26)).straight(38).target(28)
+    L.append(c)
+    # 2: one gentle bend.
+    c = offroad(2, 12)
+    c.straight(30).turn(30, 40).pond(-1, 8).straight(40).rock(1, 3.0, ahead=15).target(25)
+    L.append(c)
+    # 3: an S-bend; a loose drum by some pallets.
+    c = offroad(3, 11.5)
+    c.straight(15).turn(-45, 35).straight(20).pond(1, 5).turn(45, 35).straight(45).target(25)
+    level_extras(c, [("barrel", -16.0, 40.0)])
+    L.append(c)
+    # 4: the first hill: up, along the top, down.
+    c = offroad(4, 11)
+    c.straight(25).straight(30, rise=2.5).straight(30).straight(30, rise=-2.5).straight(45).target(25)
+    drop_offs(c)
+    L.append(c)
+    # 5: two barrier gates around a bend.
+    c = offroad(5, 11)
+    c.straight(25).gate(8.0).straight(25).turn(60, 30).straight(20).pond(-1, 4).straight(20).gate(7.0)
+    c.straight(40).target(25)
+    L.append(c)
+    # 6: the first bridge over a river, then a bend.
+    c = offroad(6, 11)
+    c.straight(25).bridge(24, 7.0).straight(30).turn(-40, 35).straight(45).target(25)
+    L.append(c)
+    # 7: a right angle, a rocky narrowing, a right angle back.
+    c = offroad(7, 11)
+    c.straight(15).turn(90, 30).straight(15).rock(-1, 3.5).straight(12).rock(1, 3.5).straight(15)
+    c.turn(-90, 30).pond(1, 5).straight(45).target(25)
+    L.append(c)
+    # 8: over a hill straight onto a narrow bridge, then a gate.
+    c = offroad(8, 10.5)
+    c.straight(20).straight(35, rise=3.0).straight(20).straight(35, rise=-3.0).straight(15)
+    c.bridge(30, 6.5).straight(25).gate(6.5).straight(45).target(25)
+    drop_offs(c)
+    L.append(c)
+    # 9: a chain of bends and a gate.
+    c = offroad(9, 11)
+    c.straight(10).turn(60, 28).straight(20).turn(-90, 28).pond(1, 6).straight(20).turn(60, 28)
+    c.straight(20).gate(6.5).straight(45).target(25)
+    L.append(c)
+    # 10: two bridges, the second narrower and higher.
+    c = offroad(10, 10.5)
+    c.straight(20).bridge(30, 6.5).straight(25).turn(45, 30).straight(20)
+    c.bridge(36, 6.0, height=2.0).straight(50).target(25)
+    L.append(c)
+    # 11: a bend on top of a plateau, a gate at the bottom.
+    c = offroad(11, 10.5)
+    c.straight(20).straight(36, rise=3.0).straight(10).turn(90, 30).straight(10).straight(36, rise=-3.0)
+    c.straight(20).gate(6.0).straight(45).target(25)
+    drop_offs(c)
+    L.append(c)
+    # 12: narrow gates between bends.
+    c = offroad(12, 10)
+    c.straight(20).gate(6.0).straight(25).gate(5.8).straight(20).turn(45, 28).straight(20).rock(-1, 3.0)
+    c.straight(10).turn(-45, 28).straight(20).gate(5.5).straight(45).target(25)
+    L.append(c)
+    # 13: a long river crossing between a bend and a hill.
+    c = offroad(13, 10)
+    c.straight(15).turn(-30, 40).straight(20).bridge(40, 6.0, height=2.0).straight(20).turn(60, 30)
+    c.straight(20).straight(34, rise=3.0).straight(30).straight(34, rise=-3.0).straight(45).target(25)
+    drop_offs(c)
+    L.append(c)
+    # 14: a mountain pass: two climbs with bends on the ledges, then down.
+    c = offroad(14, 10)
+    c.straight(15).straight(33, rise=3.0).turn(-60, 28).straight(10).straight(33, rise=3.0).straight(15)
+    c.turn(90, 28).straight(10).straight(33, rise=-3.0).straight(10).straight(33, rise=-3.0)
+    c.straight(20).gate(6.0).straight(45).target(25)
+    drop_offs(c)
+    L.append(c)
+    # 15: a long run: gates, a narrowing, a bridge, bends.
+    c = offroad(15, 9.5)
+    c.straight(15).gate(6.0).straight(20).turn(50, 28).straight(15).rock(-1, 2.8).straight(15)
+    c.turn(-50, 28).straight(15).bridge(34, 5.8, height=2.0).straight(20).turn(-45, 28).straight(20)
+    c.gate(5.6).straight(20).turn(45, 28).straight(45).target(25)
+    level_extras(c, [("barrel", 30.0, 20.0)])
+    L.append(c)
+    # 16: the longest: a hill with a bend on top, a high narrow bridge, tight gates and bends.
+    c = offroad(16, 9.5)
+    c.straight(15).straight(36, rise=3.2).straight(10).turn(60, 26).straight(10).straight(36, rise=-3.2)
+    c.straight(15).gate(5.6).straight(15).turn(-60, 26).straight(15).bridge(44, 5.5, height=2.4)
+    c.straight(20).turn(-40, 26).straight(15).rock(1, 2.6).straight(15).turn(40, 26).straight(20)
+    c.gate(5.4).straight(50).target(25)
+    drop_offs(c)
+    L.append(c)
+    return L
+
+
+def parking(level, width=12.0):
+    return Course("Parking level %d" % level, width, surface="Asphalt").straight(25)
+
+
+def backing(level, lane, bay_width, bay_length, width=12.0, gate=None):
+    """A bay behind the depot: hitch, then back straight down the lane into it, through a barrier
+    at the bay's mouth where there is one."""
+    c = Course("Parking level %d" % level, width, start=(0.0, 14.0), psi=180.0, surface="Asphalt")
+    c.forward = False
+    c.straight(14 + 26 + lane)
+    if gate:
+        c.gate(gate).straight(4.0)
+    c.straight(6.0, width=bay_width).straight(bay_length)
+    c.target(bay_length - 4, bay_width - 0.6)
+    c.reverse = 200.0
+    return c
+
+
+def parking_levels():
+    L = []
+    # 1: straight ahead into a wide bay.
+    c = parking(1)
+    L.append(parked(bay(c.straight(25), 7.0, 22), 3))
+    # 2: further, and a narrower bay.
+    c = parking(2)
+    L.append(parked(bay(c.straight(45), 6.0, 22), 4))
+    # 3: a right turn into the bay.
+    c = parking(3)
+    L.append(parked(bay(c.straight(20).turn(90, 26).straight(15), 6.0, 22), 3))
+    # 4: a left turn, a narrower bay.
+    c = parking(4)
+    L.append(parked(bay(c.straight(20).turn(-90, 26).straight(20), 5.5, 22), 4))
+    # 5: backing straight into a bay behind the depot.
+    L.append(parked(backing(5, 0, 6.0, 24), 3))
+    # 6: an S-bend to the bay.
+    c = parking(6)
+    L.append(parked(bay(c.straight(10).turn(-45, 30).straight(15).turn(45, 30).straight(15), 5.5, 22), 4))
+    # 7: backing further, through a barrier at the bay's mouth.
+    c = backing(7, 12, 5.0, 26, gate=6.0)
+    L.append(parked(c, 4))
+    # 8: a U-turn to a bay on the way back.
+    c = parking(8, 13)
+    L.append(parked(bay(c.straight(20).turn(180, 25).straight(30), 5.2, 22), 4))
+    # 9: right, left, and a bay between parked trucks.
+    c = parking(9)
+    L.append(parked(bay(c.straight(10).turn(90, 25).straight(20).turn(-90, 25).straight(10), 5.0, 22), 4,
+                    kind="Wall"))
+    # 10: backing into a narrow bay.
+    L.append(parked(backing(10, 6, 4.6, 28), 5))
+    # 11: a long way round, a gate, a narrow bay.
+    c = parking(11)
+    c.straight(10).turn(-90, 25).straight(30).turn(90, 25).straight(20).gate(6.0).straight(15)
+    L.append(parked(bay(c, 5.0, 22), 4))
+    # 12: backing a long way into a narrower bay.
+    L.append(parked(backing(12, 20, 4.4, 30, gate=5.6), 5))
+    # 13: a U-turn the other way and an S-bend.
+    c = parking(13, 13)
+    c.straight(15).turn(-180, 24).straight(15).turn(-30, 30).straight(10).turn(30, 30).straight(10)
+    L.append(parked(bay(c, 4.8, 22), 4))
+    # 14: three right angles.
+    c = parking(14)
+    c.straight(10).turn(90, 24).straight(25).turn(90, 24).straight(10).turn(-90, 24).straight(10)
+    L.append(parked(bay(c, 4.8, 22), 4, kind="Wall"))
+    # 15: backing the furthest into the narrowest bay.
+    L.append(parked(backing(15, 30, 4.2, 30, gate=5.2), 6))
+    # 16: a long tour: gates, a U-turn, a tight bay.
+    c = parking(16)
+    c.straight(10).gate(6.0).straight(15).turn(90, 24).straight(20).turn(-90, 24).straight(15)
+    c.turn(-90, 24).straight(15).turn(90, 24).straight(20).gate(5.5).straight(15)
+    L.append(parked(bay(c, 4.5, 22), 5))
+    return L
 
 
 def offroad_courses():
-    courses = []
-    for level in range(1, LEVELS + 1):
-        make = OFFROAD[level - 1] if level <= len(OFFROAD) else None
-        courses.append(make() if make else parking_placeholder(level))
-    return courses
+    return offroad_levels()
 
 
 def parking_courses():
-    return [PARKING[level - 1]() if level <= len(PARKING) else parking_placeholder(level)
-            for level in range(1, LEVELS + 1)]
+    return parking_levels()
 
 
 def validate(course):
     assert course.final is not None, course.name + ": no target"
+    # The road never runs into itself: its outline is a simple polygon.
+    ring, _ = course.ring()
+    poly = [(p[0], p[1]) for p in ring]
+    n = len(poly)
+    for i in range(n):
+        for j in range(i + 2, n):
+            if i == 0 and j == n - 1:
+                continue
+            if segments_cross(poly[i], poly[(i + 1) % n], poly[j], poly[(j + 1) % n]):
+                raise SystemExit("%s: the road crosses itself near (%.0f, %.0f)" % (course.name, *poly[i]))
     check_course(course)
 
 
@@ -1229,6 +1491,7 @@ def validate(course):
 # The scene
 
 def scene():
+    check_springs()
     off = offroad_courses()
     park = parking_courses()
     for c in off + park:
