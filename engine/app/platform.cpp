@@ -5,6 +5,7 @@
 #include "engine/ads/ad_service.h"
 #include "engine/app/application.h"
 #include "engine/app/input.h"
+#include "engine/app/screen.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
@@ -55,6 +56,7 @@ void Platform::ResetRunState() {
     AudioListener::Pause = false;
     Application::ResetQuit();
     Input::Reset();
+    Screen::Reset();
     DrivingInput::Reset();
     PlayerVehicle::Deregister();
 }

@@ -29,7 +29,8 @@ public:
     [[nodiscard]] PhysicsSystem& Physics() noexcept { return *physics_; }
 
     // App-wide state outside any scene, back to how a new run of the app finds it: render settings,
-    // the audio pause, the quit request, queued input and driving input, the player vehicle.
+    // the audio pause, the quit request, queued input and driving input, the screen size, the
+    // player vehicle.
     static void ResetRunState();
 
 private:

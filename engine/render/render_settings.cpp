@@ -9,6 +9,18 @@ void Material::Describe(TypeInfo<Material>& t) {
         .Field("TextureScale", &Material::TextureScale);
 }
 
+bool Material::SetTextureOffset(std::string_view property, Vec3 offset) {
+    if (property != MainTextureProperty) return false;
+    TextureOffset = offset;
+    return true;
+}
+
+bool Material::SetTextureScale(std::string_view property, Vec3 scale) {
+    if (property != MainTextureProperty) return false;
+    TextureScale = scale;
+    return true;
+}
+
 void Light::Describe(TypeInfo<Light>& t) {
     t.Field("Intensity", &Light::Intensity).Field("Tint", &Light::Tint);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -8,14 +11,23 @@
 namespace engine {
 
 // A material of the scene: a named look (sky, surface) with a texture and its offset and scale.
+// The window of the texture that is drawn starts at TextureOffset and spans TextureScale, in texture
+// coordinates (x and y; z is unused).
 class Material : public Component {
 public:
+    // Shaders name the texture property; a material has the one main texture.
+    static constexpr std::string_view MainTextureProperty = "_MainTex";
+
     std::string MainTexture;
     Color Tint{1, 1, 1, 1};
     Vec3 TextureOffset;
     Vec3 TextureScale{1, 1, 1};
 
     [[nodiscard]] const std::string& Name() const { return Owner().Name; }
+    // The offset or scale of a texture property by its name; a name the material does not have
+    // changes nothing and answers false.
+    bool SetTextureOffset(std::string_view property, Vec3 offset);
+    bool SetTextureScale(std::string_view property, Vec3 scale);
     static void Describe(TypeInfo<Material>& t);
 };
 

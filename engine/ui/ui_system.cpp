@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/input.h"
+#include "engine/app/screen.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -64,17 +65,12 @@ bool UiSystem::ClickButton(Button& button) {
     return button.Click();
 }
 
-void UiSystem::SetScreenSize(float width, float height) {
-    screenWidth_ = width > 0 ? width : Canvas::ReferenceWidth;
-    screenHeight_ = height > 0 ? height : Canvas::ReferenceHeight;
-}
-
 float UiSystem::ScreenToReferenceX(float x) const {
-    return x * Canvas::ReferenceWidth / screenWidth_;
+    return x * Canvas::ReferenceWidth / Screen::Width();
 }
 
 float UiSystem::ScreenToReferenceY(float y) const {
-    return y * Canvas::ReferenceHeight / screenHeight_;
+    return y * Canvas::ReferenceHeight / Screen::Height();
 }
 
 void UiSystem::OnInput() {

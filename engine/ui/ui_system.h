@@ -23,8 +23,7 @@ public:
     // is not active in the scene, not interactable, or covered by another raycast target.
     bool ClickButton(Button& button);
 
-    // Window size in pixels; headless it is the reference size.
-    void SetScreenSize(float width, float height);
+    // Screen pixels (the Screen's size) to reference pixels.
     [[nodiscard]] float ScreenToReferenceX(float x) const;
     [[nodiscard]] float ScreenToReferenceY(float y) const;
 
@@ -34,8 +33,6 @@ public:
 private:
     World& world_;
     Ref<Button> pressed_;
-    float screenWidth_ = 1920;
-    float screenHeight_ = 1080;
 };
 
 }  // namespace engine

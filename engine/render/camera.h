@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+// A view of the scene from its object, drawn over the whole screen. The main camera is the one the
+// player sees through, the first active one on an object tagged "MainCamera".
+class Camera : public Component {
+public:
+    static constexpr const char* MainCameraTag = "MainCamera";
+
+    float FieldOfView = 60;  // vertical, degrees
+
+    // The main camera of the running scene, or null.
+    [[nodiscard]] static Camera* Main();
+
+    // Screen pixels (x right, y down from the top-left corner) to viewport units: 0 to 1 across
+    // the camera's view, from its bottom-left corner, x to the right and y up, so that a point
+    // higher on the screen has the larger y. z is passed through.
+    [[nodiscard]] Vec3 ScreenToViewportPoint(Vec3 screen) const;
+
+    static void Describe(TypeInfo<Camera>& t);
+};
+
+}  // namespace engine
