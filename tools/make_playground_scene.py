@@ -608,8 +608,11 @@ class Course:
         for i, (x, z, y) in enumerate(self.pts):
             psi, miter = self.vertex_heading(i)
             w = self.widths[i]
-            if 0 < i < len(self.pts) - 1 and self.deck[i - 1] != self.deck[i]:
-                w = self.widths[i] if not self.deck[i] else self.widths[i]
+            # A deck is its own width from end to end: the cone lines funnel up the ramp onto it.
+            if i < len(self.deck) and self.deck[i]:
+                w = self.widths[i + 1]
+            elif i > 0 and self.deck[i - 1]:
+                w = self.widths[i]
             rx, rz = right_of(psi)
             h = w / 2 * miter
             left.append((x - rx * h, z - rz * h, y))
@@ -1307,7 +1310,7 @@ def offroad_levels():
     L.append(c)
     # 2: one gentle bend.
     c = offroad(2, 12)
-    c.straight(30).turn(30, 40).pond(-1, 8).straight(40).rock(1, 3.0, ahead=15).target(25)
+    c.straight(30).pond(-1, 8).turn(30, 40).straight(40).rock(-1, 3.0, ahead=-28).target(25)
     L.append(c)
     # 3: an S-bend; a loose drum by some pallets.
     c = offroad(3, 11.5)
@@ -1357,7 +1360,7 @@ def offroad_levels():
     L.append(c)
     # 12: narrow gates between bends.
     c = offroad(12, 10)
-    c.straight(20).gate(6.0).straight(25).gate(5.8).straight(20).turn(45, 28).straight(20).rock(-1, 3.0)
+    c.straight(20).gate(6.0).straight(25).gate(5.8).straight(20).pond(-1, 5).turn(45, 28).straight(20).rock(-1, 3.0)
     c.straight(10).turn(-45, 28).straight(20).gate(5.5).straight(45).target(25)
     L.append(c)
     # 13: a long river crossing between a bend and a hill.
@@ -1392,7 +1395,9 @@ def offroad_levels():
 
 
 def parking(level, width=12.0):
-    return Course("Parking level %d" % level, width, surface="Asphalt").straight(25)
+    # A loading-dock pit beside the depot: the lot's failure zone.
+    c = Course("Parking level %d" % level, width, surface="Asphalt").straight(25)
+    return c.pond(-1, 6.0, (10, 20), kind="Drop")
 
 
 def backing(level, lane, bay_width, bay_length, width=12.0, gate=None):
@@ -1403,6 +1408,7 @@ def backing(level, lane, bay_width, bay_length, width=12.0, gate=None):
     c.straight(14 + 26 + lane)
     if gate:
         c.gate(gate).straight(4.0)
+    c.pond(1, 6.0, (10, 16), kind="Drop")
     c.straight(6.0, width=bay_width).straight(bay_length)
     c.target(bay_length - 4, bay_width - 0.6)
     c.reverse = 200.0
@@ -1497,9 +1503,15 @@ def scene():
     for c in off + park:
         validate(c)
     levels = [node("Level%d" % (k + 1), active=False, children=c.build()) for k, c in enumerate(off)]
+    parking_trees = [node("ParkingLevel%d" % (k + 1), children=c.build(scenery=False)) for k, c in enumerate(park)]
+    for c, tree in zip(off + park, levels + parking_trees):
+        missing = {"FinalStop", "Hurdle", "GameOver", "Terrain"} - tags_in(tree)
+        # Flat courses stand on their environment's ground.
+        missing.discard("Terrain")
+        assert not missing, "%s has no %s" % (c.name, ", ".join(sorted(missing)))
     templates = {"Offroad": offroad_env(), "ParkingEnv": parking_env()}
-    for k, c in enumerate(park):
-        templates["ParkingLevel%d" % (k + 1)] = node("ParkingLevel%d" % (k + 1), children=c.build(scenery=False))
+    for k, tree in enumerate(parking_trees):
+        templates["ParkingLevel%d" % (k + 1)] = tree
     return {
         "fixedStep": FIXED_STEP,
         "objects": [
@@ -1516,6 +1528,13 @@ def scene():
         ],
         "templates": templates,
     }
+
+
+def tags_in(tree):
+    found = {tree.get("tag")} if tree.get("tag") else set()
+    for child in tree.get("children", []):
+        found |= tags_in(child)
+    return found
 
 
 def dumps(value, indent=0):
