@@ -491,6 +491,36 @@ def showroom():
     }
 
 
+# The showroom camera circles the spot between the truck and the trailer on show, a step a frame.
+CAMERA_PIVOT = [0, 0, -1]
+# The neon sign over the garage door: a sprite sheet of 4 columns and 2 rows, played at 8 frames a
+# second.
+SIGN_SHEET = {"_uvTieX": 4, "_uvTieY": 2, "_fps": 8}
+
+
+def camera_rig():
+    camera = {
+        "name": "MainCamera",
+        "tag": "MainCamera",
+        "position": [0, 4, -16],
+        "rotation": [12, 0, 0],
+        "components": [{"type": "Camera", "FieldOfView": 50}],
+    }
+    return {"name": "CameraRig", "position": CAMERA_PIVOT, "components": [{"type": "GRCamRotate"}], "children": [camera]}
+
+
+def garage_sign():
+    return {
+        "name": "GarageSign",
+        "position": [0, 7, 20],
+        "rotation": [0, 180, 0],
+        "components": [
+            {"type": "Renderer", "Mesh": "garage/sign", "SharedMaterial": "/Materials/NeonSign"},
+            dict({"type": "AnimatedTextureUVs"}, **SIGN_SHEET),
+        ],
+    }
+
+
 def material(name, texture, tint=None):
     component = {"type": "Material", "MainTexture": texture}
     if tint:
@@ -508,7 +538,8 @@ def materials():
             material("TrailerSteel", "trailers/steel"),
             material("Cargo", "cargo/atlas"),
         ]
-        + [material("Paint%d" % i, "trucks/paint", t["paint"]) for i, t in enumerate(TRUCKS)],
+        + [material("Paint%d" % i, "trucks/paint", t["paint"]) for i, t in enumerate(TRUCKS)]
+        + [material("NeonSign", "garage/neon_sheet")],
     }
 
 
@@ -555,6 +586,8 @@ def scene():
             ads_manager(),
             cross_promotion_manager(),
             showroom(),
+            camera_rig(),
+            garage_sign(),
             {"name": "DirectionalLight", "rotation": [50, -30, 0], "components": [{"type": "Light", "Intensity": 0.6}]},
             materials(),
             audio(),
