@@ -9,10 +9,12 @@ store links) is imported from the menu's script, so the two scenes always agree 
     tools/make_playground_scene.py          write the scene
     tools/make_playground_scene.py --check  regenerate in memory; fail if the committed file differs
 
-Every course is checked here before anything is written: a kinematic model of each truck with each
-trailer follows the course's driving line, and its footprint must stay inside the course outline
-and clear of every obstacle, failure zone and hurdle. A course that no rig can drive is a
-generation error, not a scene to find out about in play.
+Every course is checked here before anything is written: a kinematic model of a rig follows the
+course's driving line (forward, then straight back where the bay is behind), and its footprint must
+stay inside the cone lines and clear of every obstacle and failure zone, and reach the target. The
+rigs checked are every truck with the longest trailer, the default truck with every trailer and the
+trucks that drive solo. A course that a rig cannot drive is a generation error, not a scene to find
+out about in play.
 
 World frame: metres, y up, vehicles face +z with +x on their right; a yaw of psi degrees turns +z
 towards +x. Every start is the depot: the truck at the origin facing +z, its trailer unhitched just
@@ -1061,6 +1063,17 @@ def spinner(name, caption):
                  children=[image("Ring", 100, 20, 100, 100, "ui/loading_ring"), text("Caption", 0, 130, 300, 60, caption, 36)])
 
 
+def tutorial():
+    # A press anywhere on the picture dismisses it for good.
+    picture = image("TutorialImg", 610, 300, 700, 420, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
+                    children=[text("Text", 30, 30, 640, 280,
+                                   "Back up under the trailer to hitch it, then drive to the green zone.\n"
+                                   "Cones, water and drops end the run.", 36),
+                              text("Close", 30, 320, 640, 70, "Tap to start", 40, [1, 0.85, 0.2, 1])])
+    picture["components"].append({"type": "Button", "OnClick": play("OnTutorialClick")})
+    return picture
+
+
 def play_handler():
     c = CANVAS
     fields = {
@@ -1125,15 +1138,7 @@ def canvas():
             screen_buttons(),
             image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
                   children=[text("Goal", 20, 10, 760, 80, "Bring the load to the green zone", 40)]),
-            image("TutorialImg", 610, 300, 700, 420, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
-                  children=[text("Text", 30, 30, 640, 280,
-                                 "Back up under the trailer to hitch it, then drive to the green zone.\n"
-                                 "Cones, water and drops end the run.", 36),
-                            text("Close", 30, 320, 640, 70, "Tap to start", 40, [1, 0.85, 0.2, 1])]
-                  ) | {"components": [rect(610, 300, 700, 420),
-                                      {"type": "Image", "SpriteName": "ui/tutorial", "Tint": [0.1, 0.12, 0.16, 0.9],
-                                       "RaycastTarget": True},
-                                      {"type": "Button", "OnClick": play("OnTutorialClick")}]},
+            tutorial(),
             banner("AttachTruckIns", 160, "Back up slowly under the trailer to hitch it"),
             parking_indicator(),
             # The failure overlay tints the view and takes no clicks; the panels come above it.
