@@ -7,7 +7,8 @@
 namespace engine {
 
 // A view of the scene from its object, drawn over the whole screen. The main camera is the one the
-// player sees through, the first active one on an object tagged "MainCamera".
+// player sees through: the first enabled camera on an object tagged "MainCamera" that is active in
+// the scene.
 class Camera : public Component {
 public:
     static constexpr const char* MainCameraTag = "MainCamera";
