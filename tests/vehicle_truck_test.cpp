@@ -97,4 +97,16 @@ TEST(TruckTest, WheelRaysPassThroughTriggerVolumes) {
     EXPECT_NEAR(truck->Owner().Position().y, -0.05f, 0.03f) << "stands on the ground, not on the volume";
 }
 
+TEST(TruckTest, WheelVisualsLeaveTheWheelsOnTheGround) {
+    Rig rig;
+    rig.Ground();
+    engine::CarController* truck = rig.Truck();
+    for (const auto& child : truck->Owner().Children())
+        if (auto* wheel = child->GetComponent<engine::Wheel>()) wheel->Visual = rig.w.Object("Tyre", {});
+    rig.Seconds(1);
+    EXPECT_EQ(truck->WheelsOnGround, 6);
+    engine::GameObject* tyre = truck->Owner().Children().back()->GetComponent<engine::Wheel>()->Visual.Get();
+    EXPECT_NEAR(tyre->Position().y, 0.5f, 0.1f) << "the visual stands where the wheel touches the ground";
+}
+
 }  // namespace

@@ -160,8 +160,13 @@ void RaycastWheels::PoseVisuals() const {
         const Wheel* w = wheels_[i].Get();
         GameObject* visual = w ? w->Visual.Get() : nullptr;
         if (!visual) continue;
+        // Bullet's pose update recasts nothing but clears the wheel's contact flag: keep the
+        // step's ray result, or every wheel with a visual reads as off the ground until the next step.
+        btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
+        const btWheelInfo::RaycastInfo ray = info.m_raycastInfo;
         vehicle_->updateWheelTransform(static_cast<int>(i), true);
-        const btTransform& t = vehicle_->getWheelInfo(static_cast<int>(i)).m_worldTransform;
+        info.m_raycastInfo = ray;
+        const btTransform& t = info.m_worldTransform;
         visual->SetPosition(FromBt(t.getOrigin()));
         visual->SetRotation(FromBt(t.getRotation()));
     }
