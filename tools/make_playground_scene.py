@@ -267,6 +267,17 @@ def wheel_set(prefix, axles, radius, **flags):
     return wheels, looks
 
 
+# The chase camera per truck: bigger rigs need the camera higher and further back to see the trailer.
+CHASE_VIEW = [
+    {"Hight": 5, "Distance": 15, "TpsPitchAngle": 18},
+    {"Hight": 4, "Distance": 10, "TpsPitchAngle": 15},
+    {"Hight": 4, "Distance": 10, "TpsPitchAngle": 15},
+    {"Hight": 5.5, "Distance": 16, "TpsPitchAngle": 18},
+    {"Hight": 5.5, "Distance": 16, "TpsPitchAngle": 18},
+    {"Hight": 6.5, "Distance": 19, "TpsPitchAngle": 20},
+]
+
+
 def truck(i):
     spec, build = TRUCKS[i], TRUCK_BUILD[i]
     path = truck_path(i)
@@ -276,7 +287,14 @@ def truck(i):
     front, rear = build["front"], build["rear"]
     chassis_len = front - rear
     cab_len = cab_front - cab_back
-    # The first child is the cab's outside, which the camera button hides for the interior view.
+    # The first child is the driver's view of this truck's cab: the camera button shows it together
+    # with the shared cab interiors and hides it again on its next press.
+    driver_view = node("DriverView", [0, 0, 0], active=False, children=[
+        model("Seat", [-0.55, 1.75, cab_back + 0.7], [0.6, 0.5, 0.6], "box", "Interior"),
+        model("SteeringWheel", [-0.55, 2.3, cab_front - 0.6], [0.45, 0.05, 0.45], "cylinder", "Chrome",
+              rotation=[60, 0, 0]),
+        model("Dash", [0, 2.0, cab_front - 0.35], [2.2, 0.35, 0.3], "box", "Interior"),
+    ])
     exterior = node("CabExterior", [0, 0, 0], children=[
         model("Shell", [0, 1.0 + cab_height / 2, (cab_back + cab_front) / 2], [2.45, cab_height, cab_len], "box", paint),
         model("Windscreen", [0, 2.3, cab_front + 0.01], [2.2, 0.9, 0.05], "plane", "Glass", rotation=[90, 0, 0]),
@@ -318,6 +336,7 @@ def truck(i):
         components=[
             {"type": "Rigidbody", "Mass": build["mass"], "CenterOfMass": build["com"], "NeverSleep": True},
             car,
+            dict({"type": "CameraConfig"}, **CHASE_VIEW[i]),
             {
                 "type": "Player",
                 "HeadLight": path + "/HeadLight",
@@ -325,7 +344,7 @@ def truck(i):
                 "PlayerStartingPosParking": [DEPOT + "/TruckParkingStart"],
             },
         ],
-        children=[exterior] + parts + [headlight] + steer + drive + [node("Tyres", children=looks_s + looks_d)] + extras,
+        children=[driver_view, exterior] + parts + [headlight] + steer + drive + [node("Tyres", children=looks_s + looks_d)] + extras,
     )
 
 
@@ -570,8 +589,9 @@ class Course:
         c = side * (w / 2 + distance + size[0] / 2)
         cx, cz = x + rx * c, z + rz * c
         self.failzones.append((cx, cz, size[0] / 2, size[1] / 2, self.psi))
+        ripples = [{"type": "AnimatedTextureUVs", "_uvTieX": 4, "_uvTieY": 4, "_fps": 8}] if kind == "Water" else []
         self.objects.append(block(self.uid(kind), [cx, y + 0.1, cz], [size[0], 1.0, size[1]], self.psi,
-                                  material=kind, tag="GameOver", trigger=True))
+                                  material=kind, tag="GameOver", trigger=True, extra=ripples))
         return self
 
     def target(self, length, width=None):
@@ -587,6 +607,9 @@ class Course:
                                   children=None))
         self.objects.append(model("TargetMark", [cx, y + 0.03, cz], [w, 1, length], "plane", "TargetZone",
                                   [0, self.psi, 0]))
+        arrow = model("TargetArrow", [cx, y + 7.0, cz], [1, 1.5, 1], "cone", "TargetZone", [180, self.psi, 0])
+        arrow["components"].append({"type": "Oscillate", "height": 0.4, "speed": 2.5})
+        self.objects.append(arrow)
         return self
 
     # -- what the line becomes
@@ -1160,7 +1183,9 @@ MATERIALS = [
     ("Dirt", "ground/dirt", [0.55, 0.45, 0.32, 1]), ("Gravel", "ground/gravel", [0.62, 0.6, 0.55, 1]),
     ("Grass", "ground/grass", [0.3, 0.55, 0.25, 1]), ("Asphalt", "ground/asphalt", [0.22, 0.22, 0.24, 1]),
     ("Track", "ground/track", [0.5, 0.42, 0.3, 1]), ("Concrete", "ground/concrete", [0.7, 0.7, 0.68, 1]),
-    ("Planks", "ground/planks", [0.5, 0.35, 0.2, 1]), ("Water", "ground/water", [0.15, 0.35, 0.6, 0.8]),
+    ("Planks", "ground/planks", [0.5, 0.35, 0.2, 1]),
+    # A 4 x 4 sprite sheet of ripples, stepped by the ponds' sheet animation.
+    ("Water", "ground/water_sheet", [0.15, 0.35, 0.6, 0.8]), ("Flag", "props/flag_sheet", None),
     ("Drop", "ground/drop", [0.08, 0.06, 0.05, 1]), ("Mud", "ground/mud", [0.3, 0.22, 0.12, 1]),
     ("Cone", "props/cone", [1, 0.45, 0.05, 1]), ("Rock", "props/rock", [0.45, 0.43, 0.4, 1]),
     ("Stripe", "props/stripe", [0.9, 0.1, 0.1, 1]), ("Bark", "props/bark", [0.35, 0.25, 0.15, 1]),
@@ -1207,8 +1232,9 @@ def interiors():
 
 def camera():
     # Behind and above the default truck with its trailer in view.
-    return node("Camera", [0, 5, -15], [18, 0, 0], components=[
-        {"type": "ChaseCamera", "Height": 5, "Distance": 15, "Pitch": 18, "Sharpness": 6}])
+    return node("Camera", [0, 5, -15], [18, 0, 0], tag="MainCamera", components=[
+        {"type": "ChaseCamera", "Height": 5, "Distance": 15, "Pitch": 18, "Sharpness": 6},
+        {"type": "Camera", "FieldOfView": 60}])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1223,7 +1249,23 @@ def offroad_env():
         model("DepotPad", [0, 0.01, -8], [14, 1, 36], "plane", "Concrete"),
         model("DepotShed", [-14, 3, -14], [8, 6, 14], "box", "Wall"),
         model("DepotSign", [9, 2, 4], [0.2, 1.5, 3], "box", "HitchYellow"),
+        windmill(),
+        node("DepotFlag", [9, 5, 0], [0, 90, 0], [2, 1, 1.2], components=[
+            renderer("plane", "Flag"), {"type": "AnimatedTextureUVs", "_uvTieX": 4, "_uvTieY": 2, "_fps": 10}]),
     ] + hills)
+
+
+def windmill():
+    """A turning rotor on a tower beside the depot, well clear of every course's start."""
+    return node("Windmill", [-40, 0, 60], children=[
+        model("Tower", [0, 6, 0], [1.2, 12, 1.2], "cylinder", "Wall"),
+        node("Rotor", [0, 12, -0.8], components=[
+            {"type": "Rigidbody", "IsKinematic": True},
+            {"type": "BoxCollider", "Size": [10, 0.8, 0.3]},
+            {"type": "RotateRigidbody", "speed": 45, "axis": [0, 0, 1]},
+        ], children=[model("Blades", [0, 0, 0], [10, 0.8, 0.3], "box", "Steel"),
+                     model("Blades2", [0, 0, 0], [0.8, 10, 0.3], "box", "Steel")]),
+    ])
 
 
 def parking_env():
