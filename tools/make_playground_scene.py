@@ -253,17 +253,17 @@ def wheel(name, x, z, radius, steered=False, driven=False, gear=False, visual=No
     return node(name, [x, radius, z], components=[w])
 
 
-def wheel_set(prefix, axles, radius, **flags):
-    """Wheel pairs on the given axles, each with a tyre model."""
+def wheel_set(owner_path, prefix, axles, radius, **flags):
+    """Wheel pairs on the given axles, each with a tyre that the wheel poses every frame, so it
+    turns, steers and rides the suspension. The posed object is a holder; its child lays the
+    cylinder's axis along the axle."""
     wheels, looks = [], []
     for a, z in enumerate(axles):
         for side, x in (("L", -1.0), ("R", 1.0)):
             name = "%s%d%s" % (prefix, a, side)
-            # The tyre models ride with the body rather than being posed by the wheels: posing
-            # (Wheel.Visual) clears Bullet's contact flags, and WheelsOnGround would then read 0.
-            wheels.append(wheel(name, x, z, radius, **flags))
-            looks.append(model(name, [x, radius, z], [radius * 2, 0.45, radius * 2], "cylinder", "Rubber",
-                               rotation=[0, 0, 90]))
+            wheels.append(wheel(name, x, z, radius, visual="%s/Tyres/%s" % (owner_path, name), **flags))
+            looks.append(node(name, [x, radius, z], children=[
+                model("Tyre", [0, 0, 0], [radius * 2, 0.45, radius * 2], "cylinder", "Rubber", rotation=[0, 0, 90])]))
     return wheels, looks
 
 
@@ -319,8 +319,8 @@ def truck(i):
     extras = [model("FifthWheel", [0, 1.15, COUPLING[2]], [1.2, 0.1, 1.2], "cylinder", "Steel")]
     if build.get("boom"):
         extras.append(model("Boom", [0, 2.4, -2.0], [0.4, 0.4, 3.0], "box", "HitchYellow", rotation=[-20, 0, 0]))
-    steer, looks_s = wheel_set("Front", build["steer"], build["radius"], steered=True)
-    drive, looks_d = wheel_set("Rear", build["drive"], build["radius"], driven=True)
+    steer, looks_s = wheel_set(path, "Front", build["steer"], build["radius"], steered=True)
+    drive, looks_d = wheel_set(path, "Rear", build["drive"], build["radius"], driven=True)
     headlight = node("HeadLight", [0, 1.2, front + 0.2], active=False,
                      components=[{"type": "Light", "Intensity": 1.5, "Tint": [1, 0.95, 0.8, 1]}])
     car = {
@@ -381,7 +381,7 @@ def trailer(t):
         decks.append(part("Deck" if n == 0 else "LowDeck", [0, (lo + hi) / 2, (f + b) / 2], [2.5, hi - lo, f - b],
                           "TrailerSteel", tag="Trailer"))
     main_front, main_rear, _, main_top = build["decks"][-1]
-    wheels, looks = wheel_set("Axle", build["axles"], build["radius"])
+    wheels, looks = wheel_set(path, "Axle", build["axles"], build["radius"])
     legs = [wheel("Leg" + s, x, 1.5, 0.3, gear=True) for s, x in (("L", -1.0), ("R", 1.0))]
     # Stake posts along the deck: shown with the logs and the crates.
     stakes = [model("Stake%d%s" % (k, s), [x, main_top + 0.6, main_rear + 1 + k * (main_front - main_rear - 2) / 3],
