@@ -32,8 +32,11 @@ void Player::Awake() {
 void Player::Start() {
     engine::Log::Write("In");
     PlayHndler = engine::FindObjectOfType<PlayHandler>();
-    // The headlight follows the night look the player chose in the menu.
-    if (HeadLight) HeadLight->SetActive(engine::World::Current().Store().GetInt(keys::Day) == 1);
+    // The headlight follows the night look the player chose in the menu (the integer "Day"); the
+    // older "DayOrNight" string is still honoured, though nothing in the game writes it any more.
+    const engine::SettingsStore& store = engine::World::Current().Store();
+    const bool night = store.GetInt(keys::Day) == 1 || store.GetString(keys::DayOrNight) == "Night";
+    if (HeadLight) HeadLight->SetActive(night);
 }
 
 bool Player::IsVehicle() const {
