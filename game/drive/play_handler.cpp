@@ -9,6 +9,7 @@
 #include "engine/vehicle/player_vehicle.h"
 #include "game/menu/main_ui.h"
 #include "game/state/settings_keys.h"
+#include "game/state/trucks.h"
 #include "game/world/trailer_handler.h"
 
 namespace game {

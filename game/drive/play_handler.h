@@ -129,8 +129,6 @@ private:
     void SetInteriors(bool on);
 
     void AdvanceProgress();
-
-    [[nodiscard]] static bool TakesNoTrailer(int truck) { return truck == 1 || truck == 2; }
 };
 
 }  // namespace game

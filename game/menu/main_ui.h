@@ -194,7 +194,6 @@ private:
     // Switches entry `index` of a list of scene objects; an index outside the list does nothing.
     static void SetActiveAt(const std::vector<ObjectRef>& objects, int index, bool active);
     static engine::SettingsStore& Store();
-    static bool TakesNoTrailer(int truck) { return truck == 1 || truck == 2; }
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/menu/main_ui.h"
 #include "game/state/settings_keys.h"
+#include "game/state/trucks.h"
 
 namespace game {
 namespace {

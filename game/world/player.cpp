@@ -7,6 +7,7 @@
 #include "game/drive/play_handler.h"
 #include "game/menu/main_ui.h"
 #include "game/state/settings_keys.h"
+#include "game/state/trucks.h"
 #include "game/world/mission_rules.h"
 #include "game/world/start_marker.h"
 #include "game/world/trailer_attach_h.h"
@@ -15,10 +16,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kVehicle = "Vehicle";
-
-bool TakesNoTrailer(int truck) {
-    return truck == 1 || truck == 2;
-}
 
 }  // namespace
 

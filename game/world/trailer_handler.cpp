@@ -8,6 +8,7 @@
 #include "game/drive/play_handler.h"
 #include "game/menu/all_trailer_cargo.h"
 #include "game/menu/main_ui.h"
+#include "game/state/trucks.h"
 #include "game/world/mission_rules.h"
 #include "game/world/start_marker.h"
 
@@ -46,7 +47,7 @@ void TrailerHandler::OnSelectTrailerCargo(int WhichCargoNo) {
 }
 
 bool TrailerHandler::Ignored() {
-    return MainUI::TruckShowing == 1 || MainUI::TruckShowing == 2;
+    return TakesNoTrailer(MainUI::TruckShowing);
 }
 
 bool TrailerHandler::IsTrailer() const {

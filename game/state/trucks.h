@@ -1,0 +1,11 @@
+#pragma once
+
+namespace game {
+
+// Trucks 1 and 2 drive without a trailer: the menu skips the trailer page for them and the driving
+// scene switches none on.
+[[nodiscard]] constexpr bool TakesNoTrailer(int truck) noexcept {
+    return truck == 1 || truck == 2;
+}
+
+}  // namespace game
