@@ -1,13 +1,17 @@
 #include "engine/store/settings_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -38,6 +42,12 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     for (char& byte : bytes)
         byte = static_cast<char>(generator() & 0xff);
     return bytes;
+}
+
+fs::path WithSuffixForTest(const fs::path& file, std::string_view suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
 }
 
 std::vector<std::string> LinesContaining(std::string_view part) {
@@ -83,6 +93,9 @@ public:
         sqlite3_finalize(statement);
         return result;
     }
+
+    // Closing then leaves the log as a crash would, instead of copying it into the file.
+    void KeepLogOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
 
     std::optional<long long> IntOnDisk(std::string_view key) {
         return Number("SELECT int_value FROM prefs WHERE key = ?", key);
@@ -340,12 +353,13 @@ struct BadFile {
     void (*make)(const fs::path& file);
 };
 
-void OverwriteIndexPage(const fs::path& file) {
+void OverwriteIndexPage(const fs::path& file, const std::string& index) {
     long long page = 0;
     long long pageSize = 0;
     {
         RawDatabase raw(file);
-        page = raw.Number("SELECT rootpage FROM sqlite_schema WHERE type = 'index'").value_or(0);
+        page = raw.Number("SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND name = ?", index)
+                   .value_or(0);
         pageSize = raw.Number("PRAGMA page_size").value_or(0);
     }
     ASSERT_GT(page, 1);
@@ -357,7 +371,60 @@ void OverwriteIndexPage(const fs::path& file) {
     WriteBytes(file, bytes);
 }
 
+void OverwriteIndexPage(const fs::path& file) {
+    OverwriteIndexPage(file, "sqlite_autoindex_prefs_1");
+}
+
+// Another program's database in WAL mode, left as that program would leave it when killed: its
+// newest pages are only in the log beside it.
+void WriteForeignDatabaseWithLog(const fs::path& file) {
+    fs::remove(file);
+    RawDatabase raw(file);
+    raw.Exec("PRAGMA journal_mode=WAL");
+    raw.KeepLogOnClose();
+    raw.Exec(
+        "PRAGMA application_id = 1234567; CREATE TABLE tracks(id INTEGER PRIMARY KEY, title TEXT);"
+        "INSERT INTO tracks(title) VALUES('one'), ('two')");
+}
+
 const BadFile BadFiles[] = {
+    {"another program's database",
+     [](const fs::path& file) {
+         fs::remove(file);
+         RawDatabase(file).Exec(
+             "PRAGMA application_id = 1234567; CREATE TABLE tracks(id INTEGER PRIMARY KEY, title TEXT)");
+     }},
+    {"another program's database without an id",
+     [](const fs::path& file) {
+         fs::remove(file);
+         RawDatabase(file).Exec("CREATE TABLE tracks(id INTEGER PRIMARY KEY, title TEXT)");
+     }},
+    {"another program's log beside a healthy file",
+     [](const fs::path& file) {
+         const fs::path other = file.parent_path() / "other.db";
+         WriteForeignDatabaseWithLog(other);
+         fs::copy_file(WithSuffixForTest(other, "-wal"), WithSuffixForTest(file, "-wal"));
+         fs::remove(other);
+         fs::remove(WithSuffixForTest(other, "-wal"));
+         fs::remove(WithSuffixForTest(other, "-shm"));
+     }},
+    {"damaged file with its log beside it",
+     [](const fs::path& file) {
+         {
+             RawDatabase raw(file);
+             raw.Exec("PRAGMA journal_mode=WAL");
+             raw.KeepLogOnClose();
+             raw.Exec("INSERT INTO prefs VALUES('logged', 1, NULL)");
+         }
+         std::string bytes = ReadBytes(file);
+         WriteBytes(file, bytes.substr(0, bytes.size() / 2 + 100));
+     }},
+    {"damaged index whose name holds terminal controls",
+     [](const fs::path& file) {
+         RawDatabase(file).Exec("CREATE INDEX \"by\x1b[2J\nvalue\" ON prefs(str_value)");
+         OverwriteIndexPage(file, "by\x1b[2J\nvalue");
+     }},
+
     {"random bytes", [](const fs::path& file) { WriteBytes(file, RandomBytes(3 * 4096, 1)); }},
     {"short text", [](const fs::path& file) { WriteBytes(file, "player prefs\n"); }},
     {"damaged header",
@@ -394,6 +461,9 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
         WriteHealthyFile();
         bad.make(file_);
         const std::string badBytes = ReadBytes(file_);
+        const fs::path wal = dir_ / "settings.sqlite-wal";
+        const bool hasWal = fs::exists(wal);
+        const std::string walBytes = hasWal ? ReadBytes(wal) : std::string();
 
         SettingsStore store;
         store.Open(file_);
@@ -404,14 +474,21 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
         const auto moved = MovedAside();
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(ReadBytes(moved[0]) == badBytes) << "the moved file keeps every byte";
+        if (hasWal) {
+            EXPECT_TRUE(ReadBytes(moved[0].string() + "-wal") == walBytes) << "its log keeps every byte";
+        }
         const auto lines = LinesContaining("Settings store");
         ASSERT_EQ(lines.size(), 1u);
-        const std::string expectedStart = "Settings store settings.sqlite was unreadable (";
+        // The player (or a support page) needs the whole path to find the file again.
+        const std::string expectedStart = "Settings store " + file_.string() + " was unreadable (";
         const std::string expectedEnd =
-            "); moved aside to " + moved[0].filename().string() + ", starting with an empty store";
+            "); moved aside to " + moved[0].string() + ", starting with an empty store";
         EXPECT_TRUE(lines[0].starts_with(expectedStart)) << lines[0];
         EXPECT_TRUE(lines[0].ends_with(expectedEnd)) << lines[0];
-        EXPECT_EQ(lines[0].find(dir_.string()), std::string::npos) << "names the file, not its path";
+        for (const char c : lines[0]) {
+            const auto byte = static_cast<unsigned char>(c);
+            ASSERT_TRUE(byte >= 0x20 && byte < 0x7f) << "raw byte " << int{byte} << " in " << lines[0];
+        }
 
         store.SetInt("fresh", 1);
         store.Close();
@@ -516,7 +593,7 @@ TEST_F(SettingsStoreTest, DirectoryAtThePathRunsInMemory) {
     EXPECT_TRUE(store.IsOpen());
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(store.File(), file_);
-    const auto lines = LinesContaining("Settings store settings.sqlite cannot be used");
+    const auto lines = LinesContaining("Settings store " + file_.string() + " cannot be used");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("memory only"), std::string::npos) << lines[0];
     store.SetInt("Money", 3);
@@ -525,6 +602,114 @@ TEST_F(SettingsStoreTest, DirectoryAtThePathRunsInMemory) {
     EXPECT_FALSE(store.HasPendingChanges());
     store.Close();
     EXPECT_TRUE(fs::is_directory(file_ / "inside")) << "the directory is left alone";
+}
+
+// Things in place of the store file (or its log) that are not regular files. Reading a FIFO
+// would wait for a writer that never comes, so each open runs on a thread the test can free.
+struct NotAFile {
+    const char* name;
+    fs::path (*make)(const fs::path& file);  // returns the path that must be left alone
+};
+
+const NotAFile NotFiles[] = {
+    {"FIFO",
+     [](const fs::path& file) {
+         EXPECT_EQ(mkfifo(file.c_str(), 0600), 0);
+         return file;
+     }},
+    {"link to a FIFO",
+     [](const fs::path& file) {
+         const fs::path fifo = file.parent_path() / "pipe";
+         EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+         fs::create_symlink(fifo, file);
+         return fifo;
+     }},
+    {"link to a device",
+     [](const fs::path& file) {
+         fs::create_symlink("/dev/zero", file);
+         return file;
+     }},
+    {"FIFO in place of the log",
+     [](const fs::path& file) {
+         const fs::path wal = WithSuffixForTest(file, "-wal");
+         EXPECT_EQ(mkfifo(wal.c_str(), 0600), 0);
+         return wal;
+     }},
+    {"directory in place of the log",
+     [](const fs::path& file) {
+         const fs::path wal = WithSuffixForTest(file, "-wal");
+         fs::create_directories(wal / "inside");
+         return wal;
+     }},
+};
+
+TEST_F(SettingsStoreTest, NonRegularFilesAreLeftAloneAndRunInMemory) {
+    for (const NotAFile& bad : NotFiles) {
+        SCOPED_TRACE(bad.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Log::Clear();
+        const fs::path leftAlone = bad.make(file_);
+        const auto typeBefore = fs::symlink_status(leftAlone).type();
+
+        SettingsStore store;
+        auto opening = std::async(std::launch::async, [&] { store.Open(file_); });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "opening did not return";
+            // Give the blocked reader a writer so that the thread can end.
+            for (const fs::path& fifo : {file_, dir_ / "pipe", WithSuffixForTest(file_, "-wal")}) {
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+            opening.wait();
+            continue;
+        }
+        EXPECT_TRUE(store.IsOpen());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(MovedAside().empty());
+        EXPECT_EQ(LinesContaining("keeping settings in memory only").size(), 1u);
+        store.SetInt("Money", 3);
+        store.Commit();
+        EXPECT_EQ(store.GetInt("Money"), 3);
+        store.Close();
+        EXPECT_EQ(fs::symlink_status(leftAlone).type(), typeBefore) << "left alone";
+    }
+}
+
+TEST_F(SettingsStoreTest, FileTheGameCannotReadIsLeftAlone) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    WriteHealthyFile();
+    const std::string bytes = ReadBytes(file_);
+    fs::permissions(file_, fs::perms::none);
+    SettingsStore store;
+    store.Open(file_);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_EQ(LinesContaining("keeping settings in memory only").size(), 1u);
+    store.Close();
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(ReadBytes(file_) == bytes);
+}
+
+TEST_F(SettingsStoreTest, NewFilesAreStampedAsTheGamesAndOlderOnesAreAdopted) {
+    {
+        SettingsStore store;
+        store.Open(file_);
+        store.SetInt("Money", 1);
+    }
+    EXPECT_EQ(RawDatabase(file_).Number("PRAGMA application_id"), SettingsStore::ApplicationId);
+
+    // A file written before the stamp existed: the game's one table and nothing else.
+    fs::remove(file_);
+    RawDatabase(file_).Exec(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, str_value TEXT);"
+        "INSERT INTO prefs VALUES('Money', 9, NULL)");
+    SettingsStore store;
+    store.Open(file_);
+    EXPECT_EQ(store.GetInt("Money"), 9);
+    EXPECT_TRUE(MovedAside().empty());
+    store.Close();
+    EXPECT_EQ(RawDatabase(file_).Number("PRAGMA application_id"), SettingsStore::ApplicationId);
 }
 
 TEST_F(SettingsStoreTest, OpenCreatesParentDirectories) {

@@ -1,11 +1,16 @@
 #include "engine/store/settings_database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <climits>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -42,6 +47,12 @@ bool IsContentFault(int code) {
     }
 }
 
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += suffix;
+    return result;
+}
+
 std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
@@ -50,6 +61,27 @@ std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
 }
 
 }  // namespace
+
+SettingsDatabase::SavedFile SettingsDatabase::SavedFile::Read(std::filesystem::path file) {
+    SavedFile saved;
+    saved.path = std::move(file);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(saved.path, error)) return saved;
+    std::ifstream in(saved.path, std::ios::binary);
+    saved.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    saved.existed = !in.bad();
+    return saved;
+}
+
+void SettingsDatabase::SavedFile::Restore() const {
+    std::error_code error;
+    if (!existed) {
+        std::filesystem::remove(path, error);
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 void SettingsDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
     sqlite3_finalize(statement);
@@ -64,39 +96,106 @@ SettingsDatabase::~SettingsDatabase() {
 SettingsDatabase::OpenResult SettingsDatabase::Open(const std::filesystem::path& file, const RowSink& sink) {
     Close();
     skippedRows_ = 0;
+    needsStamp_ = false;
     lastError_.clear();
     lastCode_ = SQLITE_OK;
-    if (!CheckHeader(file)) return {Outcome::Unreadable, lastError_};
+    if (!CheckFileTypes(file)) return {Outcome::Unavailable, lastError_};
+    if (!CheckHeader(file))
+        return {lastCode_ == SQLITE_NOTADB ? Outcome::Unreadable : Outcome::Unavailable, lastError_};
 
     // Nothing is written to a file before its content has proved usable (a missing table is only
     // created in a file that passed its check), so a file found unusable keeps the bytes it had.
+    // SQLite rebuilds the log's index while it reads: its bytes are kept to be put back.
+    const SavedFile index = SavedFile::Read(WithSuffix(file, "-shm"));
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int code = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
-    const bool ready = (code == SQLITE_OK || Fail(code)) && Verify() && CreateTableIfMissing() &&
-                       PrepareStatements() && Load(sink);
+    // Closing a connection copies its log into the file by default; a rejected file must keep its
+    // log as it came, so that is switched on only once the file has proved to be the game's.
+    if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const bool ready = (code == SQLITE_OK || Fail(code)) && Verify() && CheckOwner() &&
+                       CreateTableIfMissing() && PrepareStatements() && Load(sink);
     if (!ready) {
         OpenResult result{IsContentFault(lastCode_) ? Outcome::Unreadable : Outcome::Unavailable, lastError_};
         Close();
+        // Only for a file that will be moved aside: a file that is merely busy may be in use by
+        // another process, whose index this must not overwrite.
+        if (result.outcome == Outcome::Unreadable) index.Restore();
         return result;
     }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    StampIfNeeded();
     Configure();
     sqlite3_busy_timeout(db_, 0);
     return {};
 }
 
+bool SettingsDatabase::CheckFileTypes(const std::filesystem::path& file) {
+    // A FIFO would block the first read for ever and a device never ends: only regular files (or
+    // links to them) are opened, the store file and the files SQLite keeps beside it alike.
+    for (const std::string_view suffix : {std::string_view(), std::string_view("-wal"),
+                                          std::string_view("-journal"), std::string_view("-shm")}) {
+        struct stat info {};
+        if (::stat(WithSuffix(file, suffix).c_str(), &info) != 0) continue;
+        if (S_ISREG(info.st_mode)) continue;
+        lastCode_ = SQLITE_CANTOPEN;
+        lastError_ = suffix.empty() ? "not a regular file"
+                                    : "its " + std::string(suffix.substr(1)) + " file is not a regular file";
+        return false;
+    }
+    return true;
+}
+
 bool SettingsDatabase::CheckHeader(const std::filesystem::path& file) {
     // SQLite treats a -wal or -journal beside any file it opens as that file's own and replays or
     // resets it before it even reads the header, so a file that is plainly not SQLite must be
-    // turned away before SQLite sees it: the files beside it move aside untouched.
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return true;  // absent, or for SQLite to report why it cannot be opened
+    // turned away before SQLite sees it: the files beside it move aside untouched. Non-blocking,
+    // and checked again once open, in case something other than a file took its place meanwhile.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return true;  // absent, or for SQLite to report why it cannot be opened
+    struct stat info {};
     std::array<char, 16> header{};
-    in.read(header.data(), header.size());
-    const auto size = static_cast<std::size_t>(in.gcount());
-    if (size == 0 || std::string_view(header.data(), size) == SqliteHeader) return true;
+    ssize_t size = -1;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) size = ::pread(fd, header.data(), header.size(), 0);
+    ::close(fd);
+    if (size < 0) {
+        lastCode_ = SQLITE_CANTOPEN;
+        lastError_ = "not a regular file";
+        return false;
+    }
+    const auto bytes = std::string_view(header.data(), static_cast<std::size_t>(size));
+    if (bytes.empty() || bytes == SqliteHeader) return true;
     lastCode_ = SQLITE_NOTADB;
     lastError_ = "not an SQLite database file";
     return false;
+}
+
+bool SettingsDatabase::CheckOwner() {
+    Statement id;
+    if (!Prepare(id, "PRAGMA application_id")) return false;
+    if (const int code = sqlite3_step(id.get()); code != SQLITE_ROW) return Fail(code);
+    const int found = sqlite3_column_int(id.get(), 0);
+    if (found == ApplicationId) return true;
+    lastCode_ = SQLITE_NOTADB;
+    if (found != 0) {
+        lastError_ = "another program's file: application id " + std::to_string(found);
+        return false;
+    }
+    // No id: a new file, or one the game wrote before it stamped its files (its one table and
+    // nothing else). Anything more is another program's, which the game must not write into.
+    Statement others;
+    if (!Prepare(others,
+                 "SELECT count(*) FROM sqlite_schema WHERE name <> 'prefs' AND "
+                 "name NOT LIKE 'sqlite\\_autoindex\\_prefs\\_%' ESCAPE '\\'")) {
+        return false;
+    }
+    if (const int code = sqlite3_step(others.get()); code != SQLITE_ROW) return Fail(code);
+    if (sqlite3_column_int(others.get(), 0) > 0) {
+        lastError_ = "another program's file: it holds tables that are not the game's";
+        return false;
+    }
+    lastCode_ = SQLITE_OK;
+    needsStamp_ = true;
+    return true;
 }
 
 void SettingsDatabase::Close() noexcept {
@@ -141,10 +240,18 @@ bool SettingsDatabase::CreateTableIfMissing() {
     if (!Prepare(find, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'")) return false;
     const int code = sqlite3_step(find.get());
     if (code != SQLITE_ROW) return Fail(code);
-    if (sqlite3_column_int(find.get(), 0) > 0) return true;
-    if (sqlite3_exec(db_, CreateTableSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    const bool hasTable = sqlite3_column_int(find.get(), 0) > 0;
+    find.reset();
+    if (!hasTable && sqlite3_exec(db_, CreateTableSql, nullptr, nullptr, nullptr) != SQLITE_OK)
         return Fail(sqlite3_errcode(db_));
     return true;
+}
+
+void SettingsDatabase::StampIfNeeded() {
+    // A file that cannot take the stamp (read-only) still loads; it is stamped on a later run.
+    if (!needsStamp_) return;
+    const std::string stamp = "PRAGMA application_id = " + std::to_string(ApplicationId);
+    needsStamp_ = sqlite3_exec(db_, stamp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK;
 }
 
 void SettingsDatabase::Configure() {

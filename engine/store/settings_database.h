@@ -16,6 +16,10 @@ namespace engine {
 // the store's memory or its recovery policy; every failure comes back as a reason the store logs.
 class SettingsDatabase {
 public:
+    // Written in the file's header (PRAGMA application_id), so that the game never takes another
+    // program's SQLite file, or a log left beside its own by another program, for its store.
+    static constexpr int ApplicationId = 0x4861756c;  // "Haul"
+
     // A stored value as read back from the file. Views are valid only during the load callback.
     struct Row {
         std::string_view key;
@@ -64,9 +68,21 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+    // A sidecar's bytes as they were before SQLite opened the file, to put back if it is rejected.
+    struct SavedFile {
+        std::filesystem::path path;
+        bool existed = false;
+        std::string bytes;
+        static SavedFile Read(std::filesystem::path file);
+        void Restore() const;
+    };
+
+    bool CheckFileTypes(const std::filesystem::path& file);
     bool CheckHeader(const std::filesystem::path& file);
+    bool CheckOwner();
     bool Verify();
     bool CreateTableIfMissing();
+    void StampIfNeeded();
     void Configure();
     bool PrepareStatements();
     bool Load(const RowSink& sink);
@@ -86,6 +102,7 @@ private:
     std::string lastError_;
     int lastCode_ = 0;
     int skippedRows_ = 0;
+    bool needsStamp_ = false;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ namespace engine {
 class SettingsStore {
 public:
     static constexpr std::string_view DefaultFileName = "settings.sqlite";
+    static constexpr int ApplicationId = SettingsDatabase::ApplicationId;
 
     // $XDG_DATA_HOME/haulage, or ~/.local/share/haulage when that is unset or not absolute.
     static std::filesystem::path DefaultDirectory();
