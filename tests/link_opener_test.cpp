@@ -51,6 +51,10 @@ TEST_F(LinkOpenerTest, AcceptsWebAndStoreLinksAfterTrimming) {
         {"MARKET://details?id=x", "MARKET://details?id=x"},
         {"HTTPS://EXAMPLE.COM", "HTTPS://EXAMPLE.COM"},
         {"itms-apps://itunes.apple.com/app/id123", "itms-apps://itunes.apple.com/app/id123"},
+        {"https://user:pw@example.com:8443/a", "https://user:pw@example.com:8443/a"},
+        {"https://[::1]:8080/a", "https://[::1]:8080/a"},
+        {"https://example.com?q=1", "https://example.com?q=1"},
+        {"https://example.com/\xe5\x8d\xa1\xe8\xbd\xa6", "https://example.com/\xe5\x8d\xa1\xe8\xbd\xa6"},
         {"https://example.com/caf\xc3\xa9", "https://example.com/caf\xc3\xa9"},
         {"https://example.com/?q=$(touch${IFS}x);`id`|&", "https://example.com/?q=$(touch${IFS}x);`id`|&"},
     };
@@ -88,6 +92,25 @@ TEST_F(LinkOpenerTest, RefusesEverythingElseWithOneLogLineEach) {
         {"https://example.com/\xff", "holds spaces or control characters"},
         {"https://example.com/\xc3", "holds spaces or control characters"},
         {"https://example.com/\xc0\xaf", "holds spaces or control characters"},  // overlong '/'
+        // Spaces and formatting characters outside ASCII: they hide or reorder what the player sees.
+        {"https://example.com/a\xc2\xa0" "b", "holds spaces or control characters"},     // no-break space
+        {"https://example.com/\xe1\x9a\x80/", "holds spaces or control characters"},  // ogham space
+        {"https://example.com/\xe2\x80\x83/", "holds spaces or control characters"},  // em space
+        {"https://example.com/\xe2\x80\xa8/", "holds spaces or control characters"},  // line separator
+        {"https://example.com/\xe3\x80\x80/", "holds spaces or control characters"},  // ideographic space
+        {"https://example.com/\xe2\x80\xaegpj.exe",
+         "holds spaces or control characters"},  // right-to-left override
+        {"https://example.com/\xe2\x81\xa6x", "holds spaces or control characters"},  // left-to-right isolate
+        {"https://exa\xe2\x80\x8bmple.com/", "holds spaces or control characters"},   // zero-width space
+        {"https://example.com/\xef\xbb\xbf", "holds spaces or control characters"},   // byte-order mark
+        {"https://exam\xc2\xadple.com/", "holds spaces or control characters"},       // soft hyphen
+        {"https://example.com/\xf3\xa0\x81\x81", "holds spaces or control characters"},  // tag character
+        {"https:///etc/passwd", "no host"},
+        {"https://@/x", "no host"},
+        {"https://user@:443/x", "no host"},
+        {"https://?q=1", "no host"},
+        {"https://#top", "no host"},
+        {"market:///details?id=x", "no host"},
         {"", "empty link"},
         {" \t\r\n ", "empty link"},
         {"https:", "nothing after the scheme"},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +62,32 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
     return length;
 }
 
+std::uint32_t CodePoint(std::string_view text, std::size_t at, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::uint32_t point = lead & (0xff >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i)
+        point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3f);
+    return point;
+}
+
+// Spaces outside ASCII and the formatting characters (Unicode's Zs, Zl, Zp and Cf): a link that
+// holds one shows the player something other than where it goes (a no-break space, a right-to-left
+// override that turns "exe.gpj" into "jpg.exe", an invisible zero-width space in a host name).
+bool IsHiddenOrSpace(std::uint32_t point) {
+    struct Range {
+        std::uint32_t first, last;
+    };
+    static constexpr Range kRanges[] = {
+        {0x00a0, 0x00a0},   {0x00ad, 0x00ad},   {0x0600, 0x0605},   {0x061c, 0x061c},   {0x06dd, 0x06dd},
+        {0x070f, 0x070f},   {0x0890, 0x0891},   {0x08e2, 0x08e2},   {0x1680, 0x1680},   {0x180e, 0x180e},
+        {0x2000, 0x200f},   {0x2028, 0x202f},   {0x205f, 0x2064},   {0x2066, 0x206f},   {0x3000, 0x3000},
+        {0xfeff, 0xfeff},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd}, {0x110cd, 0x110cd}, {0x13430, 0x1343f},
+        {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0001, 0xe0001}, {0xe0020, 0xe007f},
+    };
+    return std::ranges::any_of(kRanges,
+                               [point](const Range& r) { return point >= r.first && point <= r.last; });
+}
+
 bool HasInnerControlOrSpace(std::string_view link) {
     for (std::size_t at = 0; at < link.size();) {
         const auto c = static_cast<unsigned char>(link[at]);
@@ -70,10 +97,19 @@ bool HasInnerControlOrSpace(std::string_view link) {
             continue;
         }
         const std::size_t length = SequenceLength(link, at);
-        if (length == 0) return true;
+        if (length == 0 || IsHiddenOrSpace(CodePoint(link, at, length))) return true;
         at += length;
     }
     return false;
+}
+
+// The host of "scheme://[user@]host[:port]/...", which must not be empty: "https:///etc/passwd"
+// names no server at all, and openers read it as a local path.
+bool HasHost(std::string_view afterSlashes) {
+    std::string_view authority = afterSlashes.substr(0, afterSlashes.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (authority.starts_with('[')) return authority.size() > 2 && authority.find(']') > 1;
+    return !authority.substr(0, authority.find(':')).empty();
 }
 
 std::string LowerScheme(std::string_view link) {
@@ -155,6 +191,8 @@ LinkOpener::Verdict LinkOpener::Check(std::string_view link) {
     } else if (const auto rest = trimmed.substr(trimmed.find(':') + 1);
                !rest.starts_with("//") || rest.size() == 2) {
         verdict.Refusal = "nothing after the scheme";
+    } else if (!HasHost(rest.substr(2))) {
+        verdict.Refusal = "no host";
     }
     return verdict;
 }

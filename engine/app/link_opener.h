@@ -9,8 +9,9 @@ namespace engine {
 // Opens links outside the app: store pages, the privacy page, house ads. Links come from scene data
 // and from downloaded feeds, so each is checked first: leading and trailing spaces and control
 // characters are stripped (as URL parsers do), then it opens only when its scheme is http, https or a
-// store app's (market, itms-apps, itms-appss), it does not start with '-', and it holds no space,
-// control character or broken UTF-8 inside. A refused link writes one log line. Main loop only.
+// store app's (market, itms-apps, itms-appss) with a host after "//", it does not start with '-',
+// and it holds no space (ASCII or not), control or formatting character (a right-to-left override,
+// a zero-width space) or broken UTF-8 inside. A refused link writes one log line. Main loop only.
 class LinkOpener {
 public:
     enum class Mode {
