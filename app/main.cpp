@@ -78,6 +78,11 @@ CommandLine Parse(int argc, char** argv) {
             cl.error = "unknown option " + std::string(arg);
         }
     }
+    // Each scenario file runs on a fresh data folder of its own, so that one script's saved
+    // settings never leak into the next; a folder given for all of them could not be honoured.
+    if (cl.error.empty() && !cl.scenarios.empty() && !cl.dataDir.empty())
+        cl.error =
+            "--data-dir cannot be used with --scenario: each scenario file runs on a fresh data folder";
     return cl;
 }
 
