@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -146,6 +147,27 @@ TEST(HttpClient, SizeCapIsEnforcedWithAndWithoutADeclaredLength) {
             }
         }
     }
+}
+
+TEST(HttpClient, DrippingServerIsGivenUpAtTheOverallLimit) {
+    // Four bytes a second keeps clear of the low-speed limit for ever; only an overall limit ends it.
+    HttpTestServer server;
+    HttpTestServer::Response drip;
+    drip.Body = std::string(1000, 'x');
+    drip.DripBytes = 1;
+    drip.DripSeconds = 0.25;
+    server.Route("/drip", drip);
+    HttpClientOptions options;
+    EXPECT_GT(options.MaxTransferSeconds, 0) << "every transfer has an overall limit by default";
+    options.MaxTransferSeconds = 2;
+    HttpClient client(options);
+    const auto started = std::chrono::steady_clock::now();
+    const auto request = client.GetText(server.BaseUrl() + "/drip");
+    ASSERT_TRUE(PollUntilDone(client, *request)) << "a dripping transfer never ended";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(request->Result(), HttpResult::NetworkError);
+    EXPECT_NE(request->Error().find("timed out"), std::string::npos) << request->Error();
+    std::printf("dripping transfer given up after %.2f s (limit 2 s)\n", seconds);
 }
 
 TEST(HttpClient, PictureCapIsSeparateFromTheTextCap) {

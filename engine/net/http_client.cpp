@@ -66,6 +66,7 @@ CURLcode Configure(HttpTransfer& transfer, const FetchTarget& target, const Http
         {CURLOPT_FOLLOWLOCATION, 1L},
         {CURLOPT_MAXREDIRS, options.MaxRedirects},
         {CURLOPT_CONNECTTIMEOUT, options.ConnectTimeoutSeconds},
+        {CURLOPT_TIMEOUT, options.MaxTransferSeconds},
         {CURLOPT_LOW_SPEED_LIMIT, options.LowSpeedBytes},
         {CURLOPT_LOW_SPEED_TIME, options.LowSpeedSeconds},
     };

@@ -12,13 +12,17 @@
 namespace engine {
 
 // Limits for everything the client fetches. Documents, pictures and the links inside them come from
-// the network, so each transfer is bounded in size, in time without progress, and in where it may go.
+// the network, so each transfer is bounded in size, in time without progress, in time overall, and in
+// where it may go.
 struct HttpClientOptions {
     std::size_t MaxTextBytes = std::size_t{1} << 20;     // body of a text request
     std::size_t MaxPictureBytes = std::size_t{8} << 20;  // encoded picture, before decoding
     int MaxPictureSide = 4096;                           // pixels, checked in the header before decoding
     long MaxRedirects = 5;                               // followed only to http and https
     long ConnectTimeoutSeconds = 15;
+    // The whole transfer, redirects included: a server that drips just fast enough to pass the
+    // low-speed check below would otherwise hold a request for ever.
+    long MaxTransferSeconds = 60;
     // A transfer that moves fewer than LowSpeedBytes a second for LowSpeedSeconds is given up.
     long LowSpeedBytes = 1;
     long LowSpeedSeconds = 30;

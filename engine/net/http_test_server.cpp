@@ -81,6 +81,9 @@ struct HttpTestServer::Connection {
     bool Answered = false;
     Clock::time_point ReadyAt;
     bool Closed = false;
+    std::size_t HeadBytes = 0;
+    std::size_t DripBytes = 0;  // 0: send the answer as fast as the socket takes it
+    double DripSeconds = 0;
 };
 
 HttpTestServer::HttpTestServer() {
@@ -195,7 +198,13 @@ HttpTestServer::Answer HttpTestServer::AnswerFor(std::string_view request) {
     const auto delay = delays_.find(path);
     const double seconds = delay == delays_.end() ? 0 : delay->second;
     const auto route = routes_.find(path);
-    return {route == routes_.end() ? Render(Plain(404)) : Render(route->second), seconds};
+    if (route == routes_.end()) return {Render(Plain(404)), seconds};
+    const Response& response = route->second;
+    Answer answer{Render(response), seconds};
+    answer.HeadBytes = answer.Bytes.size() - response.Body.size();
+    answer.DripBytes = response.DripBytes;
+    answer.DripSeconds = response.DripSeconds;
+    return answer;
 }
 
 void HttpTestServer::Run() {
@@ -238,6 +247,9 @@ void HttpTestServer::Run() {
                     c.ReadyAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(answer.Delay));
                     c.Answered = true;
+                    c.HeadBytes = answer.HeadBytes;
+                    c.DripBytes = answer.DripBytes;
+                    c.DripSeconds = answer.DripSeconds;
                 } else if (c.In.size() > kMaxRequestBytes) {
                     c.Out = Render(Plain(431));
                     c.ReadyAt = Clock::now();
@@ -246,13 +258,19 @@ void HttpTestServer::Run() {
             } else if (c.Answered && (revents & (POLLHUP | POLLERR)) && Clock::now() < c.ReadyAt) {
                 c.Closed = true;  // the client gave up while its answer was held back
             } else if (c.Answered && (revents & (POLLOUT | POLLHUP | POLLERR))) {
-                const ssize_t sent =
-                    ::send(c.Fd, c.Out.data() + c.Sent, c.Out.size() - c.Sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+                std::size_t piece = c.Out.size() - c.Sent;
+                const bool dripping = c.DripBytes > 0 && c.Sent >= c.HeadBytes;
+                if (c.DripBytes > 0) piece = std::min(piece, dripping ? c.DripBytes : c.HeadBytes - c.Sent);
+                const ssize_t sent = ::send(c.Fd, c.Out.data() + c.Sent, piece, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (sent < 0) {
                     c.Closed = errno != EAGAIN && errno != EINTR;
                     continue;
                 }
                 c.Sent += static_cast<std::size_t>(sent);
+                if (dripping) {
+                    c.ReadyAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(c.DripSeconds));
+                }
                 if (c.Sent == c.Out.size()) {
                     ::shutdown(c.Fd, SHUT_WR);
                     c.Closed = true;

@@ -23,6 +23,10 @@ public:
         std::string ContentType = "application/octet-stream";
         std::string Location;    // sent as a Location header when not empty (redirects)
         bool SendLength = true;  // false: no Content-Length, the body ends when the connection closes
+        // When not zero, the body is sent DripBytes at a time, one piece every DripSeconds of real
+        // time after the head: a server that keeps a transfer alive without ever finishing it.
+        std::size_t DripBytes = 0;
+        double DripSeconds = 0;
     };
 
     // Throws std::runtime_error when no socket can be bound.
@@ -60,6 +64,9 @@ private:
     struct Answer {
         std::string Bytes;
         double Delay = 0;
+        std::size_t HeadBytes = 0;  // of Bytes; the rest is the body
+        std::size_t DripBytes = 0;
+        double DripSeconds = 0;
     };
 
     void Run();
