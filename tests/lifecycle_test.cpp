@@ -59,6 +59,7 @@ public:
 
     static inline std::function<void(LifeProbe&)> AwakeHook;
     static inline std::function<void(LifeProbe&)> UpdateHook;
+    static inline std::function<void(LifeProbe&)> DestroyHook;
 
     void Awake() override {
         Note("Awake " + Owner().Name);
@@ -73,7 +74,10 @@ public:
         if (UpdateHook) UpdateHook(*this);
     }
     void LateUpdate() override { Note("LateUpdate " + Owner().Name); }
-    void OnDestroy() override { Note("OnDestroy " + Owner().Name); }
+    void OnDestroy() override {
+        Note("OnDestroy " + Owner().Name);
+        if (DestroyHook) DestroyHook(*this);
+    }
 
     static void Describe(TypeInfo<LifeProbe>& t) { t.Field("SwitchOn", &LifeProbe::SwitchOn); }
 };
@@ -109,12 +113,20 @@ const bool registered = engine::RegisterComponent<LifeProbe>("LifeProbe") &&
                         engine::RegisterComponent<LifeCrate>("LifeCrate");
 
 // Marks the frame steps that belong to platform systems, so the whole frame order can be read.
+// Given the store, it also says at the unload whether this frame's changes are still waiting.
 class StepRecorder final : public engine::FrameSystem {
 public:
+    explicit StepRecorder(const engine::SettingsStore* store = nullptr) : store_(store) {}
     void OnInput() override { Note("Input"); }
     void OnFixedStep(double) override { Note("PhysicsStep"); }
     void OnRender() override { Note("Render"); }
-    void OnSceneUnloading(Scene& scene) override { Note("Unloading " + scene.Name()); }
+    void OnSceneUnloading(Scene& scene) override {
+        const bool pending = store_ && store_->HasPendingChanges();
+        Note("Unloading " + scene.Name() + (pending ? " before the commit" : ""));
+    }
+
+private:
+    const engine::SettingsStore* store_;
 };
 
 class Lifecycle : public ::testing::Test {
@@ -124,12 +136,14 @@ protected:
         Journal().clear();
         LifeProbe::AwakeHook = nullptr;
         LifeProbe::UpdateHook = nullptr;
+        LifeProbe::DestroyHook = nullptr;
         engine::Log::Clear();
         world.ActivateScene(std::make_unique<Scene>("Empty", -1));
     }
     void TearDown() override {
         LifeProbe::AwakeHook = nullptr;
         LifeProbe::UpdateHook = nullptr;
+        LifeProbe::DestroyHook = nullptr;
     }
 
     GameObject* Probed(const std::string& name, GameObject* parent = nullptr, bool active = true) {
@@ -545,7 +559,7 @@ TEST_F(Lifecycle, DetachKeepsTheWorldPose) {
 }
 
 TEST_F(Lifecycle, SceneLoadHappensAtTheEndOfTheFrame) {
-    StepRecorder recorder;
+    StepRecorder recorder(&world.Store());
     world.AddSystem(&recorder);
     world.Store().OpenInMemory();
     const std::string next = dir.Write(
@@ -559,6 +573,10 @@ TEST_F(Lifecycle, SceneLoadHappensAtTheEndOfTheFrame) {
         world.Store().SetInt("Saved", 1);
         world.LoadScene("Next");
     };
+    // The new scene's first change waits for the next frame's commit: the load comes after it.
+    LifeProbe::AwakeHook = [&](LifeProbe& p) {
+        if (p.Owner().Name == "New") world.Store().SetInt("Loaded", 1);
+    };
     Journal().clear();
     Frames(1);
     world.RemoveSystem(&recorder);
@@ -568,12 +586,92 @@ TEST_F(Lifecycle, SceneLoadHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(Journal(),
               (std::vector<std::string>{"Input", "Update Old", "LateUpdate Old", "Render", "Unloading Empty",
                                         "OnDestroy Old", "Awake New", "Awoke New"}));
-    EXPECT_FALSE(world.Store().HasPendingChanges());
+    EXPECT_TRUE(world.Store().HasPendingChanges()) << "the load ran before the commit";
+    EXPECT_EQ(world.Store().GetInt("Saved"), 1);
     EXPECT_EQ(world.ActiveScene()->Name(), "Next");
     EXPECT_EQ(engine::Time::TimeSinceLevelLoad(), 0);
     EXPECT_NEAR(engine::Time::GameTime(), 31 * kFrame, 1e-9);
     Frames(1);
     EXPECT_NEAR(engine::Time::TimeSinceLevelLoad(), kFrame, 1e-12);
+    EXPECT_FALSE(world.Store().HasPendingChanges());
+}
+
+// Destroy hooks that create or destroy roots while the scene goes: every root is destroyed once,
+// and nothing made on the way stays registered (or wakes) after the scene is gone.
+TEST_F(Lifecycle, DestroyHooksDuringAnUnloadCannotOutliveTheScene) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const std::string next = dir.Write("next.json", R"({ "objects": [] })");
+    const std::vector<Case> cases = {
+        {"scene load", [&] { world.LoadSceneNow(next); }},
+        {"frame's scene load",
+         [&] {
+             world.SetBuildList({{"Next", next}});
+             world.LoadScene("Next");
+             Frames(1);
+         }},
+        {"shutdown", [&] { world.Shutdown(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Shutdown();
+        world.ActivateScene(std::make_unique<Scene>("Old", -1));
+        GameObject* first = Probed("First");
+        Probed("Second");
+        Probed("Third");
+        Ref<GameObject> firstRef = first;
+        Frames(1);
+        Journal().clear();
+        LifeProbe::DestroyHook = [&](LifeProbe& p) {
+            if (p.Owner().Name == "Third" && firstRef) world.Destroy(firstRef.Get());
+            if (p.Owner().Name == "Second") {
+                GameObject* late = world.CreateObject("Late");
+                late->AddComponent<LifeProbe>();
+                world.CreateObject("LateChild", late)->AddComponent<LifeProbe>();
+            }
+        };
+        c.end();
+        LifeProbe::DestroyHook = nullptr;
+        for (const char* name : {"First", "Second", "Third"})
+            EXPECT_EQ(CountNotes(std::string("OnDestroy ") + name), 1) << name;
+        EXPECT_EQ(CountNotes("Awake Late"), 0);
+        EXPECT_EQ(LiveComponents(), 0);
+        Journal().clear();
+        Frames(2);
+        EXPECT_TRUE(Notes("Start").empty());
+        EXPECT_TRUE(Notes("Update").empty());
+    }
+}
+
+TEST_F(Lifecycle, ADestroyHookThatDestroysItsOwnObjectAgainRunsOnce) {
+    GameObject* o = Probed("Twice");
+    Probed("Child", o);
+    LifeProbe::DestroyHook = [&](LifeProbe& p) { world.Destroy(&p.Owner()); };
+    world.Destroy(o);
+    EXPECT_EQ(CountNotes("OnDestroy Twice"), 1);
+    EXPECT_EQ(CountNotes("OnDestroy Child"), 1);
+    Frames(1);
+    EXPECT_EQ(LiveComponents(), 0);
+}
+
+// Anything game code throws from a step of the engine is logged with the component and the object,
+// of any type, and the rest of the frame still runs.
+TEST_F(Lifecycle, AThrowingStepIsLoggedAndTheFrameGoesOn) {
+    Probed("Thrower");
+    Probed("Bystander");
+    Frames(1);
+    struct NotAnException {};
+    LifeProbe::UpdateHook = [](LifeProbe& p) {
+        if (p.Owner().Name == "Thrower") throw NotAnException{};
+    };
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(CountNotes("LateUpdate Thrower"), 1);
+    EXPECT_EQ(CountNotes("Update Bystander"), 1);
+    ASSERT_EQ(engine::Log::Lines().size(), 1u);
+    EXPECT_EQ(engine::Log::Lines().back(), "Update of LifeProbe on /Thrower failed: an unknown error");
 }
 
 TEST_F(Lifecycle, LaterSceneRequestInAFrameWins) {

@@ -47,10 +47,14 @@ public:
     int Steps = 0;
     int Pings = 0;
     std::vector<std::string> Heard;
-    std::function<void(RoutineProbe&)> OnUpdate;  // set by tests, not by scenes
+    std::function<void(RoutineProbe&)> OnUpdate;     // set by tests, not by scenes
+    std::function<void(RoutineProbe&)> OnDestroyed;  // likewise
 
     void Update() override {
         if (OnUpdate) OnUpdate(*this);
+    }
+    void OnDestroy() override {
+        if (OnDestroyed) OnDestroyed(*this);
     }
 
     Routine CountTo(int n) {
@@ -457,6 +461,70 @@ TEST_F(Routines, RoutineStartedDuringTheWalkRunsItsFirstStepAtOnce) {
     Frames(3);
     EXPECT_EQ(innerFirst, 1u);
     EXPECT_EQ(innerResumed, 2u) << "a routine started during step 5 waits for the next one";
+}
+
+// Whatever a destroy hook schedules on its own component (or a sibling already destroyed) is
+// refused: the component's memory goes at the end of the frame, and nothing may run on it after.
+TEST_F(Routines, NothingCanBeScheduledOnAComponentBeingDestroyed) {
+    static int ranAfterDestroy = 0;
+    ranAfterDestroy = 0;
+    struct Late {
+        static Routine Loop() {
+            FrameGuard guard;
+            for (;;) {
+                co_await NextFrame{};
+                ++ranAfterDestroy;
+            }
+        }
+    };
+    RoutineProbe* sibling = world.CreateObject("Pair")->AddComponent<RoutineProbe>();
+    RoutineProbe* last = sibling->Owner().AddComponent<RoutineProbe>();
+    last->OnDestroyed = [sibling](RoutineProbe& self) {
+        self.StartRoutine(Late::Loop(), "own");
+        EXPECT_FALSE(self.StartRoutine("Forever"));
+        self.Invoke("Ping", 0.1);
+        sibling->StartRoutine(Late::Loop(), "sibling");
+        sibling->Invoke("Ping", 0.1);
+    };
+    world.Destroy(&sibling->Owner());
+    EXPECT_EQ(world.Routines().RoutineCount(), 0u);
+    EXPECT_FALSE(last->IsInvoking("Ping"));
+    EXPECT_FALSE(sibling->IsInvoking("Ping"));
+    EXPECT_EQ(FrameGuard::Alive, 0);
+    Frames(12);
+    EXPECT_EQ(ranAfterDestroy, 0);
+}
+
+// A delayed call, unlike a routine, is not ended by its object going inactive: it runs when due,
+// on the inactive object, and only destroying or cancelling ends it.
+TEST_F(Routines, DelayedCallsRunWhileTheirObjectIsInactive) {
+    probe->StartRoutine(probe->Forever(), "Loop");
+    probe->Invoke("Ping", 0.2);
+    probe->Owner().SetActive(false);
+    EXPECT_EQ(probe->RunningRoutines("Loop"), 0);
+    EXPECT_TRUE(probe->IsInvoking("Ping"));
+    Frames(12);
+    EXPECT_EQ(probe->Pings, 1);
+    probe->Invoke("Ping", 0.1);  // set while inactive
+    Frames(6);
+    EXPECT_EQ(probe->Pings, 2);
+    EXPECT_FALSE(probe->Owner().ActiveInHierarchy());
+}
+
+// Errors thrown by routines and delayed calls name the component and its object.
+TEST_F(Routines, ErrorsNameTheRoutineOrCallTheComponentAndTheObject) {
+    struct Thrower {
+        static Routine Now() {
+            throw std::runtime_error("at once");
+            co_return;
+        }
+    };
+    probe->StartRoutine(Thrower::Now(), "Bad");
+    EXPECT_TRUE(Logged("Routine Bad of RoutineProbe on /Owner stopped by an error: at once"));
+    probe->StartRoutine(MarkAfter(WaitUntil{[]() -> bool { throw 7; }}, nullptr), "Wait");
+    Frames(1);
+    EXPECT_TRUE(
+        Logged("Routine Wait of RoutineProbe on /Owner stopped by an error in its wait: an unknown error"));
 }
 
 }  // namespace

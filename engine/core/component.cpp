@@ -8,8 +8,14 @@
 
 namespace engine {
 
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!enabled && awoken_ && World::HasCurrent()) World::Current().OnComponentSwitchedOff(*this);
+}
+
 void Component::StartRoutine(Routine routine, std::string_view name) {
-    if (!IsAlive() || !owner_->ActiveInHierarchy()) return;
+    if (!IsAlive() || destroying_ || !owner_->ActiveInHierarchy()) return;
     World::Current().Routines().Start(*this, std::move(routine), name);
 }
 
@@ -24,7 +30,7 @@ bool Component::StartRoutine(std::string_view name, const Arg& arg) {
         Log::Write("Routine " + std::string(name) + " on " + type_->Name + " takes another kind of argument");
         return false;
     }
-    if (!IsAlive() || !owner_->ActiveInHierarchy()) return false;
+    if (!IsAlive() || destroying_ || !owner_->ActiveInHierarchy()) return false;
     StartRoutine(desc->Make(*this, arg), desc->Name);
     return true;
 }
@@ -42,6 +48,7 @@ int Component::RunningRoutines(std::string_view name) const {
 }
 
 void Component::Invoke(std::string_view method, double seconds) {
+    if (!IsAlive() || destroying_) return;
     const MethodDesc* desc = type_->FindMethod(method, ArgKind::None);
     if (!desc || desc->Arg != ArgKind::None) {
         Log::Write("No method " + std::string(method) + " on " + type_->Name + " to invoke");

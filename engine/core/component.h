@@ -31,7 +31,8 @@ public:
     [[nodiscard]] GameObject& Owner() const noexcept { return *owner_; }
     [[nodiscard]] const TypeDesc& Type() const noexcept { return *type_; }
     [[nodiscard]] bool Enabled() const noexcept { return enabled_; }
-    void SetEnabled(bool enabled) noexcept { enabled_ = enabled; }
+    // Switching off tells the platform systems at once (a collider's contacts end in this call).
+    void SetEnabled(bool enabled);
     // Enabled and on an object active in the scene.
     [[nodiscard]] bool IsActiveAndEnabled() const noexcept;
     // Its first-frame step has run; contact reports reach only started components.
@@ -41,14 +42,18 @@ public:
     [[nodiscard]] T* GetComponent() const;
 
     // Timed routines owned by this component. Starting runs the first step at once; a start while
-    // the object is not active in the scene does nothing.
+    // the object is not active in the scene, or once the component's destruction has begun (its
+    // own OnDestroy included), does nothing.
     void StartRoutine(Routine routine, std::string_view name = {});
     bool StartRoutine(std::string_view name, const Arg& arg = Arg::None());
     void StopRoutine(std::string_view name);
     void StopAllRoutines();
     [[nodiscard]] int RunningRoutines(std::string_view name) const;
 
-    // Calls a registered method by name after `seconds` of game time.
+    // Calls a registered method by name after `seconds` of game time. Unlike a routine, a delayed
+    // call keeps its time while the object is inactive and runs even if the object is still off
+    // when it is due: only destroying the component or cancelling ends it. Nothing can be set
+    // once the component's destruction has begun.
     void Invoke(std::string_view method, double seconds);
     void CancelInvoke(std::string_view method);
     [[nodiscard]] bool IsInvoking(std::string_view method) const;
@@ -77,6 +82,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    // Set before OnDestroy runs: from then on nothing can be scheduled on this component.
+    bool destroying_ = false;
     int runningRoutines_ = 0;
     size_t worldIndex_ = 0;
 };

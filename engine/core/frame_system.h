@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class Component;
 class Scene;
 
 // A platform service that takes part in the frame (UI input, HTTP, physics, rendering). Systems are
@@ -15,6 +16,9 @@ public:
     virtual void OnFixedStep(double /*step*/) {}
     // Step 7.
     virtual void OnRender() {}
+    // A component was switched off, or its object left the active scene, at this moment (any step).
+    // Components destroyed are not reported here.
+    virtual void OnSwitchedOff(Component&) {}
     // Step 9, before the old scene's objects are destroyed.
     virtual void OnSceneUnloading(Scene&) {}
     // The app ends (or a scenario file is done): drop all per-run state.

@@ -70,9 +70,7 @@ void World::LoadSceneNow(std::string_view nameOrFile) {
     if (active_) {
         for (FrameSystem* s : systems_)
             s->OnSceneUnloading(*active_);
-        // Back to front so that destruction reads as the reverse of creation.
-        for (size_t i = active_->roots_.size(); i-- > 0;)
-            Destroy(active_->roots_[i].get());
+        DestroyAll(*active_);
         Compact();
         graveyard_.clear();
     }
@@ -145,7 +143,9 @@ void World::DestroyTree(GameObject& object) {
     for (auto& child : object.children_)
         if (child->IsAlive()) DestroyTree(*child);
     for (auto& c : object.components_) {
-        if (!c->IsAlive()) continue;
+        // A destroy hook may destroy its own object again: each component is destroyed once.
+        if (!c->IsAlive() || c->destroying_) continue;
+        c->destroying_ = true;
         routines_.StopAll(*c);
         routines_.CancelInvokes(*c);
         if (c->awoken_) Call(*c, &Component::OnDestroy, "OnDestroy");
@@ -166,6 +166,22 @@ void World::Destroy(GameObject* object) {
     // The memory stays until the end of the frame: the caller may be one of the destroyed components.
     graveyard_.push_back(std::move(*it));
     from.erase(it);
+}
+
+// Every root goes, those that destroy hooks create or destroy on the way included. The scene stops
+// being live first, so an object a hook creates in it never wakes and is simply destroyed with it.
+void World::DestroyAll(Scene& scene) {
+    scene.live_ = false;
+    auto& roots = scene.roots_;
+    // Back to front so that destruction reads as the reverse of creation.
+    while (!roots.empty()) {
+        GameObject* last = roots.back().get();
+        Destroy(last);
+        if (!roots.empty() && roots.back().get() == last) {
+            graveyard_.push_back(std::move(roots.back()));
+            roots.pop_back();
+        }
+    }
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -199,10 +215,22 @@ void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
 void World::OnActivationChanged(GameObject& object) {
     std::vector<GameObject*> on, off;
     object.RefreshActiveInHierarchy(on, off);
-    for (GameObject* o : off)
-        for (auto& c : o->components_)
-            if (c->IsAlive()) routines_.StopAll(*c);
+    for (GameObject* o : off) {
+        // Index loop: a system told of the switch-off must not change the list, but an earlier
+        // notification may have destroyed the object.
+        for (size_t i = 0; i < o->components_.size() && o->IsAlive(); ++i) {
+            Component& c = *o->components_[i];
+            if (!c.IsAlive()) continue;
+            routines_.StopAll(c);
+            if (c.awoken_) OnComponentSwitchedOff(c);
+        }
+    }
     AwakeObjects(on);
+}
+
+void World::OnComponentSwitchedOff(Component& component) {
+    for (FrameSystem* s : systems_)
+        s->OnSwitchedOff(component);
 }
 
 void World::OnComponentAdded(Component& component) {
@@ -231,6 +259,9 @@ void World::Call(Component& c, void (Component::*step)(), const char* what) {
     } catch (const std::exception& e) {
         Log::Write(std::string(what) + " of " + c.Type().Name + " on " + c.Owner().Path() +
                    " failed: " + e.what());
+    } catch (...) {
+        Log::Write(std::string(what) + " of " + c.Type().Name + " on " + c.Owner().Path() +
+                   " failed: an unknown error");
     }
 }
 
@@ -304,12 +335,13 @@ void World::Frame(double realStep) {
 }
 
 void World::Shutdown() {
-    if (active_) {
-        for (size_t i = active_->roots_.size(); i-- > 0;)
-            Destroy(active_->roots_[i].get());
-    }
-    for (size_t i = survivors_->roots_.size(); i-- > 0;)
-        Destroy(survivors_->roots_[i].get());
+    // A survivor's destroy hook may still put an object into the active scene: go round until both
+    // are empty (neither is live any more, so nothing new wakes).
+    do {
+        if (active_) DestroyAll(*active_);
+        DestroyAll(*survivors_);
+    } while (active_ && !active_->roots_.empty());
+    survivors_->live_ = true;
     routines_.Clear();
     graveyard_.clear();
     active_.reset();

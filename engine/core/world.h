@@ -82,6 +82,7 @@ public:
     // Used by GameObject and the scene loader.
     void OnActivationChanged(GameObject& object);
     void OnComponentAdded(Component& component);
+    void OnComponentSwitchedOff(Component& component);
     void ActivateScene(std::unique_ptr<Scene> scene);
     // Runs Awake for the components of newly active objects, parents first.
     void AwakeObjects(const std::vector<GameObject*>& objects);
@@ -92,6 +93,7 @@ private:
     void RunUpdates(bool late);
     void PerformSceneLoad();
     void DestroyTree(GameObject& object);
+    void DestroyAll(Scene& scene);
     void Compact();
     void Call(Component& c, void (Component::*step)(), const char* what);
     std::optional<size_t> FindBuildIndex(std::string_view name) const;

@@ -1,9 +1,5 @@
 #include "engine/routine/routine.h"
 
-#include <exception>
-#include <string>
-
-#include "engine/app/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -20,13 +16,7 @@ const Clock& CurrentClock() {
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Write(std::string("Routine stopped by an error: ") + e.what());
-    } catch (...) {
-        Log::Write("Routine stopped by an unknown error");
-    }
+    Error = std::current_exception();
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {

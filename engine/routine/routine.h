@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -31,6 +32,8 @@ public:
         double WaitSeconds = 0;
         std::uint64_t WaitFrame = 0;
         std::function<bool()> Condition;
+        // What stopped the routine, for the scheduler to log with its owner's name.
+        std::exception_ptr Error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

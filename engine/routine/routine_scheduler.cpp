@@ -1,6 +1,9 @@
 #include "engine/routine/routine_scheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
 
 #include "engine/app/log.h"
 #include "engine/core/component.h"
@@ -17,6 +20,7 @@ void RoutineScheduler::Start(Component& owner, Routine routine, std::string_view
     auto state = std::make_unique<RoutineState>();
     state->Handle = routine.Release();
     state->Owner = &owner;
+    state->Alive = owner.Token();
     state->Name = name;
     RoutineState& ref = *state;
     routines_.push_back(std::move(state));
@@ -29,13 +33,30 @@ void RoutineScheduler::Resume(RoutineState& state) {
     state.Handle.promise().Wait = WaitKind::None;
     state.Handle.resume();
     state.Running = false;
+    if (std::exception_ptr error = std::exchange(state.Handle.promise().Error, nullptr)) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Report(state, "stopped by an error", e.what());
+        } catch (...) {
+            Report(state, "stopped by an error", "an unknown error");
+        }
+    }
     if (state.Handle.done() || state.Finished) Finish(state);
+}
+
+void RoutineScheduler::Report(const RoutineState& state, const char* what, const std::string& error) const {
+    std::string line = "Routine " + state.Name;
+    // A routine that destroyed its own object still has its owner's memory until the frame ends.
+    if (state.Owner) line += " of " + state.Owner->Type().Name + " on " + state.Owner->Owner().Path();
+    Log::Write(line + " " + what + ": " + error);
 }
 
 // Ends a routine: at once when it is suspended, or as soon as the step that stopped it returns.
 void RoutineScheduler::Finish(RoutineState& state) {
     if (!state.Finished) {
         state.Finished = true;
+        if (state.Alive.expired()) state.Owner = nullptr;
         if (state.Owner) --state.Owner->runningRoutines_;
     }
     if (state.Running || !state.Handle) return;
@@ -67,7 +88,7 @@ int RoutineScheduler::Count(const Component& owner, std::string_view name) const
 }
 
 void RoutineScheduler::Invoke(Component& owner, const MethodDesc& method, double dueGameTime) {
-    calls_.push_back({&owner, &method, dueGameTime, false});
+    calls_.push_back({&owner, owner.Token(), &method, dueGameTime, false});
 }
 
 void RoutineScheduler::CancelInvoke(Component& owner, std::string_view method) {
@@ -93,11 +114,21 @@ void RoutineScheduler::ResumeDue(double gameTime) {
     for (size_t i = 0; i < count; ++i) {
         RoutineState& state = *routines_[i];
         if (state.Finished) continue;
+        // Destruction stops a component's routines, so this is a routine that slipped past it:
+        // it must never run on the freed owner.
+        if (state.Alive.expired()) {
+            Finish(state);
+            continue;
+        }
         bool over = false;
         try {
             over = state.Handle.promise().WaitIsOver();
         } catch (const std::exception& e) {
-            Log::Write(std::string("Routine ") + state.Name + " stopped by an error: " + e.what());
+            Report(state, "stopped by an error in its wait", e.what());
+            Finish(state);
+            continue;
+        } catch (...) {
+            Report(state, "stopped by an error in its wait", "an unknown error");
             Finish(state);
             continue;
         }
@@ -108,10 +139,17 @@ void RoutineScheduler::ResumeDue(double gameTime) {
         if (calls_[i].Cancelled || calls_[i].Due > gameTime + 1e-9) continue;
         DelayedCall call = calls_[i];
         calls_[i].Cancelled = true;
+        if (call.Alive.expired()) continue;
+        const auto fail = [&call](const std::string& error) {
+            Log::Write("Delayed call " + call.Method->Name + " of " + call.Owner->Type().Name + " on " +
+                       call.Owner->Owner().Path() + " failed: " + error);
+        };
         try {
             call.Method->Call(*call.Owner, Arg::None());
         } catch (const std::exception& e) {
-            Log::Write(std::string("Delayed call ") + call.Method->Name + " failed: " + e.what());
+            fail(e.what());
+        } catch (...) {
+            fail("an unknown error");
         }
     }
     walking_ = false;

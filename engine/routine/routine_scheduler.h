@@ -41,21 +41,26 @@ public:
     [[nodiscard]] size_t RoutineCount() const noexcept { return routines_.size(); }
 
 private:
+    // Owner is followed only while Alive holds: the owner's memory may be gone by the time a
+    // record is looked at again.
     struct RoutineState {
         Routine::Handle Handle;
         Component* Owner = nullptr;
+        std::weak_ptr<const bool> Alive;
         std::string Name;
         bool Running = false;
         bool Finished = false;
     };
     struct DelayedCall {
         Component* Owner = nullptr;
+        std::weak_ptr<const bool> Alive;
         const MethodDesc* Method = nullptr;
         double Due = 0;
         bool Cancelled = false;
     };
 
     void Resume(RoutineState& state);
+    void Report(const RoutineState& state, const char* what, const std::string& error) const;
     void Finish(RoutineState& state);
     void Sweep();
 
