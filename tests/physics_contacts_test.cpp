@@ -96,6 +96,59 @@ TEST(PhysicsContacts, SwitchingOffEndsContactsSilently) {
     }
 }
 
+// The same four ways, undone before the next step: the contact ended at the switch-off, so the
+// next step reports a new entry where the pair still overlaps and nothing where it no longer does.
+TEST(PhysicsContacts, SwitchingOffAndOnBetweenStepsStillEndsTheContact) {
+    struct Case {
+        const char* name;
+        std::function<void(TriggerScene&, bool)> set;
+    };
+    const std::vector<Case> cases = {
+        {"trigger collider", [](TriggerScene& s, bool on) { s.volumeCollider->SetEnabled(on); }},
+        {"other collider", [](TriggerScene& s, bool on) { s.moverCollider->SetEnabled(on); }},
+        {"trigger object", [](TriggerScene& s, bool on) { s.volume->SetActive(on); }},
+        {"other object", [](TriggerScene& s, bool on) { s.mover->SetActive(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TriggerScene s;
+        s.mover->SetPosition({0, 0, 0});
+        s.Step(3);
+        ASSERT_EQ(s.moverProbe->Count("enter"), 1);
+        c.set(s, false);
+        c.set(s, true);
+        s.Step();
+        EXPECT_EQ(s.moverProbe->Count("enter"), 2) << "re-entry";
+        EXPECT_EQ(s.volumeProbe->Count("enter"), 2) << "re-entry";
+        EXPECT_EQ(s.moverProbe->Count("exit") + s.volumeProbe->Count("exit"), 0);
+
+        c.set(s, false);
+        s.mover->SetPosition({-5, 0, 0});
+        c.set(s, true);
+        const size_t moverSeen = s.moverProbe->Events.size();
+        const size_t volumeSeen = s.volumeProbe->Events.size();
+        s.Step(3);
+        EXPECT_EQ(s.moverProbe->Events.size(), moverSeen) << "no exit for a contact already ended";
+        EXPECT_EQ(s.volumeProbe->Events.size(), volumeSeen) << "no exit for a contact already ended";
+    }
+}
+
+TEST(PhysicsContacts, SolidPairSwitchedOffAndOnCollidesAgain) {
+    TestWorld w;
+    GameObject* ground = w.Object("Ground", {0, -0.5f, 0});
+    auto* groundBox = w.Box(ground, {20, 1, 20});
+    ContactProbe* groundProbe = w.Probe(ground);
+    GameObject* ball = w.Object("Ball", {0, 0.45f, 0});
+    w.Sphere(ball, 0.5f);
+    w.Body(ball, 1);
+    w.Step(5);
+    ASSERT_EQ(groundProbe->Count("hit"), 1);
+    groundBox->SetEnabled(false);
+    groundBox->SetEnabled(true);
+    w.Step(5);
+    EXPECT_EQ(groundProbe->Count("hit"), 2);
+}
+
 TEST(PhysicsContacts, ColliderSwitchedOffByAReportMissesTheRestOfThatStep) {
     TestWorld w;
     GameObject* first = w.Object("First", {0, 0, 0});

@@ -18,7 +18,7 @@ struct ColliderShape;
 // Rigidbody on its object or above it (part of that body's compound shape), or is static when
 // there is none. A trigger collider reports entry, stay and exit instead of taking part in contacts.
 // Switching a collider off (SetEnabled(false)) or its object leaving the active scene ends its
-// contacts at the next physics step with no exit report.
+// contacts at that moment with no exit report; switched on again, it reports a fresh entry.
 class Collider : public Component {
 public:
     bool IsTrigger = false;

@@ -98,6 +98,11 @@ void PhysicsSystem::OnShutdown() {
     m.injections.clear();
 }
 
+void PhysicsSystem::OnSwitchedOff(Component& component) {
+    auto* collider = dynamic_cast<Collider*>(&component);
+    if (collider && collider->entry_) impl_->contacts.Drop(collider->entry_);
+}
+
 void PhysicsSystem::SetGravity(Vec3 gravity) {
     impl_->world.setGravity(ToBt(gravity));
 }

@@ -44,6 +44,9 @@ public:
     [[nodiscard]] static PhysicsSystem* Current() noexcept;
 
     void OnFixedStep(double step) override;
+    // A collider switched off ends its contacts now: no exit report for them, and switched on again
+    // before the next step it reports a fresh entry.
+    void OnSwitchedOff(Component& component) override;
     void OnShutdown() override;
 
     void SetGravity(Vec3 gravity);
