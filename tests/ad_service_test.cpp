@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/ads/ad_request.h"
 #include "engine/ads/ad_service.h"
 #include "engine/ads/rewarded_video_ad.h"
+#include "engine/app/log.h"
 #include "engine/app/platform.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -241,6 +247,49 @@ TEST_F(AdServiceTest, TheEndOfARunDropsItsState) {
     EXPECT_FALSE(Ads().Settings().Fill) << "the settings are the stand-in network's, not the run's";
     RunFor(1);
     EXPECT_TRUE(events.empty()) << "a load of the ended run came through";
+}
+
+// Counts the frames that reach their per-frame step.
+class AdFrameCounter : public engine::Component {
+public:
+    int Updates = 0;
+    void Update() override { ++Updates; }
+    static void Describe(engine::TypeInfo<AdFrameCounter>&) {}
+};
+
+const bool counterRegistered = engine::RegisterComponent<AdFrameCounter>("AdFrameCounter");
+
+// Handlers are game code: one that throws is logged (named by its component where it gave one),
+// the handlers after it still hear the event, and the frame that delivered it runs to its end.
+TEST_F(AdServiceTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
+    ASSERT_TRUE(counterRegistered);
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
+    world.ActivateScene(std::make_unique<engine::Scene>("Ads", -1));
+    auto* counter = world.CreateObject("Counter")->AddComponent<AdFrameCounter>();
+    auto* gone = world.CreateObject("Gone")->AddComponent<AdFrameCounter>();
+    Video().OnAdLoaded.Subscribe(
+        [](RewardedVideoAd&, const engine::AdEventArgs&) { throw std::runtime_error("handler broke"); });
+    Video().OnAdLoaded.Subscribe(*counter, [](RewardedVideoAd&, const engine::AdEventArgs&) { throw 7; });
+    Video().OnAdLoaded.Subscribe(*gone, [this](RewardedVideoAd&, const engine::AdEventArgs&) {
+        events.push_back("heard by a destroyed component");
+    });
+    Video().OnAdLoaded.Subscribe(
+        [this](RewardedVideoAd&, const engine::AdEventArgs&) { events.push_back("after"); });
+    Ads().Initialize([] { throw std::runtime_error("start-up broke"); });
+    world.Destroy(&gone->Owner());
+    Ads().Settings().LoadDelay = 0;
+    Video().LoadAd(AdRequest::Builder().Build(), "unit");
+    EXPECT_NO_THROW(Frame());
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "after"}));
+    EXPECT_EQ(counter->Updates, 1);
+    const auto& lines = engine::Log::Lines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
+              (std::vector<std::string>{
+                  "Ad service start-up callback failed: start-up broke",
+                  "Ad event OnAdLoaded handler failed: handler broke",
+                  "Ad event OnAdLoaded handler of AdFrameCounter on /Counter failed: an unknown error"}));
+    engine::Log::SetEcho(true);
 }
 
 TEST(AdServicePlatform, EachPlatformHasAServiceOfItsOwnInTheFrame) {

@@ -1,6 +1,10 @@
 #include "engine/ads/ad_service.h"
 
+#include <exception>
+#include <string>
 #include <utility>
+
+#include "engine/app/log.h"
 
 #include "engine/time/clock.h"
 
@@ -15,8 +19,15 @@ void AdService::OnInput() {
     if (!initCallbacks_.empty()) {
         std::vector<std::function<void()>> done;
         done.swap(initCallbacks_);
-        for (auto& callback : done)
-            callback();
+        for (auto& callback : done) {
+            try {
+                callback();
+            } catch (const std::exception& e) {
+                Log::Write(std::string("Ad service start-up callback failed: ") + e.what());
+            } catch (...) {
+                Log::Write("Ad service start-up callback failed: an unknown error");
+            }
+        }
     }
     video_.Deliver(clock_.RealTime());
 }

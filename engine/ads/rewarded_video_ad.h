@@ -37,13 +37,13 @@ public:
     RewardedVideoAd(const RewardedVideoAd&) = delete;
     RewardedVideoAd& operator=(const RewardedVideoAd&) = delete;
 
-    AdEvent<AdEventArgs> OnAdLoaded;
-    AdEvent<AdFailedToLoadEventArgs> OnAdFailedToLoad;
-    AdEvent<AdEventArgs> OnAdOpening;
-    AdEvent<AdEventArgs> OnAdStarted;
-    AdEvent<Reward> OnAdRewarded;
-    AdEvent<AdEventArgs> OnAdClosed;
-    AdEvent<AdEventArgs> OnAdLeavingApplication;
+    AdEvent<AdEventArgs> OnAdLoaded{"OnAdLoaded"};
+    AdEvent<AdFailedToLoadEventArgs> OnAdFailedToLoad{"OnAdFailedToLoad"};
+    AdEvent<AdEventArgs> OnAdOpening{"OnAdOpening"};
+    AdEvent<AdEventArgs> OnAdStarted{"OnAdStarted"};
+    AdEvent<Reward> OnAdRewarded{"OnAdRewarded"};
+    AdEvent<AdEventArgs> OnAdClosed{"OnAdClosed"};
+    AdEvent<AdEventArgs> OnAdLeavingApplication{"OnAdLeavingApplication"};
 
     // Each call is a load of its own; an empty ad-unit id fails after the delay like a load
     // without fill.

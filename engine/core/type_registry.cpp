@@ -1,6 +1,8 @@
 #include "engine/core/type_registry.h"
 
+#include <exception>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 #include "engine/app/log.h"
@@ -77,7 +79,17 @@ bool CallBinding::Invoke() const {
         Log::Write("Call " + Type + "." + Method + ": no such component or method on " + Target->Path());
         return false;
     }
-    method->Call(*component, Argument);
+    // The method is game code: its failure is logged with the component and object, and the
+    // caller (a click, a hitch) goes on.
+    // The path is taken first: the method may destroy its target.
+    const std::string where = Target->Path();
+    try {
+        method->Call(*component, Argument);
+    } catch (const std::exception& e) {
+        Log::Write("Call " + Type + "." + Method + " on " + where + " failed: " + e.what());
+    } catch (...) {
+        Log::Write("Call " + Type + "." + Method + " on " + where + " failed: an unknown error");
+    }
     return true;
 }
 
