@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -387,6 +389,67 @@ TEST(HttpClient, UndecodablePictureIsDoneWithoutAPicture) {
     EXPECT_EQ(gone->Result(), HttpResult::HttpError);
     EXPECT_EQ(gone->Error(), "HTTP/1.1 404 Not Found");
     EXPECT_FALSE(gone->Picture());
+}
+
+// Pictures that take long to decode: one just inside the limit with content that does not
+// compress away, and one far over it that compresses to almost nothing.
+std::string NoisyPng(int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    std::uint32_t state = 12345;
+    for (auto& byte : pixels) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return test_pictures::Png(width, height, 3, pixels);
+}
+
+TEST(HttpClient, DecodingPicturesNeverStallsThePoll) {
+    HttpTestServer server;
+    server.Route("/largest.png", 200, NoisyPng(2048, 2048), "image/png");
+    const std::vector<std::uint8_t> flat(std::size_t{4096} * 4096, 7);
+    server.Route("/bomb.png", 200, test_pictures::Png(4096, 4096, 1, flat), "image/png");
+    HttpClientOptions options;
+    options.MaxPictureBytes = std::size_t{32} << 20;
+    HttpClient client(options);
+    const auto largest = client.GetPicture(server.BaseUrl() + "/largest.png");
+    const auto bomb = client.GetPicture(server.BaseUrl() + "/bomb.png");
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    double longest = 0;
+    int polls = 0;
+    while (!(largest->IsDone() && bomb->IsDone()) && std::chrono::steady_clock::now() < giveUp) {
+        const auto before = std::chrono::steady_clock::now();
+        client.Poll();
+        longest = std::max(longest,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+        ++polls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(largest->IsDone() && bomb->IsDone());
+    ASSERT_TRUE(largest->Picture()) << largest->PictureError();
+    EXPECT_EQ(largest->Picture()->Width, 2048);
+    EXPECT_FALSE(bomb->Picture());
+    EXPECT_NE(bomb->PictureError().find("too large"), std::string::npos) << bomb->PictureError();
+    std::printf("longest poll while two pictures decoded: %.2f ms over %d polls\n", longest * 1000, polls);
+    // A loose bound: it catches a decode on the polling thread, not a slow machine.
+    EXPECT_LT(longest, 0.1);
+}
+
+TEST(HttpClient, PictureReleasedWhileItDecodesIsDropped) {
+    HttpTestServer server;
+    server.Route("/largest.png", 200, NoisyPng(2048, 2048), "image/png");
+    HttpClient client;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        auto request = client.GetPicture(server.BaseUrl() + "/largest.png");
+        // Released at a different moment each time: in flight, decoding, or decoded and not handed over.
+        for (int poll = 0; poll < attempt * 3; ++poll) {
+            client.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        request.reset();
+        EXPECT_EQ(client.ActiveCount(), 0u);
+    }
+    client.Poll();
+    EXPECT_EQ(client.ActiveCount(), 0u);
 }
 
 TEST(HttpClient, AwaitEndsWhenTheRequestIsDoneOrGone) {

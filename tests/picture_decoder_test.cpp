@@ -86,6 +86,17 @@ TEST(PictureDecoder, ChecksTheHeaderSizeBeforeDecoding) {
     EXPECT_NE(wide.Error.find("too large"), std::string::npos) << wide.Error;
 }
 
+TEST(PictureDecoder, DefaultLimitIsWhatTheWidgetsCanShow) {
+    // Nothing on the 1920 x 1080 reference canvas shows more than 2048 pixels a side; a picture
+    // that declares more would only cost memory (16 MB of pixels at 2048, 64 MB at 4096).
+    EXPECT_EQ(PictureDecoder::Limits{}.MaxSide, 2048);
+    const auto bomb = PictureDecoder::Decode(test_pictures::PngHeaderOnly(4096, 4096), "bomb");
+    EXPECT_FALSE(bomb.Picture);
+    EXPECT_NE(bomb.Error.find("too large: 4096x4096"), std::string::npos) << bomb.Error;
+    const auto wide = PictureDecoder::Decode(test_pictures::PngHeaderOnly(2049, 16), "wide");
+    EXPECT_NE(wide.Error.find("too large"), std::string::npos) << wide.Error;
+}
+
 TEST(PictureDecoder, SideLimitIsInclusive) {
     const std::vector<std::uint8_t> grey(17 * 17, 90);
     const PictureDecoder::Limits limits{.MaxSide = 16};

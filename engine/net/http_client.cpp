@@ -10,6 +10,7 @@
 #include "engine/app/resources.h"
 #include "engine/net/fetch_target.h"
 #include "engine/net/http_status.h"
+#include "engine/net/picture_decode_worker.h"
 #include "engine/net/picture_decoder.h"
 
 namespace engine {
@@ -22,9 +23,18 @@ struct HttpTransfer {
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
     ~HttpTransfer() {
+        if (Decode) Decode->Cancelled.store(true, std::memory_order_relaxed);
+        ReleaseEasy();
+    }
+
+    // The connection is not needed once the body is in; a picture keeps its transfer while it
+    // decodes, without holding a handle.
+    void ReleaseEasy() noexcept {
         if (!Easy) return;
         if (Added) curl_multi_remove_handle(Multi, Easy);
         curl_easy_cleanup(Easy);
+        Easy = nullptr;
+        Added = false;
     }
 
     CURLM* Multi;
@@ -35,6 +45,9 @@ struct HttpTransfer {
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     CURL* Easy = nullptr;
     bool Added = false;
+    // Set once the body of a picture is in: the request stays pending until the worker is done.
+    std::shared_ptr<PictureDecodeJob> Decode;
+    long Status = 0;
 };
 
 namespace {
@@ -190,6 +203,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, HttpRequest::Kin
 
 void HttpClient::Poll() {
     if (transfers_.empty()) return;
+    HandOverDecodedPictures();
     auto* multi = static_cast<CURLM*>(multi_.get());
     int running = 0;
     curl_multi_perform(multi, &running);
@@ -207,7 +221,7 @@ void HttpClient::Finish(void* easy, int codeValue) {
     const auto code = static_cast<CURLcode>(codeValue);
     const auto it = std::ranges::find_if(transfers_, [easy](const auto& t) { return t->Easy == easy; });
     if (it == transfers_.end()) return;
-    const std::unique_ptr<HttpTransfer> transfer = std::move(*it);
+    std::unique_ptr<HttpTransfer> transfer = std::move(*it);
     transfers_.erase(it);
     HttpRequest& request = *transfer->Owner;
 
@@ -224,13 +238,37 @@ void HttpClient::Finish(void* easy, int codeValue) {
     }
     if (request.GetKind() == HttpRequest::Kind::Text) {
         request.text_ = std::move(transfer->Body);
-    } else {
-        PictureDecoder::Result decoded =
-            PictureDecoder::Decode(transfer->Body, request.Url(), {.MaxSide = options_.MaxPictureSide});
-        request.picture_ = std::move(decoded.Picture);
-        request.pictureError_ = std::move(decoded.Error);
+        request.Complete(HttpResult::Done, status, {});
+        return;
     }
-    request.Complete(HttpResult::Done, status, {});
+    // Decoding a large picture takes longer than a frame: it goes to the worker, and the request
+    // completes at the first poll after the worker is done.
+    auto job = std::make_shared<PictureDecodeJob>();
+    job->Bytes = std::move(transfer->Body);
+    job->Name = request.Url();
+    job->Limits.MaxSide = options_.MaxPictureSide;
+    transfer->ReleaseEasy();
+    transfer->Status = status;
+    transfer->Decode = job;
+    if (!worker_) worker_ = std::make_unique<PictureDecodeWorker>();
+    worker_->Add(std::move(job));
+    transfers_.push_back(std::move(transfer));
+}
+
+void HttpClient::HandOverDecodedPictures() {
+    for (std::size_t i = 0; i < transfers_.size();) {
+        HttpTransfer& transfer = *transfers_[i];
+        if (!transfer.Decode || !transfer.Decode->Done.load(std::memory_order_acquire)) {
+            ++i;
+            continue;
+        }
+        const std::unique_ptr<HttpTransfer> done = std::move(transfers_[i]);
+        transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
+        HttpRequest& request = *done->Owner;
+        request.picture_ = std::move(done->Decode->Result.Picture);
+        request.pictureError_ = std::move(done->Decode->Result.Error);
+        request.Complete(HttpResult::Done, done->Status, {});
+    }
 }
 
 void HttpClient::Drop(HttpTransfer* transfer) noexcept {

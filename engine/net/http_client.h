@@ -11,14 +11,18 @@
 
 namespace engine {
 
+class PictureDecodeWorker;
+
 // Limits for everything the client fetches. Documents, pictures and the links inside them come from
 // the network, so each transfer is bounded in size, in time without progress, in time overall, and in
 // where it may go.
 struct HttpClientOptions {
     std::size_t MaxTextBytes = std::size_t{1} << 20;     // body of a text request
     std::size_t MaxPictureBytes = std::size_t{8} << 20;  // encoded picture, before decoding
-    int MaxPictureSide = 4096;                           // pixels, checked in the header before decoding
-    long MaxRedirects = 5;                               // followed only to http and https
+    // Pixels a side, checked in the header before decoding: no widget on the 1920 x 1080
+    // reference canvas shows more, and a picture that declares more only costs memory.
+    int MaxPictureSide = 2048;
+    long MaxRedirects = 5;  // followed only to http and https
     long ConnectTimeoutSeconds = 15;
     // The whole transfer, redirects included: a server that drips just fast enough to pass the
     // low-speed check below would otherwise hold a request for ever.
@@ -32,7 +36,8 @@ struct HttpClientOptions {
 };
 
 // GET requests over libcurl's multi interface. Nothing here waits for the network: transfers advance
-// only inside Poll, which the frame calls once at its input step and which returns at once.
+// only inside Poll, which the frame calls once at its input step and which returns at once. Pictures
+// are decoded on a worker thread; a picture request completes at the first Poll after its decoding.
 //
 // Links accepted: http:// and https://; file:///absolute/path and file:relative/path (relative to the
 // bundled root), both only when the file lies below the bundled root. Redirects go to http and https
@@ -72,6 +77,7 @@ private:
     std::shared_ptr<HttpRequest> Start(std::string url, HttpRequest::Kind kind);
     void Finish(void* easy, int code);
     void Drop(HttpTransfer* transfer) noexcept;
+    void HandOverDecodedPictures();
     void AbandonAll(const std::string& reason) noexcept;
 
     HttpClientOptions options_;
@@ -79,6 +85,8 @@ private:
     std::unique_ptr<void, MultiDeleter> multi_;
     // Declared after the multi handle: transfers leave it before it is cleaned up.
     std::vector<std::unique_ptr<HttpTransfer>> transfers_;
+    // Started with the first picture; destroyed first, waiting at most for the picture in hand.
+    std::unique_ptr<PictureDecodeWorker> worker_;
     HttpClient* previous_ = nullptr;
 };
 

@@ -11,11 +11,13 @@ namespace engine {
 // Turns the bytes of a downloaded picture into a texture. Pictures come from the network, so only
 // PNG and JPEG are read (stb_image's other decoders have a record of faults on hostile input), the
 // format is told by its magic bytes and not by a file name or a content type, and the size written in
-// the header is checked before any pixel is decoded.
+// the header is checked before any pixel is decoded. Safe to call from any thread.
 class PictureDecoder {
 public:
     struct Limits {
-        int MaxSide = 4096;  // pixels, for each of width and height
+        // Pixels, for each of width and height: what the widgets can show (the reference canvas
+        // is 1920 x 1080), so a decoded picture holds at most 16 MB of pixels.
+        int MaxSide = 2048;
     };
 
     struct Result {
