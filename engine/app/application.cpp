@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "engine/app/resources.h"
 
@@ -14,18 +15,30 @@ std::filesystem::path Application::DefaultBuildList() {
 
 std::vector<SceneEntry> Application::LoadBuildList(const std::filesystem::path& file) {
     std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.filename().string() + ": cannot open the build list");
+    if (!in) throw std::runtime_error(file.string() + ": cannot open the build list");
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(file.filename().string() + ": " + e.what());
+        throw std::runtime_error(file.string() + ": " + e.what());
     }
+    const std::string where = file.string() + ": ";
+    auto scenesIt = doc.is_object() ? doc.find("scenes") : doc.end();
+    if (scenesIt == doc.end() || !scenesIt->is_array())
+        throw std::runtime_error(where + "scenes: expected an array of {name, file}");
     std::vector<SceneEntry> scenes;
-    for (const auto& entry : doc.at("scenes")) {
-        std::string sceneFile = entry.at("file").get<std::string>();
-        scenes.push_back(
-            {entry.at("name").get<std::string>(), (file.parent_path().parent_path() / sceneFile).string()});
+    for (size_t i = 0; i < scenesIt->size(); ++i) {
+        const auto& entry = (*scenesIt)[i];
+        const std::string at = where + "scenes[" + std::to_string(i) + "]";
+        auto text = [&](const char* key) {
+            auto it = entry.is_object() ? entry.find(key) : entry.end();
+            if (it == entry.end() || !it->is_string())
+                throw std::runtime_error(at + "." + key + ": missing or not a string");
+            return it->get<std::string>();
+        };
+        const std::string name = text("name");
+        const std::string sceneFile = text("file");
+        scenes.push_back({name, (file.parent_path().parent_path() / sceneFile).string()});
     }
     return scenes;
 }

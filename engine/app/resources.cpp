@@ -1,17 +1,50 @@
 #include "engine/app/resources.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <system_error>
 
 namespace engine {
+namespace {
 
-std::filesystem::path Resources::Root() {
-    if (const char* root = std::getenv("HAULAGE_ROOT"); root && *root) return root;
-    return HAULAGE_SOURCE_DIR;
+namespace fs = std::filesystem;
+
+bool HoldsGameFiles(const fs::path& root) {
+    std::error_code ec;
+    return fs::is_regular_file(root / "scenes" / "build.json", ec);
 }
 
-std::filesystem::path Resources::Resolve(const std::string& path) {
-    std::filesystem::path p(path);
-    if (p.is_absolute() || std::filesystem::exists(p)) return p;
+fs::path InstalledRoot() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    return exe.parent_path().parent_path() / "share" / "haulage";
+}
+
+}  // namespace
+
+std::vector<fs::path> Resources::Candidates() {
+    std::vector<fs::path> places;
+    if (const char* root = std::getenv("HAULAGE_ROOT"); root && *root) places.emplace_back(root);
+    if (fs::path installed = InstalledRoot(); !installed.empty()) places.push_back(installed);
+    places.emplace_back(HAULAGE_SOURCE_DIR);
+    return places;
+}
+
+fs::path Resources::Root() {
+    const std::vector<fs::path> places = Candidates();
+    for (const fs::path& place : places)
+        if (HoldsGameFiles(place)) return place;
+    std::string looked;
+    for (const fs::path& place : places)
+        looked += (looked.empty() ? "" : ", ") + place.string();
+    throw std::runtime_error("the game's files (scenes/build.json) are in none of: " + looked +
+                             " (set HAULAGE_ROOT to the folder that holds scenes/ and assets/)");
+}
+
+fs::path Resources::Resolve(const std::string& path) {
+    fs::path p(path);
+    if (p.is_absolute()) return p;
     return Root() / p;
 }
 

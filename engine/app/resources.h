@@ -2,14 +2,20 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-// Where the game's files (scenes/, assets/) are found: $HAULAGE_ROOT, else the source tree the
-// binary was built from.
+// Where the game's files (scenes/, assets/) are found: the first of $HAULAGE_ROOT, the installed
+// share/haulage beside the binary's bin/, and the source tree of an uninstalled build that holds
+// scenes/build.json.
 struct Resources {
+    // Throws std::runtime_error naming every place looked in when none holds the game's files.
     [[nodiscard]] static std::filesystem::path Root();
-    // A path as written in the game's files: relative ones are taken from the root.
+    // The places Root() looks in, in order.
+    [[nodiscard]] static std::vector<std::filesystem::path> Candidates();
+    // A path as written in the game's files: relative ones are taken from the root, never from the
+    // working directory, so a stray file there cannot stand in for the game's own.
     [[nodiscard]] static std::filesystem::path Resolve(const std::string& path);
 };
 
