@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
@@ -74,6 +77,34 @@ constexpr BrokenFile kBrokenFiles[] = {
      R"({ "objects": [ { "name": "B", "components": [ { "type": "Image" }, { "type": "Button", "OnClick": [
           { "target": "/B", "type": "Image", "method": "Explode" } ] } ] } ] })",
      "/B: Button.OnClick[0].method: Image has no method Explode"},
+    {"binding without a target",
+     R"({ "objects": [ { "name": "B", "components": [ { "type": "Image" }, { "type": "Button", "OnClick": [
+          { "type": "Image", "method": "SetFill" } ] } ] } ] })",
+     "/B: Button.OnClick[0].target: missing (the object whose method is called)"},
+    {"binding argument past 32 bits",
+     R"({ "objects": [ { "name": "B", "components": [ { "type": "Image" }, { "type": "Button", "OnClick": [
+          { "target": "/B", "type": "Image", "method": "SetFill", "arg": 4294967296 } ] } ] } ] })",
+     "/B: Button.OnClick[0].arg: expected a 32-bit integer"},
+    {"number past a double", R"({ "objects": [ { "name": "P", "position": [0, 1e400, 0] } ] })",
+     "/P: position: not a finite number (line 1)"},
+    {"number past a double in a component",
+     "{ \"objects\": [ { \"name\": \"P\",\n \"components\": [ { \"type\": \"Image\", \"FillAmount\": -1e400 "
+     "} ] } ] }",
+     "/P: Image.FillAmount: not a finite number (line 2)"},
+    {"position past a float", R"({ "objects": [ { "name": "P", "position": [1e39, 0, 0] } ] })",
+     "/P: position: not a finite number"},
+    {"scale past a float", R"({ "objects": [ { "name": "P", "scale": [1, -1e39, 1] } ] })",
+     "/P: scale: not a finite number"},
+    {"angle past a float", R"({ "objects": [ { "name": "P", "rotation": [0, 0, 1e39] } ] })",
+     "/P: rotation: not a finite number"},
+    {"zero quaternion", R"({ "objects": [ { "name": "P", "rotation": [0, 0, 0, 0] } ] })",
+     "/P: rotation: a quaternion [x, y, z, w] must not be zero"},
+    {"colour past a float",
+     R"({ "objects": [ { "name": "P", "components": [ { "type": "Image", "Tint": [1, 1e39, 1, 1] } ] } ] })",
+     "/P: Image.Tint: not a finite number"},
+    {"float field past a float",
+     R"({ "objects": [ { "name": "P", "components": [ { "type": "Image", "FillAmount": 1e39 } ] } ] })",
+     "/P: Image.FillAmount: not a finite number"},
     {"broken template",
      R"({ "objects": [], "templates": { "Crate": { "name": "Crate", "components": [ { "type": "Nope" } ] } } })",
      "template Crate: /Crate: Nope: unknown component type"},
@@ -90,6 +121,67 @@ TEST(SceneLoader, InvalidJsonNamesTheFileAndLine) {
         FAIL() << "invalid JSON loaded";
     } catch (const SceneLoadError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(file + ":2: not valid JSON", 0), 0u) << e.what();
+    }
+}
+
+// Nesting far past the cap (the loader would overflow its stack) is refused at the first level
+// past it, naming the objects down to there: in the scene and in a template alike.
+TEST(SceneLoader, DeepNestingIsRefusedWithThePath) {
+    struct Case {
+        const char* what;
+        std::string head, tail;
+    };
+    const std::vector<Case> cases = {
+        {"objects", R"({ "objects": [ )", " ] }"},
+        {"template", R"({ "objects": [], "templates": { "T": )", " } }"},
+    };
+    constexpr int kLevels = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.head;
+        for (int i = 0; i < kLevels; ++i)
+            text += R"({ "name": "A", "children": [ )";
+        for (int i = 0; i < kLevels; ++i)
+            text += "] }";
+        text += c.tail;
+        World world;
+        testing_support::SceneDir dir;
+        const std::string file = dir.Write("deep.json", text);
+        try {
+            world.LoadSceneNow(file);
+            FAIL() << "a scene nested " << kLevels << " deep loaded";
+        } catch (const SceneLoadError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(file + ": /A/A/A/A/A/A/A/A/A/A/A/A", 0), 0u) << message;
+            EXPECT_TRUE(message.ends_with("/A: children: nested deeper than 64 levels")) << message;
+        }
+    }
+}
+
+TEST(SceneLoader, BuildListEntriesNameTheirFileAndField) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {R"({ "scenes": [ { "name": "MainMenu", "file": "scenes/MainMenu.json" }, { "name": "Playground" } ] })",
+         "scenes[1].file: missing or not a string"},
+        {R"({ "scenes": [ { "file": "scenes/MainMenu.json" } ] })",
+         "scenes[0].name: missing or not a string"},
+        {R"({ "scenes": [ "scenes/MainMenu.json" ] })", "scenes[0].name: missing or not a string"},
+        {R"({ "levels": [] })", "scenes: expected an array of {name, file}"},
+        {R"([ 1e400 ])", "[json.exception.out_of_range.406]"},
+    };
+    testing_support::SceneDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string file = dir.Write("build.json", c.text);
+        try {
+            (void)engine::Application::LoadBuildList(file);
+            FAIL() << "a broken build list was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(file + ": " + c.error, 0), 0u) << e.what();
+        }
     }
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/app/resources.h"
 #include "engine/core/game_object.h"
@@ -164,20 +166,37 @@ private:
         }
     }
 
+    // Every number of a scene ends up in a float: one past its range would load as infinity and
+    // turn whatever it touches into NaN.
+    float ReadFloat(const json& v, const std::string& path, const std::string& field) const {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+            Fail(path, field, "not a finite number");
+        return static_cast<float>(d);
+    }
+
     Vec3 ReadVec3(const json& v, const std::string& path, const std::string& field) const {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             Fail(path, field, "expected a vector [x, y, z]");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return {ReadFloat(v[0], path, field), ReadFloat(v[1], path, field), ReadFloat(v[2], path, field)};
     }
 
     Quat ReadRotation(const json& v, const std::string& path) const {
         if (v.is_array() && v.size() == 4) {
             for (const json& e : v)
                 if (!e.is_number()) Fail(path, "rotation", "expected numbers");
-            return Quat{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()}
-                .Normalized();
+            const Quat q{ReadFloat(v[0], path, "rotation"), ReadFloat(v[1], path, "rotation"),
+                         ReadFloat(v[2], path, "rotation"), ReadFloat(v[3], path, "rotation")};
+            const double length = std::sqrt(static_cast<double>(q.x) * q.x + static_cast<double>(q.y) * q.y +
+                                            static_cast<double>(q.z) * q.z + static_cast<double>(q.w) * q.w);
+            if (!(length > 1e-6) || !std::isfinite(length))
+                Fail(path, "rotation", "a quaternion [x, y, z, w] must not be zero");
+            return q.Normalized();
         }
-        return Quat::Euler(ReadVec3(v, path, "rotation"));
+        const Quat q = Quat::Euler(ReadVec3(v, path, "rotation"));
+        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
+            Fail(path, "rotation", "not a finite rotation");
+        return q;
     }
 
     // Errors name the field as the file does, with its component type: "Image.FillAmount".
@@ -212,7 +231,7 @@ private:
             }
             case FieldKind::Float:
                 if (!v.is_number()) Fail(path, qualified, "expected a number");
-                return v.get<double>();
+                return static_cast<double>(ReadFloat(v, path, qualified));
             case FieldKind::String:
                 if (!v.is_string()) Fail(path, qualified, "expected a string");
                 return v.get<std::string>();
@@ -240,7 +259,7 @@ private:
             float parts[4] = {0, 0, 0, 1};
             for (size_t i = 0; i < v.size(); ++i) {
                 if (!v[i].is_number()) Fail(path, name, "colour parts must be numbers");
-                parts[i] = v[i].get<float>();
+                parts[i] = ReadFloat(v[i], path, name);
             }
             return {parts[0], parts[1], parts[2], parts[3]};
         }
@@ -278,16 +297,23 @@ private:
             return it->get<std::string>();
         };
         CallBinding call;
-        call.Target = ResolveObject(v.at("target"), path, name + ".target");
+        auto target = v.find("target");
+        if (target == v.end()) Fail(path, name + ".target", "missing (the object whose method is called)");
+        call.Target = ResolveObject(*target, path, name + ".target");
         call.TargetToken = call.Target->Token();
         call.Type = text("type");
         call.Method = text("method");
         if (auto arg = v.find("arg"); arg != v.end()) {
-            if (arg->is_number_integer())
+            if (arg->is_number_integer()) {
+                const bool fits = arg->is_number_unsigned()
+                                      ? arg->get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                      : arg->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                            arg->get<std::int64_t>() <= std::numeric_limits<int>::max();
+                if (!fits) Fail(path, name + ".arg", "expected a 32-bit integer");
                 call.Argument = Arg::OfInt(arg->get<int>());
-            else if (arg->is_number())
-                call.Argument = Arg::OfFloat(arg->get<double>());
-            else if (arg->is_string())
+            } else if (arg->is_number()) {
+                call.Argument = Arg::OfFloat(ReadFloat(*arg, path, name + ".arg"));
+            } else if (arg->is_string())
                 call.Argument = Arg::OfString(arg->get<std::string>());
             else
                 Fail(path, name + ".arg", "expected a number or a string");
@@ -295,7 +321,7 @@ private:
         const TypeDesc* type = TypeRegistry::Find(call.Type);
         if (!type) Fail(path, name + ".type", "unknown component type " + call.Type);
         if (!call.Target->GetComponent(*type))
-            Fail(path, name + ".target", v.at("target").get<std::string>() + " has no " + call.Type);
+            Fail(path, name + ".target", target->get<std::string>() + " has no " + call.Type);
         const MethodDesc* method = type->FindMethod(call.Method, call.Argument.Kind);
         if (!method) Fail(path, name + ".method", call.Type + " has no method " + call.Method);
         bool fits = method->Arg == call.Argument.Kind ||
@@ -352,16 +378,115 @@ std::string ReadFile(const std::string& file) {
     return text.str();
 }
 
-json Parse(const std::string& file, const std::string& text) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        size_t line =
-            1 + static_cast<size_t>(std::count(
-                    text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(e.byte, text.size())),
-                    '\n'));
-        throw SceneLoadError(file + ":" + std::to_string(line) + ": not valid JSON: " + e.what());
+// How deep objects, templates and values may nest (JSON levels; an object under another takes two).
+// The loader walks trees recursively, and no scene of ours comes near this.
+constexpr size_t kMaxNesting = 64;
+
+size_t LineAt(const std::string& text, size_t byte) {
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(byte, text.size()));
+    return 1 + static_cast<size_t>(std::count(text.begin(), end, '\n'));
+}
+
+// Builds the document through nlohmann's own DOM builder while keeping track of where it is (the
+// object names and the field being read), so that a number out of range, a syntax error or nesting
+// past the cap names the object path and the field. The parser itself does not recurse.
+class SceneParser {
+public:
+    SceneParser(const std::string& file, const std::string& text, json& out)
+        : file_(file), text_(text), dom_(out, true) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
+    bool string(std::string& v) {
+        if (!levels_.empty() && levels_.back().IsObject) {
+            Level& l = levels_.back();
+            if (l.Key == "name") l.Name = v;
+            if (l.Key == "type") l.Type = v;
+        }
+        return dom_.string(v);
     }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        Enter(true);
+        return dom_.start_object(n);
+    }
+    bool key(std::string& k) {
+        levels_.back().Key = k;
+        return dom_.key(k);
+    }
+    bool end_object() {
+        levels_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        Enter(false);
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        levels_.pop_back();
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t byte, const std::string&, const Exception& e) {
+        const std::string line = std::to_string(LineAt(text_, byte));
+        // 406: a number that does not fit a double, such as 1e400.
+        if (e.id == 406)
+            throw SceneLoadError(file_ + ": " + Where() + ": not a finite number (line " + line + ")");
+        throw SceneLoadError(file_ + ":" + line + ": not valid JSON: " + e.what() + Near());
+    }
+
+private:
+    struct Level {
+        bool IsObject = false;
+        std::string Key;   // the key being read, in an object
+        std::string Name;  // its "name", for an object of the scene
+        std::string Type;  // its "type", for a component
+    };
+
+    void Enter(bool isObject) {
+        if (levels_.size() >= kMaxNesting)
+            throw SceneLoadError(file_ + ": " + Where() + ": nested deeper than " +
+                                 std::to_string(kMaxNesting) + " levels");
+        levels_.push_back({isObject, {}, {}, {}});
+    }
+
+    // "/Canvas/Panel: Image.FillAmount": the named objects down to here, then the innermost field
+    // with its component's type.
+    [[nodiscard]] std::string Where() const {
+        std::string path;
+        for (const Level& l : levels_)
+            if (l.IsObject && !l.Name.empty()) path += "/" + l.Name;
+        std::string field;
+        for (auto l = levels_.rbegin(); l != levels_.rend(); ++l) {
+            if (!l->IsObject) continue;
+            field = l->Type.empty() ? l->Key : l->Type + "." + l->Key;
+            break;
+        }
+        if (path.empty()) path = "/";
+        return field.empty() ? path : path + ": " + field;
+    }
+
+    [[nodiscard]] std::string Near() const { return levels_.empty() ? "" : " (at " + Where() + ")"; }
+
+    const std::string& file_;
+    const std::string& text_;
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    std::vector<Level> levels_;
+};
+
+json Parse(const std::string& file, const std::string& text) {
+    json doc;
+    SceneParser parser(file, text, doc);
+    try {
+        json::sax_parse(text, &parser);
+    } catch (const json::exception& e) {
+        // The parser reports through parse_error; anything else is still this file's fault.
+        throw SceneLoadError(file + ": not valid JSON: " + e.what());
+    }
+    return doc;
 }
 
 void RegisterTree(GameObject& object, World& world) {
@@ -380,6 +505,16 @@ std::string SceneLoader::NameFromFile(const std::string& file) {
 
 std::unique_ptr<Scene> SceneLoader::Load(const std::string& file, const std::string& name, int buildIndex,
                                          World& world) {
+    // Every check above names what it refuses; one that slips through still names the file.
+    try {
+        return LoadChecked(file, name, buildIndex, world);
+    } catch (const json::exception& e) {
+        throw SceneLoadError(file + ": " + e.what());
+    }
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadChecked(const std::string& file, const std::string& name,
+                                                int buildIndex, World& world) {
     const json doc = Parse(file, ReadFile(file));
     if (!doc.is_object()) throw SceneLoadError(file + ": a scene file must be a JSON object");
     auto scene = std::make_unique<Scene>(name, buildIndex);

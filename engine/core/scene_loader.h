@@ -30,6 +30,7 @@ public:
 //                    "components": [ { "type": "Image", "enabled": true, "FillAmount": 0.5 } ],
 //                    "children": [ ... ] } ],
 //     "templates": { "Name": { object } } }
+// Objects, templates and values nest at most 64 JSON levels deep; numbers must fit a float.
 // Field values: numbers, booleans, strings, colours [r,g,b,a] or "#rrggbb[aa]", vectors [x,y,z],
 // references as object paths "/Canvas/MainPanel" (null for none), template names, arrays of these.
 class SceneLoader {
@@ -44,6 +45,10 @@ public:
     // Reads a field value written as text (scenario overrides): numbers, true/false, strings, paths.
     // Throws std::invalid_argument with the reason when the text does not fit the field.
     static Value ParseText(const FieldDesc& field, const std::string& text, const ObjectLookup& find);
+
+private:
+    static std::unique_ptr<Scene> LoadChecked(const std::string& file, const std::string& name,
+                                              int buildIndex, World& world);
 };
 
 }  // namespace engine
