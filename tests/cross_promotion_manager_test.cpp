@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -305,6 +307,269 @@ TEST_F(CrossPromotionTest, WidgetsWithoutAManagerGetOneWithoutLinksAndStayHidden
     EXPECT_EQ(engine::Log::Count("Link refused: empty link"), 2);
     EXPECT_FALSE(Find<CPIconAd>().AdImage->Enabled());
     EXPECT_EQ(&CrossPromotionManager::Instance(), &manager);
+}
+
+// A hostile feed server: every way a server (or whoever answers in its place) can misbehave,
+// while the menu runs with both feeds. Each case must end with the feeds settled, nothing opened
+// that is not a web or store page, and no frame held up by the network or by a picture.
+struct HostileCase {
+    const char* Name;
+    // Sets up the server's answers for "/icon.xml" and "/popup.xml" (and what they point at).
+    std::function<void(engine::HttpTestServer&)> Serve;
+    bool FeedsMayBeReady = false;  // the documents are good and only the store links are hostile
+};
+
+std::string RepeatedEntities(int levels) {
+    // The classic entity bomb: each entity ten of the one before it.
+    std::string doc = "<?xml version=\"1.0\"?><!DOCTYPE ads [<!ENTITY e0 \"lol\">";
+    for (int level = 1; level <= levels; ++level) {
+        doc += "<!ENTITY e" + std::to_string(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            doc += "&e" + std::to_string(level - 1) + ";";
+        doc += "\">";
+    }
+    return doc + "]><ads><ad><adstorelink>&e" + std::to_string(levels) + ";</adstorelink><adimagelink>&e" +
+           std::to_string(levels) + ";</adimagelink></ad></ads>";
+}
+
+std::string NoisyPicture(int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    std::uint32_t state = 99;
+    for (auto& byte : pixels) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return test_pictures::Png(width, height, 3, pixels);
+}
+
+void ServeBoth(engine::HttpTestServer& server, const engine::HttpTestServer::Response& response) {
+    server.Route("/icon.xml", response);
+    server.Route("/popup.xml", response);
+}
+
+void ServeBoth(engine::HttpTestServer& server, int status, const std::string& body) {
+    server.Route("/icon.xml", status, body, "application/xml");
+    server.Route("/popup.xml", status, body, "application/xml");
+}
+
+// Both feeds name one ad with this store link and this picture.
+void ServeAd(engine::HttpTestServer& server, const std::string& storeLink, const std::string& imageLink) {
+    ServeBoth(server, 200, "<ads>" + AdXml(storeLink, imageLink) + "</ads>");
+}
+
+engine::HttpTestServer::Response Redirect(const std::string& location) {
+    engine::HttpTestServer::Response response;
+    response.Status = 302;
+    response.Location = location;
+    return response;
+}
+
+const std::vector<HostileCase>& HostileCases() {
+    using Server = engine::HttpTestServer;
+    static const std::vector<HostileCase> cases = {
+        {"not found", [](Server& s) { ServeBoth(s, 404, "<ads/>"); }},
+        {"server error with a huge page", [](Server& s) { ServeBoth(s, 500, std::string(8 << 20, 'e')); }},
+        {"status out of range", [](Server& s) { ServeBoth(s, 999, "<ads/>"); }},
+        {"drip",
+         [](Server& s) {
+             Server::Response drip;
+             drip.Body = "<ads>" + AdXml("https://example.com/a", "x") + "</ads>";
+             drip.DripBytes = 1;
+             drip.DripSeconds = 0.3;
+             ServeBoth(s, drip);
+         }},
+        {"answer held back",
+         [](Server& s) {
+             ServeBoth(s, 200, "<ads/>");
+             s.Delay("/icon.xml", 30);
+             s.Delay("/popup.xml", 30);
+         }},
+        {"huge body, declared", [](Server& s) { ServeBoth(s, 200, std::string(64 << 20, '<')); }},
+        {"huge body, undeclared",
+         [](Server& s) {
+             Server::Response huge;
+             huge.Body = std::string(64 << 20, ' ');
+             huge.SendLength = false;
+             ServeBoth(s, huge);
+         }},
+        {"redirect loop",
+         [](Server& s) {
+             s.Route("/icon.xml", Redirect(s.BaseUrl() + "/popup.xml"));
+             s.Route("/popup.xml", Redirect(s.BaseUrl() + "/icon.xml"));
+         }},
+        {"redirect to a file", [](Server& s) { ServeBoth(s, Redirect("file:///etc/passwd")); }},
+        {"redirect to other schemes",
+         [](Server& s) {
+             s.Route("/icon.xml", Redirect("ftp://127.0.0.1:" + std::to_string(s.Port()) + "/icon.xml"));
+             s.Route("/popup.xml", Redirect("gopher://127.0.0.1:" + std::to_string(s.Port()) + "/x"));
+         }},
+        {"entity bomb", [](Server& s) { ServeBoth(s, 200, RepeatedEntities(9)); }},
+        {"external entity",
+         [](Server& s) {
+             ServeBoth(s, 200,
+                       "<?xml version=\"1.0\"?><!DOCTYPE ads [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                       "<ads><ad><adstorelink>&x;</adstorelink><adimagelink>&x;</adimagelink></ad></ads>");
+         }},
+        {"deep nesting",
+         [](Server& s) {
+             std::string doc;
+             for (int i = 0; i < 100000; ++i)
+                 doc += "<ad>";
+             ServeBoth(s, 200, doc);
+         }},
+        {"binary garbage",
+         [](Server& s) {
+             std::string garbage(4096, '\0');
+             for (std::size_t i = 0; i < garbage.size(); ++i)
+                 garbage[i] = static_cast<char>((i * 131) & 0xff);
+             ServeBoth(s, 200, garbage);
+         }},
+        {"picture bomb: small file, 4096 x 4096",
+         [](Server& s) {
+             s.Route("/bomb.png", 200,
+                     test_pictures::Png(4096, 4096, 1, std::vector<std::uint8_t>(4096 * 4096, 3)),
+                     "image/png");
+             ServeAd(s, "https://example.com/a", s.BaseUrl() + "/bomb.png");
+         }},
+        {"picture bomb: header of 60000 x 60000",
+         [](Server& s) {
+             s.Route("/bomb.png", 200, test_pictures::PngHeaderOnly(60000, 60000), "image/png");
+             ServeAd(s, "https://example.com/a", s.BaseUrl() + "/bomb.png");
+         }},
+        {"largest picture that may show",
+         [](Server& s) {
+             // Under the 8 MB download limit, so it must decode and show.
+             s.Route("/big.png", 200, NoisyPicture(1500, 1500), "image/png");
+             ServeAd(s, "https://example.com/a", s.BaseUrl() + "/big.png");
+         },
+         true},
+        {"picture that is a web page",
+         [](Server& s) {
+             s.Route("/page.png", 200, "<html>hello</html>", "image/png");
+             ServeAd(s, "https://example.com/a", s.BaseUrl() + "/page.png");
+         }},
+        {"picture redirected to a file",
+         [](Server& s) {
+             s.Route("/moved.png", Redirect("file:///etc/passwd"));
+             ServeAd(s, "https://example.com/a", s.BaseUrl() + "/moved.png");
+         }},
+        {"picture links outside the web",
+         [](Server& s) {
+             s.Route("/icon.xml", 200,
+                     "<ads>" + AdXml("https://example.com/a", "file:///etc/passwd") + "</ads>");
+             s.Route("/popup.xml", 200,
+                     "<ads>" + AdXml("https://example.com/a", "javascript:alert(1)") + "</ads>");
+         }},
+    };
+    return cases;
+}
+
+// Store links that must never be opened, each served as the one ad of both feeds.
+const std::vector<std::string>& HostileLinks() {
+    static const std::vector<std::string> links = {
+        "javascript:alert(1)",
+        "file:///etc/passwd",
+        "https:///etc/passwd",
+        "-https://example.com",
+        "https://example.com/a\xc2\xa0"
+        "b",
+        "https://example.com/\xe2\x80\xaegpj.exe",
+        "https://exa\xe2\x80\x8bmple.com/",
+        "https://example.com/\x1b[2J",
+        "intent://scan/#Intent;scheme=zxing;end",
+        "",
+    };
+    return links;
+}
+
+class HostileFeedServerTest : public CrossPromotionTest {
+protected:
+    // Runs the menu with both feeds at the server until they settle, keeping the longest frame. Its
+    // own client stands in for the platform's with limits short enough for a test, and is polled
+    // at each frame's start as the platform's is.
+    void RunMenu(const std::string& label) {
+        engine::HttpClientOptions options;
+        options.MaxTransferSeconds = 3;
+        options.LowSpeedSeconds = 2;
+        engine::HttpClient client(options);
+        PointFeedsAt("/icon.xml", "/popup.xml");
+        world->LoadSceneNow("MainMenu");
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!FeedsSettled() || client.ActiveCount() > 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << label << ": the feeds never settled";
+            const auto before = std::chrono::steady_clock::now();
+            client.Poll();
+            world->Frame(kFrame);
+            const double frame =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+            if (frame > longestFrame) {
+                longestFrame = frame;
+                longestCase = label;
+            }
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        world->Frame(kFrame);
+        // A click on each widget, whatever it shows: only a checked web or store link may open.
+        Find<CPIconAd>().OnAdClick();
+        Find<CPPopUpAd>().OnAdClick();
+        for (const std::string& line : engine::Log::Lines()) {
+            for (const char c : line)
+                ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20)
+                    << label << ": raw control byte in " << line;
+        }
+    }
+
+    double longestFrame = 0;
+    std::string longestCase;
+    int frames = 0;
+};
+
+TEST_F(HostileFeedServerTest, MisbehavingServersNeverHoldUpAFrameOrOpenALink) {
+    int tried = 0;
+    for (const HostileCase& c : HostileCases()) {
+        SCOPED_TRACE(c.Name);
+        NewRun();
+        server.Clear();
+        engine::Log::Clear();
+        engine::LinkOpener::Clear();
+        c.Serve(server);
+        RunMenu(c.Name);
+        if (HasFatalFailure()) return;
+        const CrossPromotionManager& manager = Find<CrossPromotionManager>();
+        if (!c.FeedsMayBeReady) {
+            EXPECT_FALSE(manager.IsIconAdReady());
+            EXPECT_FALSE(manager.IsPopUpAdReady());
+            EXPECT_TRUE(engine::LinkOpener::Opened().empty());
+        } else {
+            EXPECT_TRUE(manager.IsIconAdReady());
+            EXPECT_TRUE(manager.IsPopUpAdReady());
+        }
+        ++tried;
+    }
+    for (const std::string& link : HostileLinks()) {
+        SCOPED_TRACE(link);
+        NewRun();
+        server.Clear();
+        engine::Log::Clear();
+        engine::LinkOpener::Clear();
+        server.Route("/a.png", 200, Picture(), "image/png");
+        ServeAd(server, link, server.BaseUrl() + "/a.png");
+        RunMenu("store link " + link);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(Find<CrossPromotionManager>().IsIconAdReady())
+            << "the ad shows; only its link is refused";
+        EXPECT_TRUE(engine::LinkOpener::Opened().empty());
+        int refused = 0;
+        for (const std::string& line : engine::Log::Lines())
+            refused += line.starts_with("Link refused") ? 1 : 0;
+        EXPECT_EQ(refused, 2) << "the icon's click and the pop-up's";
+        ++tried;
+    }
+    std::printf("hostile feed server: %d cases, %d frames, longest frame %.2f ms (%s)\n", tried, frames,
+                longestFrame * 1000, longestCase.c_str());
+    // A loose bound: it catches a main loop that waits on the network or decodes a picture itself.
+    EXPECT_LT(longestFrame, 0.1) << longestCase;
 }
 
 TEST(CPPopUpAdFormat, SecondsAreWrittenAsAGeneralNumber) {
