@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 struct LogState {
-    std::vector<std::string> lines;
+    std::deque<std::string> lines;
     bool echo = true;
 };
 
@@ -20,11 +20,12 @@ LogState& State() {
 
 void Log::Write(std::string_view line) {
     auto& state = State();
+    if (state.lines.size() >= Log::kWindow) state.lines.pop_front();
     state.lines.emplace_back(line);
     if (state.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-const std::vector<std::string>& Log::Lines() {
+const std::deque<std::string>& Log::Lines() {
     return State().lines;
 }
 
