@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -16,6 +20,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/log.h"
@@ -96,6 +101,19 @@ public:
 
     // Closing then leaves the log as a crash would, instead of copying it into the file.
     void KeepLogOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
+    // The first column of the first row as text ("" when there is none).
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        std::string result;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(statement, 0);
+            if (text != nullptr) result = reinterpret_cast<const char*>(text);
+        }
+        sqlite3_finalize(statement);
+        return result;
+    }
 
     std::optional<long long> IntOnDisk(std::string_view key) {
         return Number("SELECT int_value FROM prefs WHERE key = ?", key);
@@ -749,6 +767,104 @@ TEST_F(SettingsStoreTest, InMemoryStoreKeepsValuesWithoutAFile) {
     EXPECT_FALSE(store.IsOpen());
     EXPECT_FALSE(store.HasKey("Name"));
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// The kill test's writer: a stand-in for the game buying, one purchase a frame, committing at each
+// frame's end as the engine does, and telling the parent over the pipe each frame it has committed.
+// Frame f sets the money to kKillStartMoney - 10 f, the truck key f % 6 to f, and a note whose
+// length and letter follow f, so that the parent can tell every commit on disk from its frame.
+constexpr int kKillStartMoney = 1000000;
+
+std::string NoteFor(int frame) {
+    return std::string(static_cast<std::size_t>(500 + (frame * 37) % 5000),
+                       static_cast<char>('a' + frame % 26));
+}
+
+[[noreturn]] void RunKilledWriter(const fs::path& file, int reportFd) {
+    Log::SetEcho(false);
+    SettingsStore store;
+    store.Open(file);
+    int frame = store.HasKey("KillFrame") ? store.GetInt("KillFrame") + 1 : 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (; std::chrono::steady_clock::now() < giveUp; ++frame) {
+        store.SetInt("KillFrame", frame);
+        store.SetInt("TotalMoney", kKillStartMoney - 10 * frame);
+        store.SetInt("TruckNo" + std::to_string(frame % 6), frame);
+        store.SetString("Notes", NoteFor(frame));
+        store.Commit();
+        if (store.HasPendingChanges()) continue;  // not committed: the frame is not reported
+        if (::write(reportFd, &frame, sizeof frame) != static_cast<ssize_t>(sizeof frame)) break;
+    }
+    ::_exit(0);
+}
+
+int EnvironmentCount(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    return std::max(1, std::atoi(text));
+}
+
+// Kills a writer with SIGKILL at random moments (inside Open and its recovery, mid-transaction,
+// between commits), each time on the file the last one left, with its log. After each kill the
+// file must pass SQLite's integrity check and hold the newest commit reported, whole.
+// HAULAGE_KILL_COUNT sets the number of kills (default 30), HAULAGE_KILL_SEED the moments.
+TEST_F(SettingsStoreTest, KilledWriterLosesNoCommitAndLeavesAHealthyFile) {
+    const int kills = EnvironmentCount("HAULAGE_KILL_COUNT", 30);
+    const unsigned seed = static_cast<unsigned>(EnvironmentCount("HAULAGE_KILL_SEED", 20261223));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMicros(0, 40000);
+    int known = -1;  // the newest frame any writer reported committed
+    int lost = 0;
+    int recoveries = 0;
+    for (int round = 0; round < kills; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            RunKilledWriter(file_, pipeEnds[1]);
+        }
+        ::close(pipeEnds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the writer was still running";
+        int reported = 0;
+        while (::read(pipeEnds[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported))
+            known = std::max(known, reported);
+        ::close(pipeEnds[0]);
+
+        if (fs::exists(dir_ / "settings.sqlite-wal")) ++recoveries;
+        RawDatabase raw(file_);
+        raw.KeepLogOnClose();  // the next writer must recover the log itself
+        ASSERT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
+        if (known < 0) continue;
+        const long long onDisk = raw.IntOnDisk("KillFrame").value_or(-1);
+        // The writer may die after a commit and before reporting it: one frame more is fine.
+        if (onDisk < known) ++lost;
+        ASSERT_GE(onDisk, known) << "a reported commit was lost";
+        ASSERT_LE(onDisk, known + 1);
+        const int frame = static_cast<int>(onDisk);
+        EXPECT_EQ(raw.IntOnDisk("TotalMoney"), kKillStartMoney - 10 * frame) << "half a commit";
+        EXPECT_EQ(raw.IntOnDisk("TruckNo" + std::to_string(frame % 6)), frame) << "half a commit";
+        EXPECT_EQ(raw.Text("SELECT str_value FROM prefs WHERE key = 'Notes'"), NoteFor(frame))
+            << "half a commit";
+        known = frame;
+    }
+    SettingsStore store;
+    store.Open(file_);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_TRUE(LinesContaining("Settings store").empty());
+    if (known >= 0) {
+        EXPECT_EQ(store.GetInt("KillFrame"), known);
+    }
+    std::printf(
+        "kill test: %d kills (seed %u), %d lost commits, %d left a log to recover, %d frames committed\n",
+        kills, seed, lost, recoveries, known + 1);
 }
 
 class ScopedEnv {
