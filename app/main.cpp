@@ -1,14 +1,17 @@
 // The game binary: runs the game in a window, or headless for a few seconds (printing what the
 // screen shows), or runs scenario scripts.
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/quick_start.h"
 #include "app/screen_report.h"
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
@@ -31,14 +34,88 @@ struct CommandLine {
     std::string iconFeed = "file:houseads/icon_feed.xml";
     std::string popUpFeed = "file:houseads/popup_feed.xml";
     std::vector<std::string> scenarios;
+    // Straight into a level.
+    std::optional<QuickStart> start;
+    bool modeGiven = false;
+    bool listTrucks = false;
+    bool listTrailers = false;
+    bool listLevels = false;
+    // For the window, once it exists; checked now so a mistake is reported at once.
+    std::optional<bool> fullscreen;
+    std::string screenSize;
+    std::optional<int> quality;
     std::string error;
 };
 
 void PrintUsage() {
     std::printf(
-        "usage: haulage [--headless] [--data-dir DIR] [--seconds N] [--icon-feed URL] [--popup-feed URL]\n"
-        "       haulage --scenario FILE...\n"
-        "       haulage --version\n");
+        "usage: haulage [options]\n"
+        "  --headless              run without a window for --seconds, then print what the screen shows\n"
+        "  --seconds N             how long a headless run lasts (default 5)\n"
+        "  --data-dir DIR          where the settings are kept (default $XDG_DATA_HOME/haulage)\n"
+        "  --icon-feed URL         the house-ad icon feed (http, https, or file: under assets/)\n"
+        "  --popup-feed URL        the house-ad pop-up feed\n"
+        "  --mode offroad|parking  start straight in a level of this mode, skipping the garage\n"
+        "  --level N               the level to start, 1 to 16 (default 1)\n"
+        "  --truck N               the truck to drive (default: the current one in the garage)\n"
+        "  --trailer N             the trailer to haul (default: the current one)\n"
+        "  --cargo N               the cargo, which fixes the reward (default: the last one chosen)\n"
+        "  --unlock-all            practice: every truck, trailer and level open; nothing is stored\n"
+        "  --list-trucks           the trucks with their prices and whether they are owned\n"
+        "  --list-trailers         the trailers, and the cargos with their rewards\n"
+        "  --list-levels           the levels of both modes, open or locked\n"
+        "  --fullscreen            the window fills the screen\n"
+        "  --windowed              the window is a window\n"
+        "  --screensize WxH        the window's size, e.g. 1280x720\n"
+        "  --quality 0|2|4         the graphics quality level\n"
+        "  --scenario FILE...      run acceptance scripts headless and report each\n"
+        "  --version               print the version\n"
+        "  --help                  print this list\n");
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool ValidScreenSize(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto w = ParseInt(text.substr(0, x));
+    const auto h = ParseInt(text.substr(x + 1));
+    return w && h && *w >= 320 && *h >= 240 && *w <= 16384 && *h <= 16384;
+}
+
+QuickStart& Start(CommandLine& cl) {
+    if (!cl.start) cl.start.emplace();
+    return *cl.start;
+}
+
+// The options that shape a quick start; a value that does not fit is refused at once.
+void ParseStartOption(CommandLine& cl, std::string_view arg, const std::string& text) {
+    if (arg == "--mode") {
+        if (text != "offroad" && text != "parking") cl.error = "--mode is offroad or parking, not " + text;
+        Start(cl).Offroad = text == "offroad";
+        cl.modeGiven = true;
+        return;
+    }
+    const auto number = ParseInt(text);
+    if (!number || *number < 0) {
+        cl.error = std::string(arg) + " needs a number, not " + text;
+        return;
+    }
+    if (arg == "--level") {
+        if (*number < 1 || *number > 16) cl.error = "--level is 1 to 16, not " + text;
+        Start(cl).Level = *number;
+    } else if (arg == "--truck") {
+        Start(cl).Truck = *number;
+    } else if (arg == "--trailer") {
+        Start(cl).Trailer = *number;
+    } else {
+        Start(cl).Cargo = *number;
+    }
 }
 
 CommandLine Parse(int argc, char** argv) {
@@ -70,6 +147,29 @@ CommandLine Parse(int argc, char** argv) {
             cl.seconds = std::strtod(text.c_str(), &end);
             if (text.empty() || *end != '\0' || cl.seconds < 0)
                 cl.error = "--seconds needs a number of seconds";
+        } else if (arg == "--mode" || arg == "--level" || arg == "--truck" || arg == "--trailer" ||
+                   arg == "--cargo") {
+            const std::string text = value();
+            if (cl.error.empty()) ParseStartOption(cl, arg, text);
+        } else if (arg == "--unlock-all") {
+            Start(cl).UnlockAll = true;
+        } else if (arg == "--list-trucks") {
+            cl.listTrucks = true;
+        } else if (arg == "--list-trailers") {
+            cl.listTrailers = true;
+        } else if (arg == "--list-levels") {
+            cl.listLevels = true;
+        } else if (arg == "--fullscreen" || arg == "--windowed") {
+            cl.fullscreen = arg == "--fullscreen";
+        } else if (arg == "--screensize") {
+            cl.screenSize = value();
+            if (cl.error.empty() && !ValidScreenSize(cl.screenSize))
+                cl.error = "--screensize is WIDTHxHEIGHT, e.g. 1280x720, not " + cl.screenSize;
+        } else if (arg == "--quality") {
+            const auto level = ParseInt(value());
+            if (cl.error.empty() && (!level || (*level != 0 && *level != 2 && *level != 4)))
+                cl.error = "--quality is 0, 2 or 4";
+            cl.quality = level;
         } else if (arg == "--scenario") {
             while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--")
                 cl.scenarios.push_back(argv[++i]);
@@ -77,7 +177,10 @@ CommandLine Parse(int argc, char** argv) {
         } else {
             cl.error = "unknown option " + std::string(arg);
         }
+        if (!cl.error.empty()) return cl;
     }
+    if (cl.start && !cl.modeGiven)
+        cl.error = "--level, --truck, --trailer, --cargo and --unlock-all need --mode";
     // Each scenario file runs on a fresh data folder of its own, so that one script's saved
     // settings never leak into the next; a folder given for all of them could not be honoured.
     if (cl.error.empty() && !cl.scenarios.empty() && !cl.dataDir.empty())
@@ -95,9 +198,24 @@ int RunHeadless(const CommandLine& cl) {
     session.GetWorld().AddOverride({"CrossPromotionManager", "IconAdXmlFileLink", cl.iconFeed});
     session.GetWorld().AddOverride({"CrossPromotionManager", "PopUpAdXmlFileLink", cl.popUpFeed});
     session.Launch();
-    engine::FramePacer pacer(session.GetPlatform().Http());
     const double step = 1.0 / 60.0;
-    for (double t = 0; t < cl.seconds && !engine::Application::QuitRequested(); t += step) {
+    // The menu's first frame restores the current truck and trailer that the lists and a quick
+    // start read.
+    session.Frame(step);
+    if (cl.listTrucks || cl.listTrailers || cl.listLevels) {
+        if (cl.listTrucks) PrintTrucks(session.GetWorld());
+        if (cl.listTrailers) PrintTrailers(session.GetWorld());
+        if (cl.listLevels) PrintLevels(session.GetWorld());
+        return 0;
+    }
+    if (cl.start) {
+        if (const std::string refused = StartLevel(session.GetWorld(), *cl.start); !refused.empty()) {
+            std::fprintf(stderr, "haulage: %s\n", refused.c_str());
+            return 2;
+        }
+    }
+    engine::FramePacer pacer(session.GetPlatform().Http());
+    for (double t = step; t < cl.seconds && !engine::Application::QuitRequested(); t += step) {
         session.Frame(step);
         pacer.AfterFrame(session.GetWorld().GetClock().RealTime());
     }
@@ -127,7 +245,8 @@ int main(int argc, char** argv) {
             engine::ScenarioRunner runner(game::ResetGameState, std::cout);
             return runner.RunAll(cl.scenarios);
         }
-        if (!cl.headless)
+        const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;
+        if (!cl.headless && !listing)
             std::printf(
                 "The game window is not built yet: running the menu headless for %g seconds instead.\n",
                 cl.seconds);

@@ -1,0 +1,153 @@
+#include "app/quick_start.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/widgets.h"
+#include "game/ads/ads_manager.h"
+#include "game/menu/all_trailer_cargo.h"
+#include "game/menu/main_ui.h"
+#include "game/state/settings_keys.h"
+#include "game/state/trucks.h"
+
+namespace {
+
+constexpr int kLevels = 16;
+constexpr const char* kDrivingScene = "Playground";
+
+// A cargo button of the menu: the bindings that choose cargo `index` and its reward.
+struct CargoChoice {
+    const engine::Button* Button = nullptr;
+    int Reward = 0;
+    std::string Label;
+};
+
+std::vector<CargoChoice> CargoChoices(const engine::World& world) {
+    std::vector<CargoChoice> choices;
+    world.ForEachObject([&](engine::GameObject& o) {
+        const auto* button = o.GetComponent<engine::Button>();
+        if (!button) return;
+        int cargo = -1;
+        int reward = 0;
+        for (const engine::CallBinding& b : button->OnClick) {
+            if (b.Method == "OnSelectTrailerCargo") cargo = b.Argument.Int;
+            if (b.Method == "CargoReward") reward = b.Argument.Int;
+        }
+        if (cargo < 0) return;
+        if (static_cast<size_t>(cargo) >= choices.size()) choices.resize(static_cast<size_t>(cargo) + 1);
+        const engine::GameObject* label = o.FindChild("Label");
+        const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+        choices[static_cast<size_t>(cargo)] = {button, reward, text ? text->Value : std::string()};
+    });
+    return choices;
+}
+
+game::MainUI& Menu(engine::World& world) {
+    auto* menu = world.FindObjectOfType<game::MainUI>();
+    if (!menu) throw std::runtime_error("the menu scene has no MainUI");
+    return *menu;
+}
+
+bool Owned(const engine::SettingsStore& store, const std::string& key, int index) {
+    return index == 0 || store.GetInt(key) == index;
+}
+
+int OpenLevels(const engine::SettingsStore& store, bool offroad) {
+    const int completed =
+        store.GetInt(offroad ? game::keys::LevelCompleteT : game::keys::ParkingLevelCompleted);
+    return completed + 1 < kLevels ? completed + 1 : kLevels;
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
+std::string CheckVehicle(const char* what, int index, int count, bool owned, bool unlockAll) {
+    if (index < 0 || index >= count)
+        return std::string("there is no ") + what + " " + std::to_string(index) + " (the garage has 0 to " +
+               std::to_string(count - 1) + ")";
+    if (!owned && !unlockAll)
+        return std::string(what) + " " + std::to_string(index) +
+               " is not bought yet: buy it in the garage, or practise with --unlock-all";
+    return {};
+}
+
+}  // namespace
+
+std::string StartLevel(engine::World& world, const QuickStart& start) {
+    game::MainUI& menu = Menu(world);
+    const engine::SettingsStore& store = world.Store();
+    const int truck = start.Truck.value_or(game::MainUI::TruckShowing);
+    const int trailer = start.Trailer.value_or(game::MainUI::TrailerShowing);
+    const int cargo = start.Cargo.value_or(game::AllTrailerCargo::SelectedCargo);
+    if (start.Level < 1 || start.Level > kLevels)
+        return "there is no level " + std::to_string(start.Level) + " (levels 1 to 16)";
+    std::string error = CheckVehicle("truck", truck, static_cast<int>(menu.Trucks.size()),
+                                     Owned(store, game::TruckKey(truck), truck), start.UnlockAll);
+    if (error.empty() && !game::TakesNoTrailer(truck))
+        error = CheckVehicle("trailer", trailer, static_cast<int>(menu.TruckTrailers.size()),
+                             Owned(store, game::TrailerKey(trailer), trailer), start.UnlockAll);
+    if (!error.empty()) return error;
+    const std::vector<CargoChoice> cargos = CargoChoices(world);
+    if (cargo < 0 || cargo >= static_cast<int>(cargos.size()) || !cargos[static_cast<size_t>(cargo)].Button)
+        return "there is no cargo " + std::to_string(cargo);
+    if (!start.UnlockAll && start.Level > OpenLevels(store, start.Offroad))
+        return "level " + std::to_string(start.Level) + " is locked: complete level " +
+               std::to_string(start.Level - 1) + " first, or practise with --unlock-all";
+
+    game::MainUI::TruckShowing = truck;
+    game::MainUI::TrailerShowing = trailer;
+    // The cargo button's own bindings choose the cargo and its reward, as a press would.
+    for (const engine::CallBinding& b : cargos[static_cast<size_t>(cargo)].Button->OnClick)
+        if (b.Method == "OnSelectTrailerCargo" || b.Method == "CargoReward") (void)b.Invoke();
+    menu.OnButtonClick(start.Offroad ? "OffroadeMode" : "ParkingMode");
+    game::MainUI::LevelToPlay = start.Level;
+    game::AdsManager::Instance().ShowInterstitial();
+    world.LoadScene(kDrivingScene);
+    return {};
+}
+
+void PrintTrucks(engine::World& world) {
+    game::MainUI& menu = Menu(world);
+    const engine::SettingsStore& store = world.Store();
+    for (size_t i = 0; i < menu.Trucks.size(); ++i) {
+        const int index = static_cast<int>(i);
+        std::string name = "Truck " + std::to_string(index);
+        if (i < menu.TruckSpecs.size() && menu.TruckSpecs[i])
+            if (const engine::GameObject* label = menu.TruckSpecs[i]->FindChild("Name"))
+                if (const auto* text = label->GetComponent<engine::Text>()) name = text->Value;
+        std::printf("truck %d  %-14s price %6d  %s%s\n", index, name.c_str(), menu.TruckPrice * index,
+                    Owned(store, game::TruckKey(index), index) ? "owned" : "for sale",
+                    game::TakesNoTrailer(index) ? "  (drives solo)" : "");
+    }
+}
+
+void PrintTrailers(engine::World& world) {
+    game::MainUI& menu = Menu(world);
+    const engine::SettingsStore& store = world.Store();
+    for (size_t i = 0; i < menu.TruckTrailers.size(); ++i) {
+        const int index = static_cast<int>(i);
+        std::printf("trailer %d  price %6d  %s\n", index, menu.TrailerPrice * index,
+                    Owned(store, game::TrailerKey(index), index) ? "owned" : "for sale");
+    }
+    const std::vector<CargoChoice> cargos = CargoChoices(world);
+    for (size_t i = 0; i < cargos.size(); ++i)
+        std::printf("cargo %zu  %s  reward %d\n", i, OneLine(cargos[i].Label).c_str(), cargos[i].Reward);
+}
+
+void PrintLevels(engine::World& world) {
+    const engine::SettingsStore& store = world.Store();
+    for (bool offroad : {true, false}) {
+        const int open = OpenLevels(store, offroad);
+        std::printf("%s:", offroad ? "offroad" : "parking");
+        for (int level = 1; level <= kLevels; ++level)
+            std::printf(" %d%s", level, level <= open ? "" : "(locked)");
+        std::printf("\n");
+    }
+}
