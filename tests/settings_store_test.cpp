@@ -482,6 +482,9 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
         const fs::path wal = dir_ / "settings.sqlite-wal";
         const bool hasWal = fs::exists(wal);
         const std::string walBytes = hasWal ? ReadBytes(wal) : std::string();
+        const fs::path shm = dir_ / "settings.sqlite-shm";
+        const bool hasShm = fs::exists(shm);
+        const std::string shmBytes = hasShm ? ReadBytes(shm) : std::string();
 
         SettingsStore store;
         store.Open(file_);
@@ -494,6 +497,12 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
         EXPECT_TRUE(ReadBytes(moved[0]) == badBytes) << "the moved file keeps every byte";
         if (hasWal) {
             EXPECT_TRUE(ReadBytes(moved[0].string() + "-wal") == walBytes) << "its log keeps every byte";
+        }
+        if (hasShm) {
+            EXPECT_TRUE(ReadBytes(moved[0].string() + "-shm") == shmBytes)
+                << "its log's index keeps every byte";
+        } else {
+            EXPECT_FALSE(fs::exists(moved[0].string() + "-shm")) << "no index is made up for it";
         }
         const auto lines = LinesContaining("Settings store");
         ASSERT_EQ(lines.size(), 1u);
