@@ -18,9 +18,13 @@ namespace engine {
 // once; Commit() (called by the engine once at the end of each frame) writes that frame's changes
 // to the SQLite file in one transaction, all or none.
 //
-// A file that is not a usable settings database is never opened half-way or overwritten: it is
-// moved aside under a new name (its bytes kept), one log line says so, and the store starts
-// empty on a fresh file. When no file can be used at all the store keeps working in memory only.
+// A file that is not a usable settings database (damaged, or not the game's by its application id,
+// or with another program's log beside it) is never opened half-way or overwritten: it is moved
+// aside under a new name with its log files, every byte kept, one escaped log line names the full
+// paths, and the store starts empty on a fresh file. A file that cannot be used at all (locked,
+// unreadable, not a regular file: a FIFO would block the start for ever) is left alone and the
+// store keeps working in memory only. A file without an id that holds only the game's table was
+// written before files were stamped: it is kept and stamped.
 class SettingsStore {
 public:
     static constexpr std::string_view DefaultFileName = "settings.sqlite";
