@@ -238,9 +238,12 @@ TEST(HttpClient, LinksAreTrimmedAndTheirSchemeIsCaseInsensitive) {
     server.Route("/ok", 200, "fine");
     HttpClient client;
     const std::string port = std::to_string(server.Port());
-    for (const std::string& link :
-         {"HTTP://127.0.0.1:" + port + "/ok", "\n    " + server.BaseUrl() + "/ok\n  ",
-          "\t" + server.BaseUrl() + "/ok\r\n"}) {
+    // Built with append: g++ 12's -Wrestrict misreads "literal" + string at -O3.
+    const std::string base = server.BaseUrl() + "/ok";
+    const std::vector<std::string> links = {std::string("HTTP://127.0.0.1:").append(port).append("/ok"),
+                                            std::string("\n    ").append(base).append("\n  "),
+                                            std::string("\t").append(base).append("\r\n")};
+    for (const std::string& link : links) {
         const auto request = client.GetText(link);
         ASSERT_TRUE(PollUntilDone(client, *request));
         EXPECT_EQ(request->Result(), HttpResult::Done) << request->Error();

@@ -1,5 +1,6 @@
 #include "engine/app/resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -21,13 +22,25 @@ fs::path InstalledRoot() {
     return exe.parent_path().parent_path() / "share" / "haulage";
 }
 
+// Only a binary of the build tree itself may fall back on the sources: an installed or copied one
+// must find its own files, or say where it looked.
+bool InBuildTree() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return true;
+    const fs::path build = fs::weakly_canonical(HAULAGE_BUILD_DIR, ec);
+    if (ec) return false;
+    const auto [end, rest] = std::mismatch(build.begin(), build.end(), exe.begin(), exe.end());
+    return end == build.end();
+}
+
 }  // namespace
 
 std::vector<fs::path> Resources::Candidates() {
     std::vector<fs::path> places;
     if (const char* root = std::getenv("HAULAGE_ROOT"); root && *root) places.emplace_back(root);
     if (fs::path installed = InstalledRoot(); !installed.empty()) places.push_back(installed);
-    places.emplace_back(HAULAGE_SOURCE_DIR);
+    if (InBuildTree()) places.emplace_back(HAULAGE_SOURCE_DIR);
     return places;
 }
 

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// Where the game's files (scenes/, assets/) are found: the first of $HAULAGE_ROOT, the installed
-// share/haulage beside the binary's bin/, and the source tree of an uninstalled build that holds
-// scenes/build.json.
+// Where the game's files (scenes/, assets/) are found: the first that holds scenes/build.json of
+// $HAULAGE_ROOT, the installed share/haulage beside the binary's bin/, and, for a binary of the build
+// tree itself, the source tree it was built from.
 struct Resources {
     // Throws std::runtime_error naming every place looked in when none holds the game's files.
     [[nodiscard]] static std::filesystem::path Root();

@@ -45,7 +45,10 @@ fs::path FreeAsideName(const fs::path& file) {
     fs::path base = WithSuffix(file, ".corrupt-" + TimeStamp());
     fs::path candidate = base;
     for (int counter = 2; Exists(candidate); ++counter) {
-        candidate = WithSuffix(base, "-" + std::to_string(counter));
+        // Appended rather than "-" + number: g++ 12's -Wrestrict misreads that pattern at -O3.
+        std::string suffix = "-";
+        suffix += std::to_string(counter);
+        candidate = WithSuffix(base, suffix);
     }
     return candidate;
 }
