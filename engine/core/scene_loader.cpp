@@ -505,17 +505,22 @@ std::string SceneLoader::NameFromFile(const std::string& file) {
 
 std::unique_ptr<Scene> SceneLoader::Load(const std::string& file, const std::string& name, int buildIndex,
                                          World& world) {
+    return LoadText(file, ReadFile(file), name, buildIndex, world);
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& file, const std::string& text,
+                                             const std::string& name, int buildIndex, World& world) {
     // Every check above names what it refuses; one that slips through still names the file.
     try {
-        return LoadChecked(file, name, buildIndex, world);
+        return LoadChecked(file, text, name, buildIndex, world);
     } catch (const json::exception& e) {
         throw SceneLoadError(file + ": " + e.what());
     }
 }
 
-std::unique_ptr<Scene> SceneLoader::LoadChecked(const std::string& file, const std::string& name,
-                                                int buildIndex, World& world) {
-    const json doc = Parse(file, ReadFile(file));
+std::unique_ptr<Scene> SceneLoader::LoadChecked(const std::string& file, const std::string& text,
+                                                const std::string& name, int buildIndex, World& world) {
+    const json doc = Parse(file, text);
     if (!doc.is_object()) throw SceneLoadError(file + ": a scene file must be a JSON object");
     auto scene = std::make_unique<Scene>(name, buildIndex);
     for (const auto& [key, value] : doc.items()) {

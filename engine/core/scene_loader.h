@@ -37,6 +37,9 @@ class SceneLoader {
 public:
     static std::unique_ptr<Scene> Load(const std::string& file, const std::string& name, int buildIndex,
                                        World& world);
+    // The same from a file's text already read; `file` names it in errors and templates.
+    static std::unique_ptr<Scene> LoadText(const std::string& file, const std::string& text,
+                                           const std::string& name, int buildIndex, World& world);
     // A copy of the template, attached under `parent` (or as a root of `scene`) but not yet woken.
     static GameObject* BuildTemplate(const SceneTemplate& tmpl, Scene& scene, GameObject* parent,
                                      World& world);
@@ -47,8 +50,8 @@ public:
     static Value ParseText(const FieldDesc& field, const std::string& text, const ObjectLookup& find);
 
 private:
-    static std::unique_ptr<Scene> LoadChecked(const std::string& file, const std::string& name,
-                                              int buildIndex, World& world);
+    static std::unique_ptr<Scene> LoadChecked(const std::string& file, const std::string& text,
+                                              const std::string& name, int buildIndex, World& world);
 };
 
 }  // namespace engine
