@@ -471,8 +471,7 @@ const std::vector<std::string>& HostileLinks() {
         "file:///etc/passwd",
         "https:///etc/passwd",
         "-https://example.com",
-        "https://example.com/a\xc2\xa0"
-        "b",
+        "https://example.com/a\xc2\xa0/b",
         "https://example.com/\xe2\x80\xaegpj.exe",
         "https://exa\xe2\x80\x8bmple.com/",
         "https://example.com/\x1b[2J",

@@ -93,9 +93,7 @@ TEST_F(LinkOpenerTest, RefusesEverythingElseWithOneLogLineEach) {
         {"https://example.com/\xc3", "holds spaces or control characters"},
         {"https://example.com/\xc0\xaf", "holds spaces or control characters"},  // overlong '/'
         // Spaces and formatting characters outside ASCII: they hide or reorder what the player sees.
-        {"https://example.com/a\xc2\xa0"
-         "b",
-         "holds spaces or control characters"},                                       // no-break space
+        {"https://example.com/a\xc2\xa0/b", "holds spaces or control characters"},    // no-break space
         {"https://example.com/\xe1\x9a\x80/", "holds spaces or control characters"},  // ogham space
         {"https://example.com/\xe2\x80\x83/", "holds spaces or control characters"},  // em space
         {"https://example.com/\xe2\x80\xa8/", "holds spaces or control characters"},  // line separator
