@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,11 @@ public:
         if (DestroyHook) DestroyHook(*this);
     }
 
-    static void Describe(TypeInfo<LifeProbe>& t) { t.Field("SwitchOn", &LifeProbe::SwitchOn); }
+    void Explode() { throw std::runtime_error("boom"); }
+
+    static void Describe(TypeInfo<LifeProbe>& t) {
+        t.Field("SwitchOn", &LifeProbe::SwitchOn).Method("Explode", &LifeProbe::Explode);
+    }
 };
 
 // Keeps one copy across scene loads: a later copy finding the survivor removes its own object.
@@ -684,6 +689,23 @@ TEST_F(Lifecycle, LaterSceneRequestInAFrameWins) {
     Frames(1);
     EXPECT_EQ(world.ActiveScene()->Name(), "B");
     EXPECT_EQ(world.ActiveScene()->BuildIndex(), 1);
+}
+
+// A binding (a button's click, a trailer's hitch) calls game code: its failure is logged with the
+// component type, the method and the target, and the caller goes on.
+TEST_F(Lifecycle, AThrowingBindingIsLoggedWithItsTarget) {
+    GameObject* target = Probed("Target");
+    Probed("Child", target);
+    engine::CallBinding call;
+    call.Target = target->FindChild("Child");
+    call.TargetToken = call.Target->Token();
+    call.Type = "LifeProbe";
+    call.Method = "Explode";
+    bool called = false;
+    EXPECT_NO_THROW(called = call.Invoke());
+    EXPECT_TRUE(called);
+    ASSERT_FALSE(engine::Log::Lines().empty());
+    EXPECT_EQ(engine::Log::Lines().back(), "Call LifeProbe.Explode on /Target/Child failed: boom");
 }
 
 }  // namespace
