@@ -1,7 +1,9 @@
 // The game binary: runs the game in a window, or headless for a few seconds (printing what the
 // screen shows), or runs scenario scripts.
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/quick_start.h"
@@ -16,8 +19,10 @@
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
 #include "engine/app/frame_pacer.h"
+#include "engine/app/game_window.h"
 #include "engine/app/log.h"
 #include "engine/app/platform.h"
+#include "engine/app/window_renderer.h"
 #include "engine/core/world.h"
 #include "engine/scenario/scenario_runner.h"
 #include "game/state/game_state.h"
@@ -29,6 +34,9 @@ struct CommandLine {
     bool version = false;
     bool help = false;
     double seconds = 5;
+    bool secondsGiven = false;
+    // A window run saves its last frame here (it then ends after --seconds).
+    std::string screenshot;
     std::string dataDir;
     // House-ad feed documents; the bundled demo feed shows house ads without a network.
     std::string iconFeed = "file:houseads/icon_feed.xml";
@@ -40,7 +48,6 @@ struct CommandLine {
     bool listTrucks = false;
     bool listTrailers = false;
     bool listLevels = false;
-    // For the window, once it exists; checked now so a mistake is reported at once.
     std::optional<bool> fullscreen;
     std::string screenSize;
     std::optional<int> quality;
@@ -51,7 +58,8 @@ void PrintUsage() {
     std::printf(
         "usage: haulage [options]\n"
         "  --headless              run without a window for --seconds, then print what the screen shows\n"
-        "  --seconds N             how long a headless run lasts (default 5)\n"
+        "  --seconds N             how long a headless run lasts (default 5); a window closes after N\n"
+        "  --screenshot FILE       a window run saves its last frame as a PNG file (ends after --seconds)\n"
         "  --data-dir DIR          where the settings are kept (default $XDG_DATA_HOME/haulage)\n"
         "  --icon-feed URL         the house-ad icon feed (http, https, or file: under assets/)\n"
         "  --popup-feed URL        the house-ad pop-up feed\n"
@@ -145,8 +153,11 @@ CommandLine Parse(int argc, char** argv) {
             std::string text = value();
             char* end = nullptr;
             cl.seconds = std::strtod(text.c_str(), &end);
+            cl.secondsGiven = true;
             if (text.empty() || *end != '\0' || cl.seconds < 0)
                 cl.error = "--seconds needs a number of seconds";
+        } else if (arg == "--screenshot") {
+            cl.screenshot = value();
         } else if (arg == "--mode" || arg == "--level" || arg == "--truck" || arg == "--trailer" ||
                    arg == "--cargo") {
             const std::string text = value();
@@ -189,19 +200,22 @@ CommandLine Parse(int argc, char** argv) {
     return cl;
 }
 
-int RunHeadless(const CommandLine& cl) {
+engine::AppOptions SessionOptions(const CommandLine& cl) {
     engine::AppOptions options;
     options.DataDir = cl.dataDir;
     game::ResetGameState();
-    engine::AppSession session(options);
+    return options;
+}
+
+// Builds the menu and runs its first frame, which restores the current truck and trailer that the
+// lists and a quick start read; then the lists or the quick start. An exit status when the run is
+// over already, else nothing.
+std::optional<int> Begin(engine::AppSession& session, const CommandLine& cl, double firstStep) {
     // The feeds are given to the manager as the menu scene is built, before it starts downloading.
     session.GetWorld().AddOverride({"CrossPromotionManager", "IconAdXmlFileLink", cl.iconFeed});
     session.GetWorld().AddOverride({"CrossPromotionManager", "PopUpAdXmlFileLink", cl.popUpFeed});
     session.Launch();
-    const double step = 1.0 / 60.0;
-    // The menu's first frame restores the current truck and trailer that the lists and a quick
-    // start read.
-    session.Frame(step);
+    session.Frame(firstStep);
     if (cl.listTrucks || cl.listTrailers || cl.listLevels) {
         if (cl.listTrucks) PrintTrucks(session.GetWorld());
         if (cl.listTrailers) PrintTrailers(session.GetWorld());
@@ -214,12 +228,72 @@ int RunHeadless(const CommandLine& cl) {
             return 2;
         }
     }
+    return std::nullopt;
+}
+
+int RunHeadless(const CommandLine& cl) {
+    engine::AppSession session(SessionOptions(cl));
+    const double step = 1.0 / 60.0;
+    if (const auto status = Begin(session, cl, step)) return *status;
     engine::FramePacer pacer(session.GetPlatform().Http());
     for (double t = step; t < cl.seconds && !engine::Application::QuitRequested(); t += step) {
         session.Frame(step);
         pacer.AfterFrame(session.GetWorld().GetClock().RealTime());
     }
     PrintScreenReport(session.GetWorld());
+    return 0;
+}
+
+engine::WindowOptions WindowOptionsFor(const CommandLine& cl) {
+    engine::WindowOptions options;
+    if (const size_t x = cl.screenSize.find('x'); x != std::string::npos) {
+        options.Width = ParseInt(cl.screenSize.substr(0, x)).value_or(options.Width);
+        options.Height = ParseInt(cl.screenSize.substr(x + 1)).value_or(options.Height);
+    }
+    options.Fullscreen = cl.fullscreen.value_or(false);
+    // The window's samples are chosen as it opens; the top quality draws with them.
+    options.Samples = cl.quality.value_or(0) >= 4 ? 4 : 0;
+    return options;
+}
+
+// A frame longer than this (a stall, a debugger) counts as this long: the game slows down for it
+// instead of running a burst of physics steps that would make the next frame longer still.
+constexpr double kLongestFrame = 0.1;
+// With vsync in effect the swap waits for the display; without it (or with a display that only
+// says so) frames are held to this rate, so a fast machine does not spin.
+constexpr double kShortestFrame = 1.0 / 240.0;
+
+int RunWindowed(const CommandLine& cl) {
+    engine::AppSession session(SessionOptions(cl));
+    engine::GameWindow window(WindowOptionsFor(cl));
+    engine::WindowRenderer renderer(session.GetWorld(), window);
+    renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
+    renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
+    if (const auto status = Begin(session, cl, 0)) return *status;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double runTime = 0;
+    while (!engine::Application::QuitRequested() && window.PumpEvents()) {
+        const auto start = Clock::now();
+        const double step = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
+        last = start;
+        session.Frame(step);
+        runTime += step;
+        if (cl.secondsGiven || !cl.screenshot.empty()) {
+            if (runTime >= cl.seconds) {
+                if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {
+                    std::fprintf(stderr, "haulage: the screenshot %s cannot be written\n",
+                                 cl.screenshot.c_str());
+                    return 1;
+                }
+                return 0;
+            }
+        }
+        window.Swap();
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(kShortestFrame)));
+    }
     return 0;
 }
 
@@ -246,11 +320,8 @@ int main(int argc, char** argv) {
             return runner.RunAll(cl.scenarios);
         }
         const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;
-        if (!cl.headless && !listing)
-            std::printf(
-                "The game window is not built yet: running the menu headless for %g seconds instead.\n",
-                cl.seconds);
-        return RunHeadless(cl);
+        if (cl.headless || listing) return RunHeadless(cl);
+        return RunWindowed(cl);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "haulage: %s\n", e.what());
         return 1;

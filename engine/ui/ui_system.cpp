@@ -20,9 +20,17 @@ bool IsRaycastTarget(const GameObject& o) {
     return false;
 }
 
-// Canvases in drawing order: by sort order, then scene order (stable).
-std::vector<const Canvas*> CanvasesInDrawOrder(const World& world) {
-    std::vector<const Canvas*> canvases;
+void FindTopmost(const GameObject& o, float x, float y, const GameObject*& hit) {
+    if (!o.ActiveInHierarchy()) return;
+    if (IsRaycastTarget(o) && WidgetRect(o).Contains(x, y)) hit = &o;
+    for (const auto& child : o.Children())
+        FindTopmost(*child, x, y, hit);
+}
+
+}  // namespace
+
+void CanvasesInDrawOrder(const World& world, std::vector<const Canvas*>& canvases) {
+    canvases.clear();
     world.ForEachObject([&](GameObject& o) {
         if (!o.ActiveInHierarchy()) return;
         const Canvas* canvas = o.GetComponent<Canvas>();
@@ -33,21 +41,13 @@ std::vector<const Canvas*> CanvasesInDrawOrder(const World& world) {
     });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
-    return canvases;
 }
-
-void FindTopmost(const GameObject& o, float x, float y, const GameObject*& hit) {
-    if (!o.ActiveInHierarchy()) return;
-    if (IsRaycastTarget(o) && WidgetRect(o).Contains(x, y)) hit = &o;
-    for (const auto& child : o.Children())
-        FindTopmost(*child, x, y, hit);
-}
-
-}  // namespace
 
 GameObject* UiSystem::HitTest(float x, float y) const {
     const GameObject* hit = nullptr;
-    for (const Canvas* canvas : CanvasesInDrawOrder(world_))
+    std::vector<const Canvas*> canvases;
+    CanvasesInDrawOrder(world_, canvases);
+    for (const Canvas* canvas : canvases)
         FindTopmost(canvas->Owner(), x, y, hit);
     return const_cast<GameObject*>(hit);
 }

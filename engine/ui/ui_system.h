@@ -1,13 +1,20 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/frame_system.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 
 class Button;
+class Canvas;
 class GameObject;
 class World;
+
+// The canvases active in the scene in drawing order (by sort order, then scene order; later is on
+// top), into a list the caller keeps between frames. Hit testing and drawing agree through it.
+void CanvasesInDrawOrder(const World& world, std::vector<const Canvas*>& canvases);
 
 // Turns pointer input into button clicks: a press and a release over the same button is a click,
 // taken by the topmost raycast target under the pointer.

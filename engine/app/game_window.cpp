@@ -1,0 +1,160 @@
+#include "engine/app/game_window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/app/input.h"
+#include "engine/app/log.h"
+#include "engine/app/screen.h"
+#include "engine/vehicle/driving_input.h"
+
+namespace engine {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+SDL_Window* CreateWindow(const WindowOptions& o, int samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow(o.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.Width,
+                            o.Height, flags);
+}
+
+int PointerButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+float Trigger(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+    return static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.Fullscreen) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) Fail("SDL cannot start its video");
+    window_ = CreateWindow(options, options.Samples);
+    if (!window_ && options.Samples > 1) {
+        Log::Write("window: no multisampled mode on this display, drawing without");
+        window_ = CreateWindow(options, 0);
+    }
+    if (!window_) {
+        SDL_Quit();
+        Fail("no window can be opened");
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        Fail("no OpenGL 3.3 context can be made");
+    }
+    SDL_GL_SetSwapInterval(options.Vsync ? 1 : 0);
+    Resized();
+}
+
+GameWindow::~GameWindow() {
+    if (controller_) SDL_GameControllerClose(controller_);
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void GameWindow::Resized() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Screen::SetSize(static_cast<float>(w), static_cast<float>(h));
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+}
+
+void GameWindow::OpenController(int index) {
+    if (controller_ || !SDL_IsGameController(index)) return;
+    controller_ = SDL_GameControllerOpen(index);
+}
+
+void GameWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Resized();
+}
+
+bool GameWindow::PumpEvents() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                Input::QueuePointer({PointerButton(e.button.button),
+                                     e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                                     static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                Input::QueuePointer(
+                    {0, PointerAction::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    Input::QueueKeyDown(Key::Escape);
+                else if (e.key.keysym.sym == SDLK_h)
+                    DrivingInput::PressHitch();
+                else if (e.key.keysym.sym == SDLK_F11)
+                    ToggleFullscreen();
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controller_ &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+                    SDL_GameControllerClose(controller_);
+                    controller_ = nullptr;
+                    DrivingInput::SetGamepad({});
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    DrivingInput::SetKeys({k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W], k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S],
+                           k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A],
+                           k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D], k[SDL_SCANCODE_SPACE] != 0});
+    if (controller_)
+        DrivingInput::SetGamepad({Trigger(controller_, SDL_CONTROLLER_AXIS_LEFTX),
+                                  Trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
+                                  Trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
+                                  SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0});
+    return open;
+}
+
+void GameWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine

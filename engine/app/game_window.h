@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+struct _SDL_GameController;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string Title = "Haulage";
+    int Width = 1280;  // window pixels
+    int Height = 720;
+    bool Fullscreen = false;
+    // Samples per pixel; 0 or 1 for none. A display that has no such mode gets a window without.
+    int Samples = 0;
+    bool Vsync = true;
+};
+
+// The SDL window with its OpenGL 3.3 core context, and the player's devices. Each frame's events
+// become the engine's input before the frame runs: pointer presses, moves and releases (touch comes
+// as the mouse) to Input, Escape as the back key, H as the hitch, the held driving keys (arrows or
+// WASD, space) and the first game controller to DrivingInput, and the window's size to Screen.
+class GameWindow {
+public:
+    // Throws std::runtime_error with SDL's reason when no window or context can be made.
+    explicit GameWindow(const WindowOptions& options);
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow();
+
+    // Takes every pending event; false once the player has closed the window.
+    bool PumpEvents();
+    void Swap();
+    void ToggleFullscreen();
+
+    // The GL drawable's size in pixels (larger than the window on a high-density screen).
+    [[nodiscard]] int DrawableWidth() const noexcept { return drawableWidth_; }
+    [[nodiscard]] int DrawableHeight() const noexcept { return drawableHeight_; }
+
+private:
+    void Resized();
+    void OpenController(int index);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    _SDL_GameController* controller_ = nullptr;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    bool fullscreen_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/app/window_renderer.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <vector>
+
+#include "engine/app/game_window.h"
+#include "engine/core/world.h"
+#include "engine/render/render_settings.h"
+
+namespace engine {
+
+WindowRenderer::WindowRenderer(World& world, const GameWindow& window)
+    : world_(world), window_(window), ui_(FontAtlas::DefaultFile()) {
+    world_.AddSystem(this);
+}
+
+WindowRenderer::~WindowRenderer() {
+    world_.RemoveSystem(this);
+}
+
+void WindowRenderer::OnRender() {
+    // A window opened with samples uses them only at the top quality levels.
+    if (RenderSettings::GetQualityLevel() >= 4)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
+    scene_.Draw(world_, window_.DrawableWidth(), window_.DrawableHeight());
+    ui_.Draw(world_, window_.DrawableWidth(), window_.DrawableHeight());
+}
+
+bool WindowRenderer::SaveScreenshot(const std::filesystem::path& file) const {
+    const int w = window_.DrawableWidth(), h = window_.DrawableHeight();
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom to top, a picture's top to bottom.
+    stbi_flip_vertically_on_write(1);
+    return stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3) != 0;
+}
+
+}  // namespace engine

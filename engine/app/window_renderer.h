@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/core/frame_system.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_painter.h"
+
+namespace engine {
+
+class GameWindow;
+class World;
+
+// The frame's render step in a window: the scene through the main camera, then the interface over
+// it. It adds itself to the world's frame and leaves it when destroyed; headless runs never make one.
+class WindowRenderer final : public FrameSystem {
+public:
+    WindowRenderer(World& world, const GameWindow& window);
+    WindowRenderer(const WindowRenderer&) = delete;
+    WindowRenderer& operator=(const WindowRenderer&) = delete;
+    ~WindowRenderer() override;
+
+    [[nodiscard]] SceneRenderer& Scene() noexcept { return scene_; }
+    void OnRender() override;
+
+    // Writes the frame just drawn (before it is shown) to a PNG file; false when it cannot.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+
+private:
+    World& world_;
+    const GameWindow& window_;
+    SceneRenderer scene_;
+    UiPainter ui_;
+};
+
+}  // namespace engine

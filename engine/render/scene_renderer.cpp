@@ -1,0 +1,157 @@
+#include "engine/render/scene_renderer.h"
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mat4.h"
+#include "engine/render/render_settings.h"
+
+namespace engine {
+namespace {
+
+constexpr Color kDefaultSky{0.55f, 0.7f, 0.9f, 1};
+constexpr Color kNoMaterial{0.7f, 0.7f, 0.7f, 1};
+constexpr float kNear = 0.1f;
+constexpr float kFar = 1500;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uTint;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform vec3 uFogColour;
+uniform vec2 uFog;
+out vec4 fragColour;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toCamera = uCamera - vWorld;
+    // Thin shapes (planes, scaled flat boxes) are seen from both sides.
+    if (dot(n, toCamera) < 0.0) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 colour = uTint.rgb * (uAmbient + uLightColour * diffuse);
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(toCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        colour = mix(colour, uFogColour, f);
+    }
+    fragColour = vec4(colour, uTint.a);
+}
+)";
+
+// The scene's directional light: the first active one on a root object (lamps hang on vehicles),
+// else the first active one at all.
+const Light* FindSun(const World& world) {
+    const Light* any = nullptr;
+    for (Component* c : world.AllComponents()) {
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        const auto* light = dynamic_cast<const Light*>(c);
+        if (!light) continue;
+        if (!light->Owner().Parent()) return light;
+        if (!any) any = light;
+    }
+    return any;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() : shader_(kVertex, kFragment) {
+    u_.ViewProjection = shader_.Uniform("uViewProjection");
+    u_.Model = shader_.Uniform("uModel");
+    u_.Tint = shader_.Uniform("uTint");
+    u_.LightDirection = shader_.Uniform("uLightDirection");
+    u_.LightColour = shader_.Uniform("uLightColour");
+    u_.Ambient = shader_.Uniform("uAmbient");
+    u_.Camera = shader_.Uniform("uCamera");
+    u_.FogColour = shader_.Uniform("uFogColour");
+    u_.Fog = shader_.Uniform("uFog");
+}
+
+Color SceneRenderer::SkyColour() const {
+    const Material* sky = RenderSettings::Skybox.Get();
+    if (!sky) return kDefaultSky;
+    if (auto it = skyColours_.find(sky->MainTexture); it != skyColours_.end()) return it->second;
+    return {kDefaultSky.r * sky->Tint.r, kDefaultSky.g * sky->Tint.g, kDefaultSky.b * sky->Tint.b, 1};
+}
+
+void SceneRenderer::Draw(World& world, int width, int height) {
+    const Color sky = SkyColour();
+    glViewport(0, 0, width, height);
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Camera* camera = Camera::Main();
+    if (!camera || width <= 0 || height <= 0) return;
+
+    const GameObject& eye = camera->Owner();
+    const Vec3 eyePosition = eye.Position();
+    const Mat4 viewProjection =
+        Mat4::Perspective(camera->FieldOfView, static_cast<float>(width) / static_cast<float>(height), kNear,
+                          kFar) *
+        Mat4::View(eyePosition, eye.Rotation());
+
+    glUseProgram(shader_.Id());
+    glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, viewProjection.Data());
+    glUniform3f(u_.Camera, eyePosition.x, eyePosition.y, eyePosition.z);
+    const Color ambient = RenderSettings::AmbientLight;
+    glUniform3f(u_.Ambient, ambient.r, ambient.g, ambient.b);
+    if (const Light* sun = FindSun(world)) {
+        const Vec3 direction = sun->Owner().Forward();
+        const float i = sun->Intensity;
+        glUniform3f(u_.LightDirection, direction.x, direction.y, direction.z);
+        glUniform3f(u_.LightColour, sun->Tint.r * i, sun->Tint.g * i, sun->Tint.b * i);
+    } else {
+        glUniform3f(u_.LightDirection, 0, -1, 0);
+        glUniform3f(u_.LightColour, 0, 0, 0);
+    }
+    glUniform3f(u_.FogColour, sky.r, sky.g, sky.b);
+    glUniform2f(u_.Fog, FogStart, RenderSettings::Fog ? FogEnd : 0.0f);
+
+    visible_.clear();
+    for (Component* c : world.AllComponents()) {
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (const auto* r = dynamic_cast<const Renderer*>(c)) visible_.push_back(r);
+    }
+    meshes_.Bind();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    DrawPass(false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawPass(true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawPass(bool transparent) {
+    for (const Renderer* r : visible_) {
+        const Material* material = r->SharedMaterial.Get();
+        const Color tint = material ? material->Tint : kNoMaterial;
+        if ((tint.a < 1) != transparent) continue;
+        const GameObject& o = r->Owner();
+        const Mat4 model = Mat4::FromPose(o.Position(), o.Rotation(), o.LossyScale());
+        glUniformMatrix4fv(u_.Model, 1, GL_FALSE, model.Data());
+        glUniform4f(u_.Tint, tint.r, tint.g, tint.b, tint.a);
+        const MeshLibrary::Range range = meshes_.Find(r->Mesh);
+        glDrawArrays(GL_TRIANGLES, range.First, range.Count);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/gl_shader.h"
+#include "engine/render/mesh_library.h"
+
+namespace engine {
+
+class Renderer;
+class World;
+
+// Draws the running scene through the main camera: every active renderer's unit mesh under its
+// object's transform, in its material's tint, lit by one directional light and the ambient colour,
+// over a clear colour that stands for the sky, with linear fog when the render settings turn it on.
+// Needs a current GL context for its whole life.
+class SceneRenderer {
+public:
+    // Fog begins this far from the camera and hides everything from its end on, in metres.
+    static constexpr float FogStart = 30;
+    static constexpr float FogEnd = 220;
+
+    SceneRenderer();
+
+    // The colour the sky is drawn in while the sky material shows this texture. A sky material
+    // without one takes its own tint over the default sky.
+    void SetSkyColour(const std::string& texture, Color colour) { skyColours_[texture] = colour; }
+    [[nodiscard]] Color SkyColour() const;
+
+    // Clears the frame to the sky and draws the scene into a viewport of this size in pixels.
+    void Draw(World& world, int width, int height);
+
+private:
+    struct Uniforms {
+        GLint ViewProjection, Model, Tint, LightDirection, LightColour, Ambient, Camera, FogColour, Fog;
+    };
+
+    void DrawPass(bool transparent);
+
+    MeshLibrary meshes_;
+    GlShader shader_;
+    Uniforms u_{};
+    std::map<std::string, Color, std::less<>> skyColours_;
+    // This frame's renderers, gathered once and drawn in two passes (opaque, then see-through).
+    std::vector<const Renderer*> visible_;
+};
+
+}  // namespace engine

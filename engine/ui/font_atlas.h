@@ -1,0 +1,60 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <string_view>
+
+#include <stb/stb_truetype.h>
+
+namespace engine {
+
+// One TrueType face baked once into a GL texture (printable ASCII at a fixed pixel height) and laid
+// out at any size by scaling. A few texels of the atlas are solid white, so plain rectangles draw
+// from the same texture as text and the whole interface goes out in few draw calls. Needs a current
+// GL context for its whole life.
+class FontAtlas {
+public:
+    static constexpr float BakedPixels = 48;
+
+    // Throws std::runtime_error when the font file cannot be read or is not a font.
+    explicit FontAtlas(const std::filesystem::path& file);
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+    ~FontAtlas();
+
+    struct Glyph {
+        float X0, Y0, X1, Y1;  // pixels at the baked size, relative to the pen on the baseline
+        float U0, V0, U1, V1;
+        float Advance;
+    };
+
+    [[nodiscard]] GLuint Texture() const noexcept { return texture_; }
+    // A character outside the baked range is drawn as a question mark.
+    [[nodiscard]] Glyph Get(char c) const;
+    // Above and below the baseline at the baked size (Descent is negative), and the line step.
+    [[nodiscard]] float Ascent() const noexcept { return ascent_; }
+    [[nodiscard]] float Descent() const noexcept { return descent_; }
+    [[nodiscard]] float LineGap() const noexcept { return lineGap_; }
+    // The width of one line of text at the baked size.
+    [[nodiscard]] float Measure(std::string_view line) const;
+    // The texture coordinates of the white patch.
+    [[nodiscard]] float WhiteU() const noexcept { return whiteU_; }
+    [[nodiscard]] float WhiteV() const noexcept { return whiteV_; }
+
+    // Where a font for the interface is found: DejaVu Sans from the game's assets, else the system's.
+    [[nodiscard]] static std::filesystem::path DefaultFile();
+
+private:
+    static constexpr int kFirst = 32;
+    static constexpr int kCount = 95;
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 512;
+
+    stbtt_bakedchar chars_[kCount] = {};
+    GLuint texture_ = 0;
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    float whiteU_ = 0, whiteV_ = 0;
+};
+
+}  // namespace engine

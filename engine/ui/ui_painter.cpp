@@ -1,0 +1,198 @@
+#include "engine/ui/ui_painter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/world.h"
+#include "engine/render/mat4.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aTint;
+uniform mat4 uScreen;
+out vec2 vUv;
+out vec4 vTint;
+void main() {
+    vUv = aUv;
+    vTint = aTint;
+    gl_Position = uScreen * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vTint;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+    fragColour = vTint * texture(uTexture, vUv);
+}
+)";
+
+constexpr Color kFrame{0.1f, 0.1f, 0.12f, 0.85f};
+constexpr Color kShadow{0, 0, 0, 0.6f};
+constexpr float kFrameWidth = 4;  // reference pixels
+constexpr std::pair<float, float> kOutline[] = {{-1.5f, -1.5f}, {1.5f, -1.5f}, {-1.5f, 1.5f}, {2, 2}};
+
+Color Dimmed(Color c) {
+    return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a};
+}
+
+}  // namespace
+
+UiPainter::UiPainter(const std::filesystem::path& fontFile) : shader_(kVertex, kFragment), font_(fontFile) {
+    screenUniform_ = shader_.Uniform("uScreen");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, U)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, Tint)));
+    glBindVertexArray(0);
+    vertices_.reserve(16384);
+    batches_.reserve(64);
+}
+
+UiPainter::~UiPainter() {
+    for (auto& [texture, entry] : sprites_)
+        glDeleteTextures(1, &entry.second);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void UiPainter::Draw(const World& world, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    scaleX_ = static_cast<float>(width) / Canvas::ReferenceWidth;
+    scaleY_ = static_cast<float>(height) / Canvas::ReferenceHeight;
+    vertices_.clear();
+    batches_.clear();
+    CanvasesInDrawOrder(world, canvases_);
+    for (const Canvas* canvas : canvases_)
+        Widget(canvas->Owner());
+    glViewport(0, 0, width, height);
+    glUseProgram(shader_.Id());
+    glUniformMatrix4fv(screenUniform_, 1, GL_FALSE,
+                       Mat4::Ortho(static_cast<float>(width), static_cast<float>(height)).Data());
+    Flush();
+}
+
+void UiPainter::Widget(const GameObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    const UiRect r = WidgetRect(o);
+    const Button* button = o.GetComponent<Button>();
+    const bool dim = button && button->Enabled() && !button->Interactable;
+    if (const Image* image = o.GetComponent<Image>(); image && image->Enabled()) {
+        const Color tint = dim ? Dimmed(image->Tint) : image->Tint;
+        const float w = r.Width * image->FillAmount();
+        if (image->RuntimeSprite && image->RuntimeSprite->Width > 0)
+            Quad(r.X, r.Y, r.X + w, r.Y + r.Height, 0, 0, image->FillAmount(), 1, tint,
+                 SpriteTexture(image->RuntimeSprite));
+        else
+            Fill(r.X, r.Y, w, r.Height, tint);
+    }
+    if (button && button->Enabled()) {
+        Fill(r.X, r.Y, r.Width, kFrameWidth, kFrame);
+        Fill(r.X, r.Y + r.Height - kFrameWidth, r.Width, kFrameWidth, kFrame);
+        Fill(r.X, r.Y, kFrameWidth, r.Height, kFrame);
+        Fill(r.X + r.Width - kFrameWidth, r.Y, kFrameWidth, r.Height, kFrame);
+    }
+    if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->Value.empty()) {
+        const float size = static_cast<float>(text->FontSize);
+        // A dark outline first, so that light text stays readable over light images.
+        for (const auto& [dx, dy] : kOutline)
+            Label(r, size, text->Value, kShadow, dx, dy);
+        Label(r, size, text->Value, text->Tint, 0, 0);
+    }
+    for (const auto& child : o.Children())
+        Widget(*child);
+}
+
+void UiPainter::Fill(float x, float y, float w, float h, Color tint) {
+    if (w <= 0 || h <= 0 || tint.a <= 0) return;
+    const float u = font_.WhiteU(), v = font_.WhiteV();
+    Quad(x, y, x + w, y + h, u, v, u, v, tint, font_.Texture());
+}
+
+void UiPainter::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                     Color tint, GLuint texture) {
+    if (batches_.empty() || batches_.back().Texture != texture)
+        batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
+    x0 *= scaleX_, x1 *= scaleX_, y0 *= scaleY_, y1 *= scaleY_;
+    const Vertex a{x0, y0, u0, v0, tint}, b{x1, y0, u1, v0, tint}, c{x1, y1, u1, v1, tint},
+        d{x0, y1, u0, v1, tint};
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    batches_.back().Count += 6;
+}
+
+// Lines centred in the widget's rect, moved by an offset in reference pixels.
+void UiPainter::Label(const UiRect& r, float fontSize, const std::string& text, Color tint, float dx,
+                      float dy) {
+    const float s = fontSize / FontAtlas::BakedPixels;
+    const float lineHeight = (font_.Ascent() - font_.Descent() + font_.LineGap()) * s;
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    float baseline = r.CenterY() - lineHeight * static_cast<float>(lines) / 2 + font_.Ascent() * s + dy;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + start, end - start);
+        float pen = r.CenterX() - font_.Measure(line) * s / 2 + dx;
+        for (char c : line) {
+            const FontAtlas::Glyph g = font_.Get(c);
+            if (c != ' ')
+                Quad(pen + g.X0 * s, baseline + g.Y0 * s, pen + g.X1 * s, baseline + g.Y1 * s, g.U0, g.V0,
+                     g.U1, g.V1, tint, font_.Texture());
+            pen += g.Advance * s;
+        }
+        baseline += lineHeight;
+        start = end + 1;
+    }
+}
+
+GLuint UiPainter::SpriteTexture(const Sprite& sprite) {
+    if (auto it = sprites_.find(sprite.get()); it != sprites_.end()) return it->second.second;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->Width, sprite->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprite->Rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    sprites_.emplace(sprite.get(), std::make_pair(sprite, texture));
+    return texture;
+}
+
+void UiPainter::Flush() {
+    if (vertices_.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // A fresh store each frame lets the driver keep drawing last frame's while this one is filled.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.Texture);
+        glDrawArrays(GL_TRIANGLES, b.First, b.Count);
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/gl_shader.h"
+#include "engine/render/texture.h"
+#include "engine/ui/font_atlas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class World;
+
+// Draws the widget trees of the running scene over the 3D view, each canvas stretched from its
+// 1920 x 1080 reference pixels to the window, in the same order the hit test reads them: images as
+// rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
+// made at run time as textures, buttons framed (dimmed while not interactable), texts in the
+// interface font centred in their rect. The vertices of a frame go to the GPU in one buffer that is
+// reused from frame to frame. Needs a current GL context for its whole life.
+class UiPainter {
+public:
+    explicit UiPainter(const std::filesystem::path& fontFile);
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+    ~UiPainter();
+
+    void Draw(const World& world, int width, int height);
+
+private:
+    struct Vertex {
+        float X, Y, U, V;
+        Color Tint;
+    };
+    struct Batch {
+        GLuint Texture;
+        GLint First;
+        GLsizei Count;
+    };
+
+    void Widget(const GameObject& o);
+    void Fill(float x, float y, float w, float h, Color tint);
+    void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
+              GLuint texture);
+    void Label(const UiRect& r, float fontSize, const std::string& text, Color tint, float dx, float dy);
+    GLuint SpriteTexture(const Sprite& sprite);
+    void Flush();
+
+    GlShader shader_;
+    FontAtlas font_;
+    GLint screenUniform_ = -1;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<const Canvas*> canvases_;
+    // Pictures made at run time (downloads), uploaded the first time they show; the sprite is held
+    // so that its address is not reused by another picture while the texture is kept.
+    std::map<const Texture*, std::pair<Sprite, GLuint>> sprites_;
+};
+
+}  // namespace engine

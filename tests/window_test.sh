@@ -1,0 +1,49 @@
+#!/bin/sh
+# The real window under a virtual X server with Mesa's software renderer: the menu's main page and
+# a level in play are drawn, saved as screenshots (kept in OUT_DIR for a person to look at) and
+# checked for what must be on them. Needs xvfb-run (scripts/setup installs it): without it the
+# test fails, as a window that cannot be tried is not a window that works.
+# usage: window_test.sh HAULAGE_BINARY SOURCE_DIR OUT_DIR
+set -u
+bin="$1"
+src="$2"
+out="$3"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "FAIL: xvfb-run is not installed (scripts/setup installs xvfb and xauth)"
+    exit 1
+fi
+mkdir -p "$out"
+rm -f "$out/menu.png" "$out/level.png"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+export LIBGL_ALWAYS_SOFTWARE=1
+
+# Seconds of the game's own clock, so a slow machine reaches the same page, only later.
+xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
+    "$0" --data-dir "$1/menu" --screensize 1280x720 --seconds 8 --screenshot "$2/menu.png" &&
+    "$0" --data-dir "$1/level" --screensize 1280x720 --mode offroad --level 1 --seconds 6 \
+        --screenshot "$2/level.png"' "$bin" "$data" "$out"
+status=$?
+if [ $status -ne 0 ]; then
+    echo "FAIL: the window runs ended with status $status"
+    exit 1
+fi
+
+failures=0
+check() {
+    python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
+}
+# The main page: the sky behind the translucent backdrop, the Play button white in its dark frame,
+# the title's letters.
+check "$out/menu.png" varied \
+    colour 775 430 840 570 ffffff \
+    colour 760 420 1160 423 353538 \
+    not 100 300 400 400 ffffff \
+    marks 560 110 1360 200
+# A level in play: the day sky above, the ground below it, and the start notice's text.
+check "$out/level.png" varied \
+    colour 1425 0 1545 30 85b3eb \
+    not 0 700 300 1000 85b3eb \
+    marks 820 620 1100 690
+[ $failures -eq 0 ] || exit 1
+echo "screenshots in $out"
