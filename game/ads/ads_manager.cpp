@@ -42,7 +42,8 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::SubscribeHandlers() {
-    // The video outlives any manager, so each handler checks that this one is still there.
+    // The video outlives any manager: each handler belongs to this one, so it goes quiet once the
+    // manager is gone and a failure in it names the manager.
     engine::Ref<AdsManager> self(this);
     auto bind = [self](auto handler) {
         return [self, handler](engine::RewardedVideoAd& sender, const auto& args) {
@@ -50,13 +51,13 @@ void AdsManager::SubscribeHandlers() {
         };
     };
     engine::RewardedVideoAd& video = *rewardBasedVideo;
-    video.OnAdLoaded.Subscribe(bind(&AdsManager::HandleRewardBasedVideoLoaded));
-    video.OnAdFailedToLoad.Subscribe(bind(&AdsManager::HandleRewardBasedVideoFailedToLoad));
-    video.OnAdOpening.Subscribe(bind(&AdsManager::HandleRewardBasedVideoOpened));
-    video.OnAdStarted.Subscribe(bind(&AdsManager::HandleRewardBasedVideoStarted));
-    video.OnAdRewarded.Subscribe(bind(&AdsManager::HandleRewardBasedVideoRewarded));
-    video.OnAdClosed.Subscribe(bind(&AdsManager::HandleRewardBasedVideoClosed));
-    video.OnAdLeavingApplication.Subscribe(bind(&AdsManager::HandleRewardBasedVideoLeftApplication));
+    video.OnAdLoaded.Subscribe(*this, bind(&AdsManager::HandleRewardBasedVideoLoaded));
+    video.OnAdFailedToLoad.Subscribe(*this, bind(&AdsManager::HandleRewardBasedVideoFailedToLoad));
+    video.OnAdOpening.Subscribe(*this, bind(&AdsManager::HandleRewardBasedVideoOpened));
+    video.OnAdStarted.Subscribe(*this, bind(&AdsManager::HandleRewardBasedVideoStarted));
+    video.OnAdRewarded.Subscribe(*this, bind(&AdsManager::HandleRewardBasedVideoRewarded));
+    video.OnAdClosed.Subscribe(*this, bind(&AdsManager::HandleRewardBasedVideoClosed));
+    video.OnAdLeavingApplication.Subscribe(*this, bind(&AdsManager::HandleRewardBasedVideoLeftApplication));
 }
 
 void AdsManager::RequestRewardBasedVideo() {
