@@ -29,6 +29,13 @@
 
 namespace {
 
+// A click a window run makes by itself at a moment of its run (tests, demos).
+struct ScriptedClick {
+    float X = 0;
+    float Y = 0;
+    double At = 0;
+};
+
 struct CommandLine {
     bool headless = false;
     bool version = false;
@@ -37,6 +44,7 @@ struct CommandLine {
     bool secondsGiven = false;
     // A window run saves its last frame here (it then ends after --seconds).
     std::string screenshot;
+    std::vector<ScriptedClick> clicks;
     std::string dataDir;
     // House-ad feed documents; the bundled demo feed shows house ads without a network.
     std::string iconFeed = "file:houseads/icon_feed.xml";
@@ -60,6 +68,7 @@ void PrintUsage() {
         "  --headless              run without a window for --seconds, then print what the screen shows\n"
         "  --seconds N             how long a headless run lasts (default 5); a window closes after N\n"
         "  --screenshot FILE       a window run saves its last frame as a PNG file (ends after --seconds)\n"
+        "  --click X,Y@T           a window run clicks at window pixel X,Y after T seconds (repeatable)\n"
         "  --data-dir DIR          where the settings are kept (default $XDG_DATA_HOME/haulage)\n"
         "  --icon-feed URL         the house-ad icon feed (http, https, or file: under assets/)\n"
         "  --popup-feed URL        the house-ad pop-up feed\n"
@@ -94,6 +103,20 @@ bool ValidScreenSize(const std::string& text) {
     const auto w = ParseInt(text.substr(0, x));
     const auto h = ParseInt(text.substr(x + 1));
     return w && h && *w >= 320 && *h >= 240 && *w <= 16384 && *h <= 16384;
+}
+
+std::optional<ScriptedClick> ParseClick(const std::string& text) {
+    ScriptedClick click;
+    char* end = nullptr;
+    click.X = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || *end != ',') return std::nullopt;
+    const char* y = end + 1;
+    click.Y = std::strtof(y, &end);
+    if (end == y || *end != '@') return std::nullopt;
+    const char* at = end + 1;
+    click.At = std::strtod(at, &end);
+    if (end == at || *end != '\0' || click.X < 0 || click.Y < 0 || click.At < 0) return std::nullopt;
+    return click;
 }
 
 QuickStart& Start(CommandLine& cl) {
@@ -158,6 +181,12 @@ CommandLine Parse(int argc, char** argv) {
                 cl.error = "--seconds needs a number of seconds";
         } else if (arg == "--screenshot") {
             cl.screenshot = value();
+        } else if (arg == "--click") {
+            const std::string text = value();
+            if (const auto click = ParseClick(text))
+                cl.clicks.push_back(*click);
+            else if (cl.error.empty())
+                cl.error = "--click is X,Y@SECONDS, e.g. 640,360@2.5, not " + text;
         } else if (arg == "--mode" || arg == "--level" || arg == "--truck" || arg == "--trailer" ||
                    arg == "--cargo") {
             const std::string text = value();
@@ -270,11 +299,18 @@ int RunWindowed(const CommandLine& cl) {
     renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
     renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
     if (const auto status = Begin(session, cl, 0)) return *status;
+    std::vector<ScriptedClick> clicks = cl.clicks;
+    std::stable_sort(clicks.begin(), clicks.end(),
+                     [](const ScriptedClick& a, const ScriptedClick& b) { return a.At < b.At; });
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double runTime = 0;
-    while (!engine::Application::QuitRequested() && window.PumpEvents()) {
+    size_t clicksMade = 0;
+    while (!engine::Application::QuitRequested()) {
+        for (; clicksMade < clicks.size() && clicks[clicksMade].At <= runTime; ++clicksMade)
+            window.InjectClick(clicks[clicksMade].X, clicks[clicksMade].Y);
+        if (!window.PumpEvents()) break;
         const auto start = Clock::now();
         const double step = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
         last = start;

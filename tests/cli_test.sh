@@ -34,12 +34,13 @@ expect 2 "--truck needs a number, not two" --mode offroad --truck two
 expect 2 "--quality is 0, 2 or 4" --quality 3
 expect 2 "--screensize is WIDTHxHEIGHT" --screensize 12
 expect 2 "unknown option --bogus" --bogus
+expect 2 "--click is X,Y@SECONDS" --click 640,360
 expect 0 "offroad: 1 2(locked)" --list-levels
 expect 0 "truck 5  Titan X" --list-trucks
 expect 0 "cargo 3  Transformer" --list-trailers
 for option in --headless --seconds --data-dir --icon-feed --popup-feed --mode --level --truck --trailer \
     --cargo --unlock-all --list-trucks --list-trailers --list-levels --fullscreen --windowed --screensize \
-    --quality --scenario --version --help; do
+    --quality --screenshot --click --scenario --version --help; do
     expect 0 "  $option " --help
 done
 

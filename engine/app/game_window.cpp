@@ -153,6 +153,21 @@ bool GameWindow::PumpEvents() {
     return open;
 }
 
+void GameWindow::InjectClick(float x, float y) {
+    SDL_Event e{};
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(x);
+    e.button.y = static_cast<Sint32>(y);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
 void GameWindow::Swap() {
     SDL_GL_SwapWindow(window_);
 }

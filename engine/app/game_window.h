@@ -33,6 +33,9 @@ public:
     bool PumpEvents();
     void Swap();
     void ToggleFullscreen();
+    // A press and release of the left button at a point in window pixels, queued as the system's
+    // own events are, so it takes the same way to the interface as a player's click (tests, demos).
+    void InjectClick(float x, float y);
 
     // The GL drawable's size in pixels (larger than the window on a high-density screen).
     [[nodiscard]] int DrawableWidth() const noexcept { return drawableWidth_; }
