@@ -13,7 +13,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 1
 fi
 mkdir -p "$out"
-rm -f "$out/menu.png" "$out/showroom.png" "$out/level.png"
+rm -f "$out/menu.png" "$out/showroom.png" "$out/night.png" "$out/level.png"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
@@ -23,6 +23,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     "$0" --data-dir "$1/menu" --screensize 1280x720 --seconds 8 --screenshot "$2/menu.png" &&
     "$0" --data-dir "$1/click" --screensize 1280x720 --seconds 10 --click 640,333@8 \
         --screenshot "$2/showroom.png" &&
+    "$0" --data-dir "$1/night" --screensize 1280x720 --seconds 12 --click 640,450@8 --click 633,417@9 \
+        --click 100,660@10 --screenshot "$2/night.png" &&
     "$0" --data-dir "$1/level" --screensize 1280x720 --mode offroad --level 1 --seconds 6 \
         --screenshot "$2/level.png"' "$bin" "$data" "$out"
 status=$?
@@ -35,18 +37,22 @@ failures=0
 check() {
     python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
 }
-# The main page: the sky behind the translucent backdrop, the Play button white in its dark frame,
-# the title's letters.
+# The main page: the day sky behind the translucent backdrop, the Play button white in its dark
+# frame, the title's letters.
 check "$out/menu.png" varied \
     colour 775 430 840 570 ffffff \
     colour 760 420 1160 423 353538 \
-    not 100 300 400 400 ffffff \
+    colour 100 300 400 400 b0cdf2 \
     marks 560 110 1360 200
 # A click on Play (through the window's own event queue and the interface's hit test) opens the
 # showroom, under the house ad that greets it: the Play button is gone, the arrow buttons dimmed.
 check "$out/showroom.png" varied \
     not 775 430 840 570 ffffff \
     colour 1730 490 1770 610 404040
+# Settings, Night on, Back: the main page again, under the night sky.
+check "$out/night.png" varied \
+    colour 775 430 840 570 ffffff \
+    colour 100 300 400 400 5c5e68
 # A level in play: the day sky above, the ground below it, and the start notice's text.
 check "$out/level.png" varied \
     colour 1425 0 1545 30 85b3eb \
