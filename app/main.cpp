@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -307,6 +308,8 @@ int RunWindowed(const CommandLine& cl) {
     auto last = Clock::now();
     double runTime = 0;
     size_t clicksMade = 0;
+    std::uint64_t frames = 0;
+    const auto begun = Clock::now();
     while (!engine::Application::QuitRequested()) {
         for (; clicksMade < clicks.size() && clicks[clicksMade].At <= runTime; ++clicksMade)
             window.InjectClick(clicks[clicksMade].X, clicks[clicksMade].Y);
@@ -316,6 +319,7 @@ int RunWindowed(const CommandLine& cl) {
         last = start;
         session.Frame(step);
         runTime += step;
+        ++frames;
         if (cl.secondsGiven || !cl.screenshot.empty()) {
             if (runTime >= cl.seconds) {
                 if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {
@@ -323,6 +327,10 @@ int RunWindowed(const CommandLine& cl) {
                                  cl.screenshot.c_str());
                     return 1;
                 }
+                const double wall = std::chrono::duration<double>(Clock::now() - begun).count();
+                std::printf("window: %llu frames in %.1f s, %.0f per second\n",
+                            static_cast<unsigned long long>(frames), wall,
+                            static_cast<double>(frames) / wall);
                 return 0;
             }
         }

@@ -17,6 +17,10 @@ rm -f "$out/menu.png" "$out/showroom.png" "$out/night.png" "$out/level.png"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
+# Under AddressSanitizer the leaks found at exit are the display stack's own (D-Bus's connection,
+# and blocks of Mesa's driver, which is unloaded before LeakSanitizer can name its frames): leak
+# checking is off for these runs, every other check stays on. The headless tests check for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Seconds of the game's own clock, so a slow machine reaches the same page, only later.
 xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
@@ -37,11 +41,12 @@ failures=0
 check() {
     python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
 }
-# The main page: the day sky behind the translucent backdrop, the Play button white in its dark
-# frame, the title's letters.
+# The main page: the day sky behind the translucent backdrop, the Play button white, the Settings
+# button in its dark frame (Play's may be lit: the X server's pointer starts over it), the title's
+# letters.
 check "$out/menu.png" varied \
     colour 775 430 840 570 ffffff \
-    colour 760 420 1160 423 353538 \
+    colour 760 620 1160 623 353538 \
     colour 100 300 400 400 b0cdf2 \
     marks 560 110 1360 200
 # A click on Play (through the window's own event queue and the interface's hit test) opens the
@@ -49,10 +54,12 @@ check "$out/menu.png" varied \
 check "$out/showroom.png" varied \
     not 775 430 840 570 ffffff \
     colour 1730 490 1770 610 404040
-# Settings, Night on, Back: the main page again, under the night sky.
+# Settings, Night on, Back: the main page again, under the night sky, and the button now under the
+# pointer (Rate us, where Back was) framed in the highlight colour.
 check "$out/night.png" varied \
     colour 775 430 840 570 ffffff \
-    colour 100 300 400 400 5c5e68
+    colour 100 300 400 400 5c5e68 \
+    colour 45 901 335 906 f2b81f
 # A level in play: the day sky above, the ground below it, and the start notice's text.
 check "$out/level.png" varied \
     colour 1425 0 1545 30 85b3eb \

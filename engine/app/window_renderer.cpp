@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "engine/app/game_window.h"
+#include "engine/app/input.h"
+#include "engine/app/platform.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -27,7 +30,14 @@ void WindowRenderer::OnRender() {
     else
         glDisable(GL_MULTISAMPLE);
     scene_.Draw(world_, window_.DrawableWidth(), window_.DrawableHeight());
-    ui_.Draw(world_, window_.DrawableWidth(), window_.DrawableHeight());
+    UiPainter::PointerState pointer;
+    if (Platform::HasCurrent()) {
+        const UiSystem& ui = Platform::Current().Ui();
+        pointer.Hovered =
+            ui.ButtonAt(ui.ScreenToReferenceX(Input::MouseX()), ui.ScreenToReferenceY(Input::MouseY()));
+        pointer.Held = Input::GetMouseButton(0);
+    }
+    ui_.Draw(world_, window_.DrawableWidth(), window_.DrawableHeight(), pointer);
 }
 
 bool WindowRenderer::SaveScreenshot(const std::filesystem::path& file) const {

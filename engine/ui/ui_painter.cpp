@@ -41,8 +41,14 @@ constexpr Color kShadow{0, 0, 0, 0.6f};
 constexpr float kFrameWidth = 4;  // reference pixels
 constexpr std::pair<float, float> kOutline[] = {{-1.5f, -1.5f}, {1.5f, -1.5f}, {-1.5f, 1.5f}, {2, 2}};
 
+constexpr Color kHighlight{0.95f, 0.72f, 0.12f, 1};
+
 Color Dimmed(Color c) {
     return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a};
+}
+
+Color Pressed(Color c) {
+    return {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, c.a};
 }
 
 }  // namespace
@@ -73,8 +79,9 @@ UiPainter::~UiPainter() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiPainter::Draw(const World& world, int width, int height) {
+void UiPainter::Draw(const World& world, int width, int height, PointerState pointer) {
     if (width <= 0 || height <= 0) return;
+    pointer_ = pointer;
     scaleX_ = static_cast<float>(width) / Canvas::ReferenceWidth;
     scaleY_ = static_cast<float>(height) / Canvas::ReferenceHeight;
     vertices_.clear();
@@ -93,9 +100,12 @@ void UiPainter::Widget(const GameObject& o) {
     if (!o.ActiveInHierarchy()) return;
     const UiRect r = WidgetRect(o);
     const Button* button = o.GetComponent<Button>();
+    const bool live = button && button->Enabled() && button->Interactable;
     const bool dim = button && button->Enabled() && !button->Interactable;
+    const bool hovered = live && button == pointer_.Hovered;
     if (const Image* image = o.GetComponent<Image>(); image && image->Enabled()) {
-        const Color tint = dim ? Dimmed(image->Tint) : image->Tint;
+        Color tint = dim ? Dimmed(image->Tint) : image->Tint;
+        if (hovered && pointer_.Held) tint = Pressed(tint);
         const float w = r.Width * image->FillAmount();
         if (image->RuntimeSprite && image->RuntimeSprite->Width > 0)
             Quad(r.X, r.Y, r.X + w, r.Y + r.Height, 0, 0, image->FillAmount(), 1, tint,
@@ -104,10 +114,12 @@ void UiPainter::Widget(const GameObject& o) {
             Fill(r.X, r.Y, w, r.Height, tint);
     }
     if (button && button->Enabled()) {
-        Fill(r.X, r.Y, r.Width, kFrameWidth, kFrame);
-        Fill(r.X, r.Y + r.Height - kFrameWidth, r.Width, kFrameWidth, kFrame);
-        Fill(r.X, r.Y, kFrameWidth, r.Height, kFrame);
-        Fill(r.X + r.Width - kFrameWidth, r.Y, kFrameWidth, r.Height, kFrame);
+        const Color frame = hovered ? kHighlight : kFrame;
+        const float f = hovered ? kFrameWidth * 2 : kFrameWidth;
+        Fill(r.X, r.Y, r.Width, f, frame);
+        Fill(r.X, r.Y + r.Height - f, r.Width, f, frame);
+        Fill(r.X, r.Y, f, r.Height, frame);
+        Fill(r.X + r.Width - f, r.Y, f, r.Height, frame);
     }
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->Value.empty()) {
         const float size = static_cast<float>(text->FontSize);

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class GameObject;
 class World;
@@ -20,9 +21,9 @@ class World;
 // Draws the widget trees of the running scene over the 3D view, each canvas stretched from its
 // 1920 x 1080 reference pixels to the window, in the same order the hit test reads them: images as
 // rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
-// made at run time as textures, buttons framed (dimmed while not interactable), texts in the
-// interface font centred in their rect. The vertices of a frame go to the GPU in one buffer that is
-// reused from frame to frame. Needs a current GL context for its whole life.
+// made at run time as textures, buttons framed (dimmed while not interactable, highlighted under the pointer,
+// darker while pressed), texts in the interface font centred in their rect. The vertices of a frame go to the
+// GPU in one buffer that is reused from frame to frame. Needs a current GL context for its whole life.
 class UiPainter {
 public:
     explicit UiPainter(const std::filesystem::path& fontFile);
@@ -30,7 +31,14 @@ public:
     UiPainter& operator=(const UiPainter&) = delete;
     ~UiPainter();
 
-    void Draw(const World& world, int width, int height);
+    // The pointer's state decides how buttons show: the one under the pointer is framed in the
+    // highlight colour, and darkened while the pointer is held down on it.
+    struct PointerState {
+        const Button* Hovered = nullptr;
+        bool Held = false;
+    };
+
+    void Draw(const World& world, int width, int height, PointerState pointer);
 
 private:
     struct Vertex {
@@ -57,6 +65,7 @@ private:
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
+    PointerState pointer_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<const Canvas*> canvases_;
