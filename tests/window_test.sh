@@ -1,7 +1,8 @@
 #!/bin/sh
-# The real window under a virtual X server with Mesa's software renderer: the menu's main page and
-# a level in play are drawn, saved as screenshots (kept in OUT_DIR for a person to look at) and
-# checked for what must be on them. Needs xvfb-run (scripts/setup installs it): without it the
+# The real window under a virtual X server with Mesa's software renderer: the menu's main page, the
+# showroom a click on Play opens, the main page after clicks that turn night and fog on, and a level
+# in play by day and by night are drawn, saved as screenshots (kept in OUT_DIR for a person to look
+# at) and checked for what must be on them. Needs xvfb-run (scripts/setup installs it): without it the
 # test fails, as a window that cannot be tried is not a window that works.
 # usage: window_test.sh HAULAGE_BINARY SOURCE_DIR OUT_DIR
 set -u
@@ -13,7 +14,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 1
 fi
 mkdir -p "$out"
-rm -f "$out/menu.png" "$out/showroom.png" "$out/night.png" "$out/level.png"
+rm -f "$out/menu.png" "$out/showroom.png" "$out/night.png" "$out/level.png" "$out/night_level.png"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
@@ -27,8 +28,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     "$0" --data-dir "$1/menu" --screensize 1280x720 --seconds 8 --screenshot "$2/menu.png" &&
     "$0" --data-dir "$1/click" --screensize 1280x720 --seconds 10 --click 640,333@8 \
         --screenshot "$2/showroom.png" &&
-    "$0" --data-dir "$1/night" --screensize 1280x720 --seconds 12 --click 640,450@8 --click 633,417@9 \
-        --click 100,660@10 --screenshot "$2/night.png" &&
+    "$0" --data-dir "$1/night" --screensize 1280x720 --seconds 12 --click 640,450@8 --click 633,310@8.5 \
+        --click 633,417@9 --click 100,660@10 --screenshot "$2/night.png" &&
+    "$0" --data-dir "$1/night" --screensize 1280x720 --mode offroad --level 1 --seconds 6 \
+        --screenshot "$2/night_level.png" &&
     "$0" --data-dir "$1/level" --screensize 1280x720 --mode offroad --level 1 --seconds 6 \
         --screenshot "$2/level.png"' "$bin" "$data" "$out"
 status=$?
@@ -54,16 +57,22 @@ check "$out/menu.png" varied \
 check "$out/showroom.png" varied \
     not 775 430 840 570 ffffff \
     colour 1730 490 1770 610 404040
-# Settings, Night on, Back: the main page again, under the night sky, and the button now under the
+# Settings, Fog on, Night on, Back: the main page again, under the night sky, and the button now under the
 # pointer (Rate us, where Back was) framed in the highlight colour.
 check "$out/night.png" varied \
     colour 775 430 840 570 ffffff \
     colour 100 300 400 400 5c5e68 \
     colour 45 901 335 906 f2b81f
-# A level in play: the day sky above, the ground below it, and the start notice's text.
+# A level in play: the day sky above, the hills far off, the ground below, and the start notice's
+# text.
 check "$out/level.png" varied \
     colour 1425 0 1545 30 85b3eb \
+    colour 1500 200 1800 240 45823d \
     not 0 700 300 1000 85b3eb \
     marks 820 620 1100 690
+# The same level with the night and fog stored by the menu: the night sky, and the hills lost in it.
+check "$out/night_level.png" varied \
+    colour 1425 0 1545 30 050817 \
+    colour 1500 200 1800 240 050817
 [ $failures -eq 0 ] || exit 1
 echo "screenshots in $out"

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_painter.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/world.h"
@@ -149,18 +150,51 @@ void UiPainter::Quad(float x0, float y0, float x1, float y1, float u0, float v0,
     batches_.back().Count += 6;
 }
 
+namespace {
+
+// Calls `visit` for each line of the text as drawn: its own line breaks, and words wrapped where a
+// line would pass the width (at the baked size; a word wider than that stands alone). Returns the
+// number of lines.
+template <class Visit>
+int ForEachLine(const FontAtlas& font, std::string_view text, float maxWidth, Visit&& visit) {
+    int count = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        const std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        size_t pos = 0;
+        do {
+            size_t lineEnd = pos;
+            for (size_t scan = pos; scan <= paragraph.size();) {
+                size_t space = paragraph.find(' ', scan);
+                if (space == std::string_view::npos) space = paragraph.size();
+                const float width = font.Measure(paragraph.substr(pos, space - pos));
+                if (width > maxWidth && lineEnd > pos) break;
+                lineEnd = space;
+                scan = space + 1;
+                if (width > maxWidth) break;
+            }
+            visit(paragraph.substr(pos, lineEnd - pos));
+            ++count;
+            pos = lineEnd + 1;
+        } while (pos < paragraph.size());
+        if (end == std::string_view::npos) return count;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 // Lines centred in the widget's rect, moved by an offset in reference pixels.
 void UiPainter::Label(const UiRect& r, float fontSize, const std::string& text, Color tint, float dx,
                       float dy) {
     const float s = fontSize / FontAtlas::BakedPixels;
     const float lineHeight = (font_.Ascent() - font_.Descent() + font_.LineGap()) * s;
-    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const float maxWidth = r.Width / s;
+    const int lines = ForEachLine(font_, text, maxWidth, [](std::string_view) {});
     float baseline = r.CenterY() - lineHeight * static_cast<float>(lines) / 2 + font_.Ascent() * s + dy;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view line(text.data() + start, end - start);
+    ForEachLine(font_, text, maxWidth, [&](std::string_view line) {
         float pen = r.CenterX() - font_.Measure(line) * s / 2 + dx;
         for (char c : line) {
             const FontAtlas::Glyph g = font_.Get(c);
@@ -170,8 +204,7 @@ void UiPainter::Label(const UiRect& r, float fontSize, const std::string& text, 
             pen += g.Advance * s;
         }
         baseline += lineHeight;
-        start = end + 1;
-    }
+    });
 }
 
 GLuint UiPainter::SpriteTexture(const Sprite& sprite) {
