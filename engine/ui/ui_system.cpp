@@ -45,9 +45,8 @@ void CanvasesInDrawOrder(const World& world, std::vector<const Canvas*>& canvase
 
 GameObject* UiSystem::HitTest(float x, float y) const {
     const GameObject* hit = nullptr;
-    std::vector<const Canvas*> canvases;
-    CanvasesInDrawOrder(world_, canvases);
-    for (const Canvas* canvas : canvases)
+    CanvasesInDrawOrder(world_, canvases_);
+    for (const Canvas* canvas : canvases_)
         FindTopmost(canvas->Owner(), x, y, hit);
     return const_cast<GameObject*>(hit);
 }

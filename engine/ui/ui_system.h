@@ -35,11 +35,17 @@ public:
     [[nodiscard]] float ScreenToReferenceY(float y) const;
 
     void OnInput() override;
-    void OnShutdown() override { pressed_ = nullptr; }
+    void OnShutdown() override {
+        pressed_ = nullptr;
+        canvases_.clear();
+    }
 
 private:
     World& world_;
     Ref<Button> pressed_;
+    // The canvases of the last hit test, kept so that testing every frame (the pointer's hover)
+    // allocates nothing.
+    mutable std::vector<const Canvas*> canvases_;
 };
 
 }  // namespace engine
