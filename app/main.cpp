@@ -25,6 +25,7 @@
 #include "engine/app/platform.h"
 #include "engine/app/window_renderer.h"
 #include "engine/core/world.h"
+#include "engine/render/render_settings.h"
 #include "engine/scenario/scenario_runner.h"
 #include "game/state/game_state.h"
 
@@ -281,10 +282,31 @@ engine::WindowOptions WindowOptionsFor(const CommandLine& cl) {
         options.Height = ParseInt(cl.screenSize.substr(x + 1)).value_or(options.Height);
     }
     options.Fullscreen = cl.fullscreen.value_or(false);
-    // The window's samples are chosen as it opens; the top quality draws with them.
-    options.Samples = cl.quality.value_or(0) >= 4 ? 4 : 0;
     return options;
 }
+
+// Puts a graphics level back after every scene start.
+class QualityOverride {
+public:
+    explicit QualityOverride(std::optional<int> level) : level_(level) {}
+
+    void AfterFrame(const engine::World& world) {
+        if (!level_) return;
+        const engine::Scene* scene = world.ActiveScene();
+        if (scene != scene_) {
+            scene_ = scene;
+            startPending_ = true;
+            return;
+        }
+        if (startPending_) engine::RenderSettings::SetQualityLevel(*level_);
+        startPending_ = false;
+    }
+
+private:
+    std::optional<int> level_;
+    const engine::Scene* scene_ = nullptr;
+    bool startPending_ = true;
+};
 
 // A frame longer than this (a stall, a debugger) counts as this long: the game slows down for it
 // instead of running a burst of physics steps that would make the next frame longer still.
@@ -300,6 +322,10 @@ int RunWindowed(const CommandLine& cl) {
     renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
     renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
     if (const auto status = Begin(session, cl, 0)) return *status;
+    // The level given on the command line holds for the run: the game applies its stored setting
+    // as each scene starts (in the frame after its load), and the command line's is put back after.
+    QualityOverride quality(cl.quality);
+    quality.AfterFrame(session.GetWorld());
     std::vector<ScriptedClick> clicks = cl.clicks;
     std::stable_sort(clicks.begin(), clicks.end(),
                      [](const ScriptedClick& a, const ScriptedClick& b) { return a.At < b.At; });
@@ -320,6 +346,7 @@ int RunWindowed(const CommandLine& cl) {
         session.Frame(step);
         runTime += step;
         ++frames;
+        quality.AfterFrame(session.GetWorld());
         if (cl.secondsGiven || !cl.screenshot.empty()) {
             if (runTime >= cl.seconds) {
                 if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {

@@ -32,7 +32,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
         --click 633,417@9 --click 100,660@10 --screenshot "$2/night.png" &&
     "$0" --data-dir "$1/night" --screensize 1280x720 --mode offroad --level 1 --seconds 6 \
         --screenshot "$2/night_level.png" &&
-    "$0" --data-dir "$1/level" --screensize 1280x720 --mode offroad --level 1 --seconds 6 \
+    "$0" --data-dir "$1/level" --screensize 1280x720 --quality 4 --mode offroad --level 1 --seconds 6 \
         --screenshot "$2/level.png"' "$bin" "$data" "$out"
 status=$?
 if [ $status -ne 0 ]; then
@@ -63,7 +63,8 @@ check "$out/night.png" varied \
     colour 775 430 840 570 ffffff \
     colour 100 300 400 400 5c5e68 \
     colour 45 901 335 906 f2b81f
-# A level in play: the day sky above, the hills far off, the ground below, and the start notice's
+# A level in play at the top quality (drawn multisampled off screen, then resolved onto the
+# window): the day sky above, the hills far off, the ground below, and the start notice's
 # text.
 check "$out/level.png" varied \
     colour 1425 0 1545 30 85b3eb \

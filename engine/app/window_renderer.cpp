@@ -24,12 +24,11 @@ WindowRenderer::~WindowRenderer() {
 }
 
 void WindowRenderer::OnRender() {
-    // A window opened with samples uses them only at the top quality levels.
-    if (RenderSettings::GetQualityLevel() >= 4)
-        glEnable(GL_MULTISAMPLE);
-    else
-        glDisable(GL_MULTISAMPLE);
-    scene_.Draw(world_, window_.DrawableWidth(), window_.DrawableHeight());
+    const int w = window_.DrawableWidth(), h = window_.DrawableHeight();
+    // The top quality levels draw with 4x multisampling; the others, cheaper on a software
+    // renderer, straight into the window.
+    const bool multisampled = RenderSettings::GetQualityLevel() >= 4 && multisample_.Begin(w, h);
+    scene_.Draw(world_, w, h);
     UiPainter::PointerState pointer;
     if (Platform::HasCurrent()) {
         const UiSystem& ui = Platform::Current().Ui();
@@ -37,7 +36,8 @@ void WindowRenderer::OnRender() {
             ui.ButtonAt(ui.ScreenToReferenceX(Input::MouseX()), ui.ScreenToReferenceY(Input::MouseY()));
         pointer.Held = Input::GetMouseButton(0);
     }
-    ui_.Draw(world_, window_.DrawableWidth(), window_.DrawableHeight(), pointer);
+    ui_.Draw(world_, w, h, pointer);
+    if (multisampled) multisample_.End();
 }
 
 bool WindowRenderer::SaveScreenshot(const std::filesystem::path& file) const {

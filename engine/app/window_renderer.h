@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/frame_system.h"
+#include "engine/render/multisample_target.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_painter.h"
 
@@ -31,6 +32,7 @@ private:
     const GameWindow& window_;
     SceneRenderer scene_;
     UiPainter ui_;
+    MultisampleTarget multisample_;
 };
 
 }  // namespace engine
