@@ -10,6 +10,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -317,7 +318,13 @@ constexpr double kShortestFrame = 1.0 / 240.0;
 
 int RunWindowed(const CommandLine& cl) {
     engine::AppSession session(SessionOptions(cl));
-    engine::GameWindow window(WindowOptionsFor(cl));
+    std::optional<engine::GameWindow> opened;
+    try {
+        opened.emplace(WindowOptionsFor(cl));
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string(e.what()) + " (--headless runs without a window)");
+    }
+    engine::GameWindow& window = *opened;
     engine::WindowRenderer renderer(session.GetWorld(), window);
     renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
     renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/app/input.h"
 #include "engine/app/log.h"
@@ -52,6 +53,13 @@ float Trigger(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 
 GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.Fullscreen) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) Fail("SDL cannot start its video");
+    // With no display SDL falls back to drawing off screen, where the game would run unseen: only
+    // when asked for by name is that a window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen" && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        throw std::runtime_error("there is no display to open a window on");
+    }
     window_ = CreateWindow(options, options.Samples);
     if (!window_ && options.Samples > 1) {
         Log::Write("window: no multisampled mode on this display, drawing without");
