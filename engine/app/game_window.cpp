@@ -98,6 +98,29 @@ void GameWindow::OpenController(int index) {
     controller_ = SDL_GameControllerOpen(index);
 }
 
+// The pad moves the interface's focus with its D-pad, presses with A and goes back with B (A also
+// holds the handbrake while driving, read from the pad's state).
+void GameWindow::ControllerButton(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            Input::QueueKeyDown(Key::FocusNext);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            Input::QueueKeyDown(Key::FocusPrevious);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            Input::QueueKeyDown(Key::Submit);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            Input::QueueKeyDown(Key::Escape);
+            break;
+        default:
+            break;
+    }
+}
+
 void GameWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -129,10 +152,18 @@ bool GameWindow::PumpEvents() {
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     Input::QueueKeyDown(Key::Escape);
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    Input::QueueKeyDown(Key::Submit);
+                else if (e.key.keysym.sym == SDLK_TAB)
+                    Input::QueueKeyDown((e.key.keysym.mod & KMOD_SHIFT) ? Key::FocusPrevious
+                                                                        : Key::FocusNext);
                 else if (e.key.keysym.sym == SDLK_h)
                     DrivingInput::PressHitch();
                 else if (e.key.keysym.sym == SDLK_F11)
                     ToggleFullscreen();
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                ControllerButton(e.cbutton.button);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 OpenController(e.cdevice.which);

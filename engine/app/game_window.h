@@ -19,7 +19,8 @@ struct WindowOptions {
 
 // The SDL window with its OpenGL 3.3 core context, and the player's devices. Each frame's events
 // become the engine's input before the frame runs: pointer presses, moves and releases (touch comes
-// as the mouse) to Input, Escape as the back key, H as the hitch, the held driving keys (arrows or
+// as the mouse) to Input, Escape as the back key, Tab and Enter (or the pad's D-pad and A) to move
+// and press the interface's focus, H as the hitch, the held driving keys (arrows or
 // WASD, space) and the first game controller to DrivingInput, and the window's size to Screen.
 class GameWindow {
 public:
@@ -44,6 +45,7 @@ public:
 private:
     void Resized();
     void OpenController(int index);
+    void ControllerButton(int button);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

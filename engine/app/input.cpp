@@ -3,9 +3,15 @@
 namespace engine {
 namespace {
 
+constexpr int kKeys = 4;
+
+int KeyIndex(Key key) {
+    return static_cast<int>(key);
+}
+
 struct InputState {
-    bool escapeQueued = false;
-    bool escapeDown = false;
+    bool keyQueued[kKeys] = {};
+    bool keyDown[kKeys] = {};
     std::deque<PointerEvent> queued;
     std::deque<PointerEvent> frameEvents;
     bool held[3] = {false, false, false};
@@ -25,8 +31,8 @@ bool ValidButton(int b) {
 
 }  // namespace
 
-bool Input::GetKeyDown(Key) {
-    return State().escapeDown;
+bool Input::GetKeyDown(Key key) {
+    return State().keyDown[KeyIndex(key)];
 }
 bool Input::GetMouseButton(int b) {
     return ValidButton(b) && State().held[b];
@@ -44,8 +50,8 @@ float Input::MouseY() {
     return State().y;
 }
 
-void Input::QueueKeyDown(Key) {
-    State().escapeQueued = true;
+void Input::QueueKeyDown(Key key) {
+    State().keyQueued[KeyIndex(key)] = true;
 }
 void Input::QueuePointer(PointerEvent event) {
     State().queued.push_back(event);
@@ -57,8 +63,10 @@ const std::deque<PointerEvent>& Input::FrameEvents() {
 
 void Input::BeginFrame() {
     InputState& s = State();
-    s.escapeDown = s.escapeQueued;
-    s.escapeQueued = false;
+    for (int k = 0; k < kKeys; ++k) {
+        s.keyDown[k] = s.keyQueued[k];
+        s.keyQueued[k] = false;
+    }
     for (int b = 0; b < 3; ++b)
         s.down[b] = s.up[b] = false;
     s.frameEvents.clear();

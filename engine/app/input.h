@@ -4,7 +4,10 @@
 
 namespace engine {
 
-enum class Key { Escape };
+// Escape is the back key (the phone's back button too). The others move and press the interface's
+// focus, for a keyboard or a gamepad: Submit presses the focused button, FocusNext and
+// FocusPrevious step through the buttons.
+enum class Key { Escape, Submit, FocusNext, FocusPrevious };
 
 enum class PointerAction { Down, Up, Move };
 

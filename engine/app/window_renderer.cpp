@@ -35,6 +35,7 @@ void WindowRenderer::OnRender() {
         pointer.Hovered =
             ui.ButtonAt(ui.ScreenToReferenceX(Input::MouseX()), ui.ScreenToReferenceY(Input::MouseY()));
         pointer.Held = Input::GetMouseButton(0);
+        pointer.Focused = ui.Focused();
     }
     ui_.Draw(world_, w, h, pointer);
     if (multisampled) multisample_.End();

@@ -104,6 +104,7 @@ void UiPainter::Widget(const GameObject& o) {
     const bool live = button && button->Enabled() && button->Interactable;
     const bool dim = button && button->Enabled() && !button->Interactable;
     const bool hovered = live && button == pointer_.Hovered;
+    const bool lit = live && (hovered || button == pointer_.Focused);
     if (const Image* image = o.GetComponent<Image>(); image && image->Enabled()) {
         Color tint = dim ? Dimmed(image->Tint) : image->Tint;
         if (hovered && pointer_.Held) tint = Pressed(tint);
@@ -115,8 +116,8 @@ void UiPainter::Widget(const GameObject& o) {
             Fill(r.X, r.Y, w, r.Height, tint);
     }
     if (button && button->Enabled()) {
-        const Color frame = hovered ? kHighlight : kFrame;
-        const float f = hovered ? kFrameWidth * 2 : kFrameWidth;
+        const Color frame = lit ? kHighlight : kFrame;
+        const float f = lit ? kFrameWidth * 2 : kFrameWidth;
         Fill(r.X, r.Y, r.Width, f, frame);
         Fill(r.X, r.Y + r.Height - f, r.Width, f, frame);
         Fill(r.X, r.Y, f, r.Height, frame);

@@ -36,6 +36,8 @@ public:
     struct PointerState {
         const Button* Hovered = nullptr;
         bool Held = false;
+        // The keyboard's or gamepad's focus, framed like the hovered button.
+        const Button* Focused = nullptr;
     };
 
     void Draw(const World& world, int width, int height, PointerState pointer);

@@ -27,6 +27,17 @@ void FindTopmost(const GameObject& o, float x, float y, const GameObject*& hit) 
         FindTopmost(*child, x, y, hit);
 }
 
+bool CanPress(const Button& b) {
+    return b.Owner().ActiveInHierarchy() && b.Enabled() && b.Interactable;
+}
+
+void CollectFocusable(GameObject& o, std::vector<Button*>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    if (auto* b = o.GetComponent<Button>(); b && CanPress(*b)) out.push_back(b);
+    for (const auto& child : o.Children())
+        CollectFocusable(*child, out);
+}
+
 }  // namespace
 
 void CanvasesInDrawOrder(const World& world, std::vector<const Canvas*>& canvases) {
@@ -64,6 +75,28 @@ bool UiSystem::ClickButton(Button& button) {
     return button.Click();
 }
 
+Button* UiSystem::Focused() const {
+    Button* b = focused_.Get();
+    return b && CanPress(*b) ? b : nullptr;
+}
+
+void UiSystem::MoveFocus(int step) {
+    focusable_.clear();
+    CanvasesInDrawOrder(world_, canvases_);
+    for (const Canvas* canvas : canvases_)
+        CollectFocusable(const_cast<GameObject&>(canvas->Owner()), focusable_);
+    if (focusable_.empty()) {
+        focused_ = nullptr;
+        return;
+    }
+    const auto n = static_cast<long>(focusable_.size());
+    const auto at = std::find(focusable_.begin(), focusable_.end(), Focused());
+    // From no focus, a step forward lands on the first button and a step back on the last.
+    long index = at == focusable_.end() ? (step > 0 ? -1 : 0) : static_cast<long>(at - focusable_.begin());
+    index = ((index + step) % n + n) % n;
+    focused_ = focusable_[static_cast<size_t>(index)];
+}
+
 float UiSystem::ScreenToReferenceX(float x) const {
     return x * Canvas::ReferenceWidth / Screen::Width();
 }
@@ -84,6 +117,10 @@ void UiSystem::OnInput() {
             pressed_ = nullptr;
         }
     }
+    if (Input::GetKeyDown(Key::FocusNext)) MoveFocus(1);
+    if (Input::GetKeyDown(Key::FocusPrevious)) MoveFocus(-1);
+    if (Input::GetKeyDown(Key::Submit))
+        if (Button* b = Focused()) ClickButton(*b);
 }
 
 }  // namespace engine

@@ -30,6 +30,13 @@ public:
     // is not active in the scene, not interactable, or covered by another raycast target.
     bool ClickButton(Button& button);
 
+    // The keyboard's or gamepad's focus: one button at a time, stepped through the buttons that
+    // are active in the scene, enabled and interactable, in drawing order (wrapping round). Null
+    // until a step, and when the focused button can no longer be pressed. The Submit key clicks it
+    // as a player's click on its centre would.
+    [[nodiscard]] Button* Focused() const;
+    void MoveFocus(int step);
+
     // Screen pixels (the Screen's size) to reference pixels.
     [[nodiscard]] float ScreenToReferenceX(float x) const;
     [[nodiscard]] float ScreenToReferenceY(float y) const;
@@ -37,12 +44,16 @@ public:
     void OnInput() override;
     void OnShutdown() override {
         pressed_ = nullptr;
+        focused_ = nullptr;
         canvases_.clear();
+        focusable_.clear();
     }
 
 private:
     World& world_;
     Ref<Button> pressed_;
+    Ref<Button> focused_;
+    std::vector<Button*> focusable_;
     // The canvases of the last hit test, kept so that testing every frame (the pointer's hover)
     // allocates nothing.
     mutable std::vector<const Canvas*> canvases_;
