@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr int kRoundSides = 20;
+constexpr int kRoundSides = 16;
 
 struct Vertex {
     Vec3 Position;

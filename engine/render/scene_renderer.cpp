@@ -1,5 +1,9 @@
 #include "engine/render/scene_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mat4.h"
@@ -18,12 +22,13 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform mat3 uNormal;
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+    vNormal = uNormal * aNormal;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -68,11 +73,34 @@ const Light* FindSun(const World& world) {
     return any;
 }
 
+// The normals' matrix of a pose: the inverse transpose of rotation times scale, which is the
+// rotation times the inverse scale. A flattened axis keeps its normals rather than dividing by zero.
+void NormalMatrix(Quat q, Vec3 s, float out[9]) {
+    auto inverse = [](float v) { return std::abs(v) > 1e-6f ? 1 / v : 1.0f; };
+    const Vec3 x = q.Rotate({1, 0, 0}) * inverse(s.x);
+    const Vec3 y = q.Rotate({0, 1, 0}) * inverse(s.y);
+    const Vec3 z = q.Rotate({0, 0, 1}) * inverse(s.z);
+    const float m[9] = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
+    std::copy(m, m + 9, out);
+}
+
 }  // namespace
+
+bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
+    const Vec3 c = centre - Eye;
+    const float z = c.Dot(Forward);
+    if (z + radius < kNear || z - radius > kFar) return false;
+    const float x = c.Dot(Right), y = c.Dot(Up);
+    // Distance outside each side plane, the planes through the eye at the view's half angles.
+    if ((std::abs(x) - z * TanX) * CosX > radius) return false;
+    if ((std::abs(y) - z * TanY) * CosY > radius) return false;
+    return true;
+}
 
 SceneRenderer::SceneRenderer() : shader_(kVertex, kFragment) {
     u_.ViewProjection = shader_.Uniform("uViewProjection");
     u_.Model = shader_.Uniform("uModel");
+    u_.Normal = shader_.Uniform("uNormal");
     u_.Tint = shader_.Uniform("uTint");
     u_.LightDirection = shader_.Uniform("uLightDirection");
     u_.LightColour = shader_.Uniform("uLightColour");
@@ -99,10 +127,18 @@ void SceneRenderer::Draw(World& world, int width, int height) {
 
     const GameObject& eye = camera->Owner();
     const Vec3 eyePosition = eye.Position();
+    const Quat eyeRotation = eye.Rotation();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProjection =
-        Mat4::Perspective(camera->FieldOfView, static_cast<float>(width) / static_cast<float>(height), kNear,
-                          kFar) *
-        Mat4::View(eyePosition, eye.Rotation());
+        Mat4::Perspective(camera->FieldOfView, aspect, kNear, kFar) * Mat4::View(eyePosition, eyeRotation);
+    frustum_.Eye = eyePosition;
+    frustum_.Right = eyeRotation.Rotate({1, 0, 0});
+    frustum_.Up = eyeRotation.Rotate({0, 1, 0});
+    frustum_.Forward = eyeRotation.Rotate({0, 0, 1});
+    frustum_.TanY = std::tan(camera->FieldOfView * std::numbers::pi_v<float> / 360.0f);
+    frustum_.TanX = frustum_.TanY * aspect;
+    frustum_.CosY = 1 / std::sqrt(1 + frustum_.TanY * frustum_.TanY);
+    frustum_.CosX = 1 / std::sqrt(1 + frustum_.TanX * frustum_.TanX);
 
     glUseProgram(shader_.Id());
     glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, viewProjection.Data());
@@ -146,8 +182,15 @@ void SceneRenderer::DrawPass(bool transparent) {
         const Color tint = material ? material->Tint : kNoMaterial;
         if ((tint.a < 1) != transparent) continue;
         const GameObject& o = r->Owner();
-        const Mat4 model = Mat4::FromPose(o.Position(), o.Rotation(), o.LossyScale());
+        const Vec3 position = o.Position(), scale = o.LossyScale();
+        // Every unit mesh lies within the sphere around the unit cube.
+        if (!frustum_.Sees(position, 0.5f * scale.Length())) continue;
+        const Quat rotation = o.Rotation();
+        const Mat4 model = Mat4::FromPose(position, rotation, scale);
+        float normal[9];
+        NormalMatrix(rotation, scale, normal);
         glUniformMatrix4fv(u_.Model, 1, GL_FALSE, model.Data());
+        glUniformMatrix3fv(u_.Normal, 1, GL_FALSE, normal);
         glUniform4f(u_.Tint, tint.r, tint.g, tint.b, tint.a);
         const MeshLibrary::Range range = meshes_.Find(r->Mesh);
         glDrawArrays(GL_TRIANGLES, range.First, range.Count);

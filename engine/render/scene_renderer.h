@@ -35,7 +35,15 @@ public:
 
 private:
     struct Uniforms {
-        GLint ViewProjection, Model, Tint, LightDirection, LightColour, Ambient, Camera, FogColour, Fog;
+        GLint ViewProjection, Model, Normal, Tint, LightDirection, LightColour, Ambient, Camera, FogColour,
+            Fog;
+    };
+
+    // The camera's view volume, for passing over what it cannot see.
+    struct Frustum {
+        Vec3 Eye, Right, Up, Forward;
+        float TanX = 1, TanY = 1, CosX = 1, CosY = 1;
+        [[nodiscard]] bool Sees(Vec3 centre, float radius) const;
     };
 
     void DrawPass(bool transparent);
@@ -43,6 +51,7 @@ private:
     MeshLibrary meshes_;
     GlShader shader_;
     Uniforms u_{};
+    Frustum frustum_;
     std::map<std::string, Color, std::less<>> skyColours_;
     // This frame's renderers, gathered once and drawn in two passes (opaque, then see-through).
     std::vector<const Renderer*> visible_;
