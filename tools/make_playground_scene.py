@@ -279,7 +279,7 @@ CHASE_VIEW = [
 
 
 def truck(i):
-    spec, build = TRUCKS[i], TRUCK_BUILD[i]
+    truck_model, build = TRUCKS[i], TRUCK_BUILD[i]
     path = truck_path(i)
     paint = "Paint%d" % i
     cab_back, cab_front, cab_height = build["cab"]
@@ -326,9 +326,9 @@ def truck(i):
     car = {
         "type": "CarController",
         "SuspensionStiffness": r(stiffness(2 * len(build["steer"] + build["drive"]))),
-        "EngineForce": spec["power"] * 125,
+        "EngineForce": truck_model["power"] * 125,
         "ReverseForce": build["mass"] * 2.5,
-        "MaxSpeed": r(spec["speed"] / 3.6),
+        "MaxSpeed": r(truck_model["speed"] / 3.6),
         "Coupling": COUPLING,
     }
     return node(
