@@ -11,13 +11,11 @@
 #include "game/ads/ads_manager.h"
 #include "game/menu/all_trailer_cargo.h"
 #include "game/menu/main_ui.h"
+#include "game/state/levels.h"
 #include "game/state/settings_keys.h"
 #include "game/state/trucks.h"
 
 namespace {
-
-constexpr int kLevels = 16;
-constexpr const char* kDrivingScene = "Playground";
 
 // A cargo button of the menu: the bindings that choose cargo `index` and its reward.
 struct CargoChoice {
@@ -57,9 +55,8 @@ bool Owned(const engine::SettingsStore& store, const std::string& key, int index
 }
 
 int OpenLevels(const engine::SettingsStore& store, bool offroad) {
-    const int completed =
-        store.GetInt(offroad ? game::keys::LevelCompleteT : game::keys::ParkingLevelCompleted);
-    return completed + 1 < kLevels ? completed + 1 : kLevels;
+    const int completed = store.GetInt(game::ProgressKey(offroad));
+    return completed + 1 < game::kLevelsPerMode ? completed + 1 : game::kLevelsPerMode;
 }
 
 std::string OneLine(std::string text) {
@@ -86,7 +83,7 @@ std::string StartLevel(engine::World& world, const QuickStart& start) {
     const int truck = start.Truck.value_or(game::MainUI::TruckShowing);
     const int trailer = start.Trailer.value_or(game::MainUI::TrailerShowing);
     const int cargo = start.Cargo.value_or(game::AllTrailerCargo::SelectedCargo);
-    if (start.Level < 1 || start.Level > kLevels)
+    if (start.Level < 1 || start.Level > game::kLevelsPerMode)
         return "there is no level " + std::to_string(start.Level) + " (levels 1 to 16)";
     std::string error = CheckVehicle("truck", truck, static_cast<int>(menu.Trucks.size()),
                                      Owned(store, game::TruckKey(truck), truck), start.UnlockAll);
@@ -109,7 +106,7 @@ std::string StartLevel(engine::World& world, const QuickStart& start) {
     menu.OnButtonClick(start.Offroad ? "OffroadeMode" : "ParkingMode");
     game::MainUI::LevelToPlay = start.Level;
     game::AdsManager::Instance().ShowInterstitial();
-    world.LoadScene(kDrivingScene);
+    world.LoadScene(game::kDrivingScene);
     return {};
 }
 
@@ -146,7 +143,7 @@ void PrintLevels(engine::World& world) {
     for (bool offroad : {true, false}) {
         const int open = OpenLevels(store, offroad);
         std::printf("%s:", offroad ? "offroad" : "parking");
-        for (int level = 1; level <= kLevels; ++level)
+        for (int level = 1; level <= game::kLevelsPerMode; ++level)
             std::printf(" %d%s", level, level <= open ? "" : "(locked)");
         std::printf("\n");
     }

@@ -7,10 +7,11 @@
 #include "engine/time/clock.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_vehicle.h"
+#include "game/drive/cargo_carrier.h"
 #include "game/menu/main_ui.h"
+#include "game/state/levels.h"
 #include "game/state/settings_keys.h"
 #include "game/state/trucks.h"
-#include "game/world/trailer_handler.h"
 
 namespace game {
 namespace {
@@ -54,7 +55,7 @@ void PlayHandler::Awake() {
 void PlayHandler::Start() {
     StartRoutine(CouroutineHandling("StratScene"), "CouroutineHandling");
     RegisterTruck();
-    TH = engine::FindObjectOfType<TrailerHandler>();
+    TH = dynamic_cast<engine::Component*>(engine::FindObjectOfType<CargoCarrier>());
 }
 
 // Off-road levels wait in the scene, switched off; parking levels are always made as copies.
@@ -73,8 +74,7 @@ void PlayHandler::BuildEnvironment() {
 void PlayHandler::ApplyQuality() {
     // Platform levels of the menu's fast, normal and awesome; other stored values change nothing.
     const int quality = Store().HasKey(keys::QualitySetting) ? Store().GetInt(keys::QualitySetting) : 1;
-    constexpr int kLevels[] = {0, 2, 4};
-    if (quality >= 1 && quality <= 3) engine::RenderSettings::SetQualityLevel(kLevels[quality - 1]);
+    if (const auto level = QualityLevel(quality)) engine::RenderSettings::SetQualityLevel(*level);
 }
 
 void PlayHandler::ApplyLook() {
@@ -105,7 +105,7 @@ engine::Routine PlayHandler::CouroutineHandling(std::string WhichCouroutine) {
 }
 
 void PlayHandler::CargoTrailerHandling(int WhichCargoNo) {
-    if (TH) TH->OnSelectTrailerCargo(WhichCargoNo);
+    if (auto* trailer = dynamic_cast<CargoCarrier*>(TH.Get())) trailer->OnSelectTrailerCargo(WhichCargoNo);
 }
 
 void PlayHandler::Describe(engine::TypeInfo<PlayHandler>& t) {

@@ -15,8 +15,6 @@
 
 namespace game {
 
-class TrailerHandler;
-
 // The controller of the driving scene: builds the level, truck, trailer and environment the menu
 // chose, registers the truck as the player's vehicle, runs the in-play buttons and pause, and ends
 // the level (reward, progress, panels) when the world rules report completion or failure.
@@ -78,8 +76,9 @@ public:
     Ref<engine::AudioSource> ButtonSound;
     Ref<engine::AudioSource> HornMusic;
     Ref<engine::AudioSource> NotifiS;
-    // The scene's trailer handler, found on the first frame; empty for trucks that take no trailer.
-    Ref<TrailerHandler> TH;
+    // The scene's trailer handler (a CargoCarrier), found on the first frame; empty for trucks that
+    // take no trailer.
+    Ref<engine::Component> TH;
     // Pages the level-end panels open outside the app; their addresses are scene content.
     std::string RateUsLink;
     std::string MoreGamesLink;

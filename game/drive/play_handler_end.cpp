@@ -11,6 +11,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/drive/play_handler.h"
 #include "game/menu/main_ui.h"
+#include "game/state/levels.h"
 #include "game/state/money.h"
 #include "game/state/settings_keys.h"
 
@@ -19,15 +20,10 @@ namespace {
 
 // The scene goes on at a hundredth of its speed behind the level-end panels.
 constexpr float kEndedTimeScale = 0.01f;
-constexpr int kLastLevel = 16;
-constexpr int kModeOffroad = 1;
 constexpr int kPausePanel = 1;
 constexpr int kGameOverPanel = 2;
 // Every wait of the level end is in real seconds, so it keeps its length while the game is slowed.
 constexpr double kPanelStepSeconds = 1;
-
-constexpr int kMenuScene = 0;
-constexpr const char* kDrivingScene = "Playground";
 
 engine::WaitUntil AdHandedOver() {
     AdsManager::Instance().ShowInterstitial();
@@ -48,12 +44,11 @@ void PlayHandler::OnLevelComplete() {
 
 // Only the highest open level moves the progress on; replaying an earlier one pays and no more.
 void PlayHandler::AdvanceProgress() {
-    if (leveltoplay == kLastLevel) {
+    if (leveltoplay == kLevelsPerMode) {
         NextLevelButton->SetActive(false);
         return;
     }
-    const std::string_view key =
-        MainUI::WhichEnv == kModeOffroad ? keys::LevelCompleteT : keys::ParkingLevelCompleted;
+    const std::string_view key = ProgressKey(MainUI::WhichEnv == kModeOffroad);
     engine::SettingsStore& store = engine::World::Current().Store();
     const int completed = store.GetInt(key);
     if (completed == leveltoplay - 1) store.SetInt(key, completed + 1);

@@ -8,6 +8,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
 #include "game/promo/cp_pop_up_ad.h"
+#include "game/state/levels.h"
 #include "game/state/settings_keys.h"
 
 namespace game {
@@ -114,13 +115,12 @@ void MainUI::RestoreQuality() {
 }
 
 bool MainUI::ShowQuality(int quality) {
-    // Platform quality levels of fast, normal and awesome.
-    constexpr int kLevels[] = {0, 2, 4};
-    if (quality < 1 || quality > 3) return false;
+    const auto level = QualityLevel(quality);
+    if (!level) return false;
     QualityFast->Interactable = quality != 1;
     QualityNormal->Interactable = quality != 2;
     QualityAwesome->Interactable = quality != 3;
-    engine::RenderSettings::SetQualityLevel(kLevels[quality - 1]);
+    engine::RenderSettings::SetQualityLevel(*level);
     return true;
 }
 

@@ -9,13 +9,11 @@
 #include "engine/time/clock.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/main_ui.h"
+#include "game/state/levels.h"
 #include "game/state/settings_keys.h"
 
 namespace game {
 namespace {
-
-constexpr const char* kDrivingScene = "Playground";
-constexpr int kModeOffroad = 1;
 
 constexpr double kBeforeCountingSeconds = 1;
 constexpr int kCountStep = 2;
@@ -28,8 +26,7 @@ constexpr double kAfterHandOverSeconds = 2;
 }  // namespace
 
 void MainUI::OnSelectLevel(int whichLevel) {
-    const std::string_view progressKey =
-        WhichEnv == kModeOffroad ? keys::LevelCompleteT : keys::ParkingLevelCompleted;
+    const std::string_view progressKey = ProgressKey(WhichEnv == kModeOffroad);
     // With c levels of the mode completed, levels 1 to c + 1 are open. A locked one stays silent:
     // its lock mark is the only sign.
     if (Store().GetInt(progressKey) < whichLevel - 1) return;

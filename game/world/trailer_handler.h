@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
 #include "engine/routine/routine.h"
+#include "game/drive/cargo_carrier.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class PlayHandler;
 
 // The trailer's share of the world rules: its start marker, the cargo chosen in the menu, dropping
 // a cargo on request, and the truck's trigger rules, with the target counting it hitched or not.
-class TrailerHandler : public engine::Component {
+class TrailerHandler : public engine::Component, public CargoCarrier {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
@@ -35,7 +36,7 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
     // Shows cargo `WhichCargoNo` and leaves it behind: it no longer moves with the trailer.
-    void OnSelectTrailerCargo(int WhichCargoNo);
+    void OnSelectTrailerCargo(int WhichCargoNo) override;
     engine::Routine RollBack();
 
     static void Describe(engine::TypeInfo<TrailerHandler>& t);
