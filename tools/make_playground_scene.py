@@ -368,9 +368,24 @@ def cargo_models(t, path):
             "Cargo%d" % c, centre, active=False, tag="Trailer",
             components=[{"type": "BoxCollider", "Size": vec(size)},
                         {"type": "CargoHandler", "PlayHndler": HANDLER}],
-            children=[model(name, [0, 0, 0], size, mesh, material)],
+            children=round_load(name, size, material) if mesh == "cylinder" else [model(name, [0, 0, 0], size, mesh, material)],
         ))
     return cargos
+
+
+def round_load(name, size, material):
+    """Logs or pipes lying along the deck, stacked in two rows within the cargo's box: a cylinder
+    stands along its y, so each is turned a quarter about x."""
+    width, height, length = size
+    d = height / 2
+    rows = [(-height / 4, int(width // d)), (height / 4, int(width // d) - 1)]
+    pieces = []
+    for level, (y, count) in enumerate(rows):
+        for k in range(count):
+            x = (k - (count - 1) / 2) * d
+            pieces.append(model("%s%d%d" % (name, level, k), [r(x), r(y), 0], [r(d * 0.95), r(length), r(d * 0.95)],
+                                "cylinder", material, rotation=[90, 0, 0]))
+    return pieces
 
 
 def trailer(t):
@@ -995,12 +1010,17 @@ def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, s
     return menu.button(name, x, y, w, h, label, bindings, sprite, active, children, size)
 
 
+PEDAL_TINTS = {"Throttle": [0.16, 0.52, 0.24, 0.85], "Brake": [0.7, 0.14, 0.12, 0.85],
+               "Handbrake": [0.82, 0.46, 0.08, 0.85], "Hitch": [0.55, 0.45, 0.05, 0.85]}
+
+
 def pedal(name, x, y, w, h, control, label):
     return {
         "name": name,
         "components": [
             rect(x, y, w, h),
-            {"type": "Image", "SpriteName": "ui/pedal_" + control.lower(), "RaycastTarget": True},
+            {"type": "Image", "SpriteName": "ui/pedal_" + control.lower(), "RaycastTarget": True,
+             "Tint": PEDAL_TINTS.get(control, [0.14, 0.34, 0.6, 0.85])},
             {"type": "DrivingControl", "Control": control},
         ],
         "children": [text("Label", 0, 0, w, h, label, 36)],
@@ -1027,7 +1047,7 @@ def screen_buttons():
          "children": [pedal("Left", 60, 820, 200, 200, "Left", "<"), pedal("Right", 320, 820, 200, 200, "Right", ">")]},
         {"name": "SteeringControl", "active": False, "components": [rect(60, 700, 360, 360)],
          "children": [{"name": "Wheel", "components": [
-             rect(80, 700, 340, 340), {"type": "Image", "SpriteName": "ui/steering_wheel", "RaycastTarget": True},
+             rect(80, 700, 340, 340), {"type": "Image", "SpriteName": "ui/steering_wheel", "RaycastTarget": True, "Tint": [0.2, 0.2, 0.22, 0.85]},
              {"type": "SteeringWheel", "MaxAngle": 270, "ReturnSpeed": 360}]}]},
         pedal("Throttle", 1660, 780, 220, 260, "Throttle", "Go"),
         pedal("Brake", 1420, 840, 200, 200, "Brake", "Brake"),
@@ -1202,10 +1222,22 @@ MATERIALS = [
 ] + [("Paint%d" % i, "trucks/paint", t["paint"]) for i, t in enumerate(TRUCKS)]
 
 
+# Metres of ground one repeat of a surface's texture covers; the others stretch theirs over each face.
+TILING = {"Dirt": 4, "Gravel": 3, "Grass": 6, "Asphalt": 4, "Track": 4, "Concrete": 4, "Planks": 2, "Water": 8,
+          "Drop": 4, "Mud": 3, "Wall": 3, "Rock": 2, "Leaves": 2, "Bark": 1, "LineWhite": 2, "LineYellow": 2,
+          "Stripe": 1.5, "TargetZone": 4}
+
+
 def materials():
-    return node("Materials", children=[
-        {"name": name, "components": [dict({"type": "Material", "MainTexture": texture}, **({"Tint": tint} if tint else {}))]}
-        for name, texture, tint in MATERIALS])
+    def material(name, texture, tint):
+        component = {"type": "Material", "MainTexture": texture}
+        if tint:
+            component["Tint"] = tint
+        if name in TILING:
+            component["TextureTiling"] = TILING[name]
+        return {"name": name, "components": [component]}
+
+    return node("Materials", children=[material(*m) for m in MATERIALS])
 
 
 def audio():

@@ -6,7 +6,8 @@ void Material::Describe(TypeInfo<Material>& t) {
     t.Field("MainTexture", &Material::MainTexture)
         .Field("Tint", &Material::Tint)
         .Field("TextureOffset", &Material::TextureOffset)
-        .Field("TextureScale", &Material::TextureScale);
+        .Field("TextureScale", &Material::TextureScale)
+        .Field("TextureTiling", &Material::TextureTiling);
 }
 
 bool Material::SetTextureOffset(std::string_view property, Vec3 offset) {

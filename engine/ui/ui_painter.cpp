@@ -124,11 +124,10 @@ void UiPainter::Widget(const GameObject& o) {
         Fill(r.X + r.Width - f, r.Y, f, r.Height, frame);
     }
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->Value.empty()) {
-        const float size = static_cast<float>(text->FontSize);
         // A dark outline first, so that light text stays readable over light images.
         for (const auto& [dx, dy] : kOutline)
-            Label(r, size, text->Value, kShadow, dx, dy);
-        Label(r, size, text->Value, text->Tint, 0, 0);
+            Label(r, *text, kShadow, dx, dy);
+        Label(r, *text, text->Tint, 0, 0);
     }
     for (const auto& child : o.Children())
         Widget(*child);
@@ -187,16 +186,33 @@ int ForEachLine(const FontAtlas& font, std::string_view text, float maxWidth, Vi
 
 }  // namespace
 
-// Lines centred in the widget's rect, moved by an offset in reference pixels.
-void UiPainter::Label(const UiRect& r, float fontSize, const std::string& text, Color tint, float dx,
-                      float dy) {
-    const float s = fontSize / FontAtlas::BakedPixels;
+namespace {
+
+// Where a run of `length` starts within [start, start + span] by its alignment.
+float Aligned(Text::Align align, float start, float span, float length) {
+    switch (align) {
+        case Text::Align::Start:
+            return start;
+        case Text::Align::End:
+            return start + span - length;
+        case Text::Align::Middle:
+            break;
+    }
+    return start + (span - length) / 2;
+}
+
+}  // namespace
+
+// Lines placed in the widget's rect by the text's alignment, moved by an offset in reference pixels.
+void UiPainter::Label(const UiRect& r, const Text& text, Color tint, float dx, float dy) {
+    const float s = static_cast<float>(text.FontSize) / FontAtlas::BakedPixels;
     const float lineHeight = (font_.Ascent() - font_.Descent() + font_.LineGap()) * s;
     const float maxWidth = r.Width / s;
-    const int lines = ForEachLine(font_, text, maxWidth, [](std::string_view) {});
-    float baseline = r.CenterY() - lineHeight * static_cast<float>(lines) / 2 + font_.Ascent() * s + dy;
-    ForEachLine(font_, text, maxWidth, [&](std::string_view line) {
-        float pen = r.CenterX() - font_.Measure(line) * s / 2 + dx;
+    const int lines = ForEachLine(font_, text.Value, maxWidth, [](std::string_view) {});
+    const float block = lineHeight * static_cast<float>(lines);
+    float baseline = Aligned(text.Vertical(), r.Y, r.Height, block) + font_.Ascent() * s + dy;
+    ForEachLine(font_, text.Value, maxWidth, [&](std::string_view line) {
+        float pen = Aligned(text.Horizontal(), r.X, r.Width, font_.Measure(line) * s) + dx;
         for (char c : line) {
             const FontAtlas::Glyph g = font_.Get(c);
             if (c != ' ')

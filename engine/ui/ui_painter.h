@@ -16,14 +16,16 @@ namespace engine {
 class Button;
 class Canvas;
 class GameObject;
+class Text;
 class World;
 
 // Draws the widget trees of the running scene over the 3D view, each canvas stretched from its
 // 1920 x 1080 reference pixels to the window, in the same order the hit test reads them: images as
 // rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
 // made at run time as textures, buttons framed (dimmed while not interactable, highlighted under the pointer,
-// darker while pressed), texts in the interface font centred in their rect. The vertices of a frame go to the
-// GPU in one buffer that is reused from frame to frame. Needs a current GL context for its whole life.
+// darker while pressed), texts in the interface font placed by their alignment within their rect. The
+// vertices of a frame go to the GPU in one buffer that is reused from frame to frame. Needs a current GL
+// context for its whole life.
 class UiPainter {
 public:
     explicit UiPainter(const std::filesystem::path& fontFile);
@@ -57,7 +59,7 @@ private:
     void Fill(float x, float y, float w, float h, Color tint);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
               GLuint texture);
-    void Label(const UiRect& r, float fontSize, const std::string& text, Color tint, float dx, float dy);
+    void Label(const UiRect& r, const Text& text, Color tint, float dx, float dy);
     GLuint SpriteTexture(const Sprite& sprite);
     void Flush();
 
