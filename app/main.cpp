@@ -39,6 +39,19 @@ struct ScriptedClick {
     double At = 0;
 };
 
+// A key a window run presses by itself: down at At, up at Until (a tap when none is given).
+struct ScriptedKey {
+    std::string Name;
+    double At = 0;
+    std::optional<double> Until;
+};
+
+// A screenshot a window run saves at a moment of its run, going on after it.
+struct ScriptedShot {
+    std::string File;
+    double At = 0;
+};
+
 struct CommandLine {
     bool headless = false;
     bool version = false;
@@ -48,6 +61,8 @@ struct CommandLine {
     // A window run saves its last frame here (it then ends after --seconds).
     std::string screenshot;
     std::vector<ScriptedClick> clicks;
+    std::vector<ScriptedKey> keys;
+    std::vector<ScriptedShot> shots;
     std::string dataDir;
     // House-ad feed documents; the bundled demo feed shows house ads without a network.
     std::string iconFeed = "file:houseads/icon_feed.xml";
@@ -72,6 +87,8 @@ void PrintUsage() {
         "  --seconds N             how long a headless run lasts (default 5); a window closes after N\n"
         "  --screenshot FILE       a window run saves its last frame as a PNG file (ends after --seconds)\n"
         "  --click X,Y@T           a window run clicks at window pixel X,Y after T seconds (repeatable)\n"
+        "  --key KEY@T[-T2]        a window run presses KEY after T seconds, held until T2 (repeatable)\n"
+        "  --screenshot FILE@T     a window run saves a PNG file after T seconds and goes on (repeatable)\n"
         "  --data-dir DIR          where the settings are kept (default $XDG_DATA_HOME/haulage)\n"
         "  --icon-feed URL         the house-ad icon feed (http, https, or file: under assets/)\n"
         "  --popup-feed URL        the house-ad pop-up feed\n"
@@ -120,6 +137,44 @@ std::optional<ScriptedClick> ParseClick(const std::string& text) {
     click.At = std::strtod(at, &end);
     if (end == at || *end != '\0' || click.X < 0 || click.Y < 0 || click.At < 0) return std::nullopt;
     return click;
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(value >= 0) || value > 1e6)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<ScriptedKey> ParseKey(const std::string& text) {
+    const size_t at = text.find('@');
+    if (at == std::string::npos) return std::nullopt;
+    ScriptedKey key;
+    key.Name = text.substr(0, at);
+    if (!engine::GameWindow::IsKeyName(key.Name)) return std::nullopt;
+    const std::string times = text.substr(at + 1);
+    const size_t dash = times.find('-');
+    const auto from = ParseSeconds(times.substr(0, dash));
+    if (!from) return std::nullopt;
+    key.At = *from;
+    if (dash != std::string::npos) {
+        key.Until = ParseSeconds(times.substr(dash + 1));
+        if (!key.Until || *key.Until < key.At) return std::nullopt;
+    }
+    return key;
+}
+
+// FILE@T when the part after the last '@' is a time, else FILE alone (saved at the end).
+void ParseScreenshot(CommandLine& cl, const std::string& text) {
+    const size_t at = text.rfind('@');
+    if (at != std::string::npos && at > 0) {
+        if (const auto when = ParseSeconds(text.substr(at + 1))) {
+            cl.shots.push_back({text.substr(0, at), *when});
+            return;
+        }
+    }
+    cl.screenshot = text;
 }
 
 QuickStart& Start(CommandLine& cl) {
@@ -183,7 +238,14 @@ CommandLine Parse(int argc, char** argv) {
             if (text.empty() || *end != '\0' || cl.seconds < 0)
                 cl.error = "--seconds needs a number of seconds";
         } else if (arg == "--screenshot") {
-            cl.screenshot = value();
+            ParseScreenshot(cl, value());
+        } else if (arg == "--key") {
+            const std::string text = value();
+            if (const auto key = ParseKey(text))
+                cl.keys.push_back(*key);
+            else if (cl.error.empty())
+                cl.error = "--key is KEY@SECONDS or KEY@FROM-UNTIL, KEY one of " +
+                           std::string(engine::GameWindow::KeyNames()) + ", not " + text;
         } else if (arg == "--click") {
             const std::string text = value();
             if (const auto click = ParseClick(text))
@@ -336,6 +398,24 @@ int RunWindowed(const CommandLine& cl) {
     std::vector<ScriptedClick> clicks = cl.clicks;
     std::stable_sort(clicks.begin(), clicks.end(),
                      [](const ScriptedClick& a, const ScriptedClick& b) { return a.At < b.At; });
+    // Each key as two moments, down and up; a tap goes up a frame after it went down.
+    struct KeyMoment {
+        std::string Name;
+        double At;
+        bool Down;
+    };
+    std::vector<KeyMoment> keyMoments;
+    for (const ScriptedKey& k : cl.keys) {
+        keyMoments.push_back({k.Name, k.At, true});
+        keyMoments.push_back({k.Name, k.Until.value_or(k.At), false});
+    }
+    std::stable_sort(keyMoments.begin(), keyMoments.end(),
+                     [](const KeyMoment& a, const KeyMoment& b) { return a.At < b.At; });
+    std::vector<ScriptedShot> shots = cl.shots;
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const ScriptedShot& a, const ScriptedShot& b) { return a.At < b.At; });
+    size_t keysMade = 0, shotsMade = 0;
+    bool keyWentDown = false;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -346,6 +426,13 @@ int RunWindowed(const CommandLine& cl) {
     while (!engine::Application::QuitRequested()) {
         for (; clicksMade < clicks.size() && clicks[clicksMade].At <= runTime; ++clicksMade)
             window.InjectClick(clicks[clicksMade].X, clicks[clicksMade].Y);
+        // A key goes up no sooner than the frame after it went down, so every press is seen.
+        keyWentDown = false;
+        for (; keysMade < keyMoments.size() && keyMoments[keysMade].At <= runTime; ++keysMade) {
+            if (!keyMoments[keysMade].Down && keyWentDown) break;
+            window.InjectKey(keyMoments[keysMade].Name, keyMoments[keysMade].Down);
+            keyWentDown = keyWentDown || keyMoments[keysMade].Down;
+        }
         if (!window.PumpEvents()) break;
         const auto start = Clock::now();
         const double step = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
@@ -354,6 +441,12 @@ int RunWindowed(const CommandLine& cl) {
         runTime += step;
         ++frames;
         quality.AfterFrame(session.GetWorld());
+        for (; shotsMade < shots.size() && shots[shotsMade].At <= runTime; ++shotsMade)
+            if (!renderer.SaveScreenshot(shots[shotsMade].File)) {
+                std::fprintf(stderr, "haulage: the screenshot %s cannot be written\n",
+                             shots[shotsMade].File.c_str());
+                return 1;
+            }
         if (cl.secondsGiven || !cl.screenshot.empty()) {
             if (runTime >= cl.seconds) {
                 if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {

@@ -294,6 +294,10 @@ def truck(i):
         model("SteeringWheel", [-0.55, 2.3, cab_front - 0.6], [0.45, 0.05, 0.45], "cylinder", "Chrome",
               rotation=[60, 0, 0]),
         model("Dash", [0, 2.0, cab_front - 0.35], [2.2, 0.35, 0.3], "box", "Interior"),
+        # The driver's eyes: drawn over the chase camera while the view is on, seeing out through
+        # the cab's walls from within.
+        node("Eye", [-0.55, 2.75, cab_back + 0.8], [6, 0, 0],
+             components=[{"type": "Camera", "FieldOfView": 70, "Depth": 1, "CullBackFaces": True}]),
     ])
     exterior = node("CabExterior", [0, 0, 0], children=[
         model("Shell", [0, 1.0 + cab_height / 2, (cab_back + cab_front) / 2], [2.45, cab_height, cab_len], "box", paint),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -37,6 +39,11 @@ public:
     // A press and release of the left button at a point in window pixels, queued as the system's
     // own events are, so it takes the same way to the interface as a player's click (tests, demos).
     void InjectClick(float x, float y);
+    // A key going down or up, queued the same way; `name` is one of KeyNames(). False for another.
+    bool InjectKey(std::string_view name, bool down);
+    // The keys InjectKey knows, for messages.
+    [[nodiscard]] static const char* KeyNames();
+    [[nodiscard]] static bool IsKeyName(std::string_view name);
 
     // The GL drawable's size in pixels (larger than the window on a high-density screen).
     [[nodiscard]] int DrawableWidth() const noexcept { return drawableWidth_; }
@@ -53,6 +60,9 @@ private:
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     bool fullscreen_ = false;
+    // The keys held, by scan code, as the events tell them: the system's own keyboard state would
+    // not see keys that come through the event queue alone.
+    std::array<bool, 512> held_{};
 };
 
 }  // namespace engine

@@ -254,9 +254,12 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glUniform2f(u_.Fog, FogStart, RenderSettings::Fog ? FogEnd : 0.0f);
 
     glEnable(GL_DEPTH_TEST);
-    if (camera->CullBackFaces)
+    if (camera->CullBackFaces) {
+        // The meshes wind their outer faces counter-clockwise seen from outside in the world's
+        // left-handed axes, which the projection turns clockwise on the screen.
+        glFrontFace(GL_CW);
         glEnable(GL_CULL_FACE);
-    else
+    } else
         glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     DrawPass(false);
