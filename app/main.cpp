@@ -18,12 +18,15 @@
 
 #include "app/quick_start.h"
 #include "app/screen_report.h"
+#include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/game_window.h"
 #include "engine/app/log.h"
 #include "engine/app/platform.h"
+#include "engine/app/screen.h"
+#include "engine/app/video_ad_screen.h"
 #include "engine/app/window_renderer.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
@@ -390,6 +393,11 @@ int RunWindowed(const CommandLine& cl) {
     engine::WindowRenderer renderer(session.GetWorld(), window);
     renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
     renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
+    engine::VideoAdScreen video(session.GetPlatform().Ads().RewardedVideo());
+    renderer.SetVideoAd(&video);
+    window.SetPointerFilter([&video](const engine::PointerEvent& e) {
+        return video.TakePointer(e, engine::Screen::Width(), engine::Screen::Height());
+    });
     if (const auto status = Begin(session, cl, 0)) return *status;
     // The level given on the command line holds for the run: the game applies its stored setting
     // as each scene starts (in the frame after its load), and the command line's is put back after.
@@ -433,6 +441,7 @@ int RunWindowed(const CommandLine& cl) {
             window.InjectKey(keyMoments[keysMade].Name, keyMoments[keysMade].Down);
             keyWentDown = keyWentDown || keyMoments[keysMade].Down;
         }
+        video.Update(session.GetWorld().GetClock().RealTime());
         if (!window.PumpEvents()) break;
         const auto start = Clock::now();
         const double step = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);

@@ -4,8 +4,8 @@
 # the showroom (closing the house ad that greets it), truck, trailer, cargo, mode and level 1, the
 # level in play, the pause panel and back, then driving by the keyboard (back under the trailer,
 # ahead into the green zone) to the level-complete panel. Other runs draw the same level at the
-# three quality levels (shadows from 2 on), the driver's view of the camera button, and the menu
-# and level by night with fog. Every
+# three quality levels (shadows from 2 on), the driver's view of the camera button, the rewarded
+# video and its close control, and the menu and level by night with fog. Every
 # screenshot is kept in OUT_DIR for a person to look at, and checked for what must be on it. Needs
 # xvfb-run (scripts/setup installs it): without it the test fails, as a window that cannot be tried
 # is not a window that works.
@@ -43,6 +43,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     done &&
     "$0" --data-dir "$1/quality" --screensize 1280x720 --mode offroad --level 1 --seconds 6 --click 640,436@3 \
         --click 1207,73@4 --screenshot "$2/cab.png" &&
+    "$0" --data-dir "$1/video" --screensize 1280x720 --seconds 12.5 --click 1120,660@8 \
+        --screenshot "$2/video.png@11" --click 1190,54@11.5 --screenshot "$2/video_closed.png" &&
     "$0" --data-dir "$1/night" --screensize 1280x720 --seconds 12 --click 640,450@8 --click 633,310@8.5 \
         --click 633,417@9 --click 100,660@10 --screenshot "$2/night.png" &&
     "$0" --data-dir "$1/night" --screensize 1280x720 --mode offroad --level 1 --seconds 6 \
@@ -107,6 +109,14 @@ check "$out/cab.png" varied \
     colour 560 940 640 1060 4b443e \
     not 300 500 1500 700 85b3eb \
     not 300 500 1500 700 ad2020
+# Watch video: the stand-in video over the whole screen, its title and its close control; a click on
+# that control ends it and the main page is back.
+check "$out/video.png" varied \
+    not 775 430 840 570 29853d \
+    marks 0 324 1920 464 \
+    marks 1758 32 1888 162
+check "$out/video_closed.png" varied \
+    colour 775 430 840 570 29853d
 # Settings, Fog on, Night on, Back: the main page again, under the night sky, and the button now
 # under the pointer (Rate us, where Back was) framed in the highlight colour.
 check "$out/night.png" varied \

@@ -121,6 +121,12 @@ void GameWindow::ControllerButton(int button) {
     }
 }
 
+void GameWindow::Pointer(const PointerEvent& e) {
+    // Moves always reach the game, so the pointer's position stays true under a video.
+    if (e.Action != PointerAction::Move && pointerFilter_ && pointerFilter_(e)) return;
+    Input::QueuePointer(e);
+}
+
 void GameWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -140,12 +146,12 @@ bool GameWindow::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                Input::QueuePointer({PointerButton(e.button.button),
-                                     e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
-                                     static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                Pointer({PointerButton(e.button.button),
+                         e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                         static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
-                Input::QueuePointer(
+                Pointer(
                     {0, PointerAction::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_KEYUP:

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/app/input.h"
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -36,6 +39,11 @@ public:
     bool PumpEvents();
     void Swap();
     void ToggleFullscreen();
+    // Sees each pointer event (window pixels) before the game does; one it answers true for is
+    // taken and never reaches the game (a full-screen video over the interface).
+    void SetPointerFilter(std::function<bool(const PointerEvent&)> filter) {
+        pointerFilter_ = std::move(filter);
+    }
     // A press and release of the left button at a point in window pixels, queued as the system's
     // own events are, so it takes the same way to the interface as a player's click (tests, demos).
     void InjectClick(float x, float y);
@@ -53,6 +61,7 @@ private:
     void Resized();
     void OpenController(int index);
     void ControllerButton(int button);
+    void Pointer(const PointerEvent& e);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -63,6 +72,7 @@ private:
     // The keys held, by scan code, as the events tell them: the system's own keyboard state would
     // not see keys that come through the event queue alone.
     std::array<bool, 512> held_{};
+    std::function<bool(const PointerEvent&)> pointerFilter_;
 };
 
 }  // namespace engine

@@ -44,6 +44,17 @@ public:
 
     void Draw(const World& world, int width, int height, PointerState pointer);
 
+    // The stand-in network's rewarded video over everything: moving colour across the whole
+    // screen, what it is and the seconds to its reward, a bar of the share played, and its close
+    // control at `close` (reference pixels: x, y, width, height), lit while the pointer is over it.
+    struct VideoAdState {
+        float Played = 0;
+        int SecondsLeft = 0;
+        UiRect Close;
+        bool CloseHovered = false;
+    };
+    void DrawVideoAd(int width, int height, const VideoAdState& video);
+
 private:
     struct Vertex {
         float X, Y, U, V;
@@ -61,7 +72,8 @@ private:
               GLuint texture);
     void Label(const UiRect& r, const Text& text, Color tint, float dx, float dy);
     GLuint SpriteTexture(const Sprite& sprite);
-    void Flush();
+    void Begin(int width, int height);
+    void Flush(int width, int height);
 
     GlShader shader_;
     FontAtlas font_;
@@ -73,6 +85,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<const Canvas*> canvases_;
+    std::string videoCaption_;
     // Pictures made at run time (downloads), uploaded the first time they show; the sprite is held
     // so that its address is not reused by another picture while the texture is kept.
     std::map<const Texture*, std::pair<Sprite, GLuint>> sprites_;
