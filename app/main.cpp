@@ -31,6 +31,7 @@
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
 #include "engine/scenario/scenario_runner.h"
+#include "engine/ui/ui_system.h"
 #include "game/state/game_state.h"
 
 namespace {
@@ -74,6 +75,8 @@ struct CommandLine {
     // Straight into a level.
     std::optional<QuickStart> start;
     bool modeGiven = false;
+    // A window run prints when its first frame was drawn and its first click taken.
+    bool timings = false;
     bool listTrucks = false;
     bool listTrailers = false;
     bool listLevels = false;
@@ -92,6 +95,7 @@ void PrintUsage() {
         "  --click X,Y@T           a window run clicks at window pixel X,Y after T seconds (repeatable)\n"
         "  --key KEY@T[-T2]        a window run presses KEY after T seconds, held until T2 (repeatable)\n"
         "  --screenshot FILE@T     a window run saves a PNG file after T seconds and goes on (repeatable)\n"
+        "  --timings               a window run prints when its first frame was drawn, first click taken\n"
         "  --data-dir DIR          where the settings are kept (default $XDG_DATA_HOME/haulage)\n"
         "  --icon-feed URL         the house-ad icon feed (http, https, or file: under assets/)\n"
         "  --popup-feed URL        the house-ad pop-up feed\n"
@@ -242,6 +246,8 @@ CommandLine Parse(int argc, char** argv) {
                 cl.error = "--seconds needs a number of seconds";
         } else if (arg == "--screenshot") {
             ParseScreenshot(cl, value());
+        } else if (arg == "--timings") {
+            cl.timings = true;
         } else if (arg == "--key") {
             const std::string text = value();
             if (const auto key = ParseKey(text))
@@ -374,6 +380,30 @@ private:
     bool startPending_ = true;
 };
 
+// Seconds from the program's start to its first drawn frame and to the first click a button took.
+class StartTimings {
+public:
+    explicit StartTimings(std::chrono::steady_clock::time_point start) : start_(start) {}
+
+    void AfterFrame(int clicksTaken) {
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (!drawn_) {
+            drawn_ = true;
+            std::printf("timings: first frame drawn %.3f s after start\n", now);
+        }
+        if (!clicked_ && clicksTaken > 0) {
+            clicked_ = true;
+            std::printf("timings: first click taken %.3f s after start\n", now);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    bool drawn_ = false;
+    bool clicked_ = false;
+};
+
 // A frame longer than this (a stall, a debugger) counts as this long: the game slows down for it
 // instead of running a burst of physics steps that would make the next frame longer still.
 constexpr double kLongestFrame = 0.1;
@@ -381,7 +411,8 @@ constexpr double kLongestFrame = 0.1;
 // says so) frames are held to this rate, so a fast machine does not spin.
 constexpr double kShortestFrame = 1.0 / 240.0;
 
-int RunWindowed(const CommandLine& cl) {
+int RunWindowed(const CommandLine& cl, std::chrono::steady_clock::time_point started) {
+    StartTimings timings(started);
     engine::AppSession session(SessionOptions(cl));
     std::optional<engine::GameWindow> opened;
     try {
@@ -471,6 +502,7 @@ int RunWindowed(const CommandLine& cl) {
             }
         }
         window.Swap();
+        if (cl.timings) timings.AfterFrame(session.GetPlatform().Ui().ClicksTaken());
         std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(kShortestFrame)));
     }
@@ -480,6 +512,7 @@ int RunWindowed(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     CommandLine cl = Parse(argc, argv);
     if (!cl.error.empty()) {
         std::fprintf(stderr, "haulage: %s\n", cl.error.c_str());
@@ -501,7 +534,7 @@ int main(int argc, char** argv) {
         }
         const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;
         if (cl.headless || listing) return RunHeadless(cl);
-        return RunWindowed(cl);
+        return RunWindowed(cl, started);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "haulage: %s\n", e.what());
         return 1;

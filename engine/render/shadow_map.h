@@ -12,7 +12,7 @@ namespace engine {
 // on first use. Needs a current GL context for its whole life.
 class ShadowMap {
 public:
-    static constexpr int Size = 2048;  // texels a side
+    static constexpr int Size = 1024;  // texels a side
     // Metres from the focus to each side of the square, and along the light each way.
     static constexpr float Reach = 45;
     static constexpr float Depth = 150;
