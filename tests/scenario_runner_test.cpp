@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app/log.h"
-#include "engine/app/resources.h"
+#include "engine/base/log.h"
+#include "engine/base/resources.h"
 #include "game/state/game_state.h"
 
 namespace {

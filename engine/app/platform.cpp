@@ -4,9 +4,9 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/app/application.h"
-#include "engine/app/input.h"
-#include "engine/app/screen.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/input.h"
+#include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/physics/physics_system.h"

@@ -4,8 +4,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/app/input.h"
-#include "engine/app/log.h"
+#include "engine/base/input.h"
+#include "engine/base/log.h"
 #include "engine/core/frame_system.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/app/resources.h"
+#include "engine/base/resources.h"
 #include "engine/net/fetch_target.h"
 #include "engine/net/http_status.h"
 #include "engine/net/picture_decode_worker.h"

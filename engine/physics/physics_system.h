@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/base/math.h"
 #include "engine/core/frame_system.h"
-#include "engine/core/math.h"
 
 class btDiscreteDynamicsWorld;
 class btTypedConstraint;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/app/link_opener.h"
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/time/clock.h"
 

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "engine/app/link_opener.h"
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/scenario/scenario_commands.h"
 #include "engine/scenario/scenario_context.h"
 #include "engine/scenario/scenario_parser.h"
