@@ -84,8 +84,4 @@ void ScenarioProbe::Describe(TypeInfo<ScenarioProbe>& t) {
         .Routine("CountGameFor", &ScenarioProbe::CountGameFor);
 }
 
-namespace {
-const bool registered = RegisterComponent<ScenarioProbe>("ScenarioProbe");
-}
-
 }  // namespace engine
