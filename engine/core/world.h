@@ -114,7 +114,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     double physicsAccumulator_ = 0;
     bool needsCompaction_ = false;
-    World* previous_ = nullptr;
+    // Last, so the world is current only once it is whole.
+    CurrentInstance<World> current_{*this};
 };
 
 // Free functions for game code, acting on the current world.
