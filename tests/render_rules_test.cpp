@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/mat4.h"
 #include "engine/render/shadow_map.h"
 #include "engine/render/texture_library.h"

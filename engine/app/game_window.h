@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/input.h"
+#include "engine/base/input.h"
 
 struct SDL_Window;
 struct _SDL_GameController;

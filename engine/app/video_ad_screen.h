@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/input.h"
+#include "engine/base/input.h"
 
 namespace engine {
 

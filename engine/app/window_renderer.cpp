@@ -7,19 +7,31 @@
 #include <vector>
 
 #include "engine/app/game_window.h"
-#include "engine/app/input.h"
 #include "engine/app/platform.h"
-#include "engine/app/screen.h"
 #include "engine/app/video_ad_screen.h"
+#include "engine/base/input.h"
+#include "engine/base/screen.h"
 #include "engine/core/world.h"
+#include "engine/net/picture_decoder.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
 
+namespace {
+
+// The materials' textures are the game's own PNG files, read by the one picture decoder.
+Sprite ReadPicture(std::string_view bytes, const std::string& name, std::string& error) {
+    PictureDecoder::Result result = PictureDecoder::Decode(bytes, name);
+    if (!result.Picture) error = result.Error;
+    return result.Picture;
+}
+
+}  // namespace
+
 WindowRenderer::WindowRenderer(World& world, const GameWindow& window)
-    : world_(world), window_(window), ui_(FontAtlas::DefaultFile()) {
+    : world_(world), window_(window), scene_(ReadPicture), ui_(FontAtlas::DefaultFile()) {
     world_.AddSystem(this);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -152,7 +153,10 @@ bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
     return true;
 }
 
-SceneRenderer::SceneRenderer() : shader_(kVertex, kFragment), depthShader_(kDepthVertex, kDepthFragment) {
+SceneRenderer::SceneRenderer(TextureLibrary::PictureReader readPicture)
+    : shader_(kVertex, kFragment),
+      depthShader_(kDepthVertex, kDepthFragment),
+      textures_(std::move(readPicture)) {
     u_.ViewProjection = shader_.Uniform("uViewProjection");
     u_.Model = shader_.Uniform("uModel");
     u_.Normal = shader_.Uniform("uNormal");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/mat4.h"
 #include "engine/render/mesh_library.h"
@@ -31,7 +31,7 @@ public:
     static constexpr int ShadowQuality = 2;
     static constexpr int SoftShadowQuality = 4;
 
-    SceneRenderer();
+    explicit SceneRenderer(TextureLibrary::PictureReader readPicture);
 
     // The colour the sky is drawn in while the sky material shows this texture. A sky material
     // without one takes its own tint over the default sky.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

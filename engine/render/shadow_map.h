@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/mat4.h"
 
 namespace engine {

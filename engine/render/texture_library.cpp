@@ -4,11 +4,11 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
-#include "engine/app/log.h"
-#include "engine/app/resources.h"
-#include "engine/net/picture_decoder.h"
+#include "engine/base/log.h"
+#include "engine/base/resources.h"
 
 namespace engine {
 namespace {
@@ -54,7 +54,7 @@ GLuint Upload(int width, int height, const unsigned char* rgba) {
 
 }  // namespace
 
-TextureLibrary::TextureLibrary() {
+TextureLibrary::TextureLibrary(PictureReader read) : read_(std::move(read)) {
     // Made as the pictures are, with levels, so that every material draws through the same sampler
     // set-up (a software renderer builds a shader per set-up on its first use).
     const std::vector<unsigned char> white(4 * 4 * 4, 255);
@@ -103,13 +103,14 @@ GLuint TextureLibrary::Load(const std::string& name) {
     } catch (const std::exception&) {
         bytes.clear();
     }
-    const PictureDecoder::Result picture = PictureDecoder::Decode(bytes, name);
-    if (!picture.Picture) {
-        Log::Write("render: texture " + relative + " is missing or unreadable (" +
-                   (bytes.empty() ? std::string("no such file") : picture.Error) + "); drawn in its colour");
+    std::string error = "no such file";
+    const Sprite picture = bytes.empty() ? nullptr : read_(bytes, name, error);
+    if (!picture || picture->Width <= 0 || picture->Height <= 0) {
+        Log::Write("render: texture " + relative + " is missing or unreadable (" + error +
+                   "); drawn in its colour");
         return white_;
     }
-    return Upload(picture.Picture->Width, picture.Picture->Height, picture.Picture->Rgba.data());
+    return Upload(picture->Width, picture->Height, picture->Rgba.data());
 }
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -14,7 +17,12 @@ namespace engine {
 // its colour alone. Needs a current GL context for its whole life.
 class TextureLibrary {
 public:
-    TextureLibrary();
+    // Turns a picture file's bytes into pixels; null, with the reason in `error`, when it cannot.
+    // The window gives its picture decoder.
+    using PictureReader =
+        std::function<Sprite(std::string_view bytes, const std::string& name, std::string& error)>;
+
+    explicit TextureLibrary(PictureReader read);
     TextureLibrary(const TextureLibrary&) = delete;
     TextureLibrary& operator=(const TextureLibrary&) = delete;
     ~TextureLibrary();
@@ -29,6 +37,7 @@ public:
 private:
     GLuint Load(const std::string& name);
 
+    PictureReader read_;
     GLuint white_ = 0;
     std::map<std::string, GLuint, std::less<>> textures_;
 };

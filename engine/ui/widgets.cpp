@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 
