@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include "engine/core/world.h"
@@ -21,24 +22,30 @@ constexpr float kFar = 1500;
 constexpr float kShadowAhead = 25;
 constexpr GLenum kShadowUnit = GL_TEXTURE1;
 
-const char* kVertex = R"(#version 330 core
+// Built twice, without shadows and with (SHADOWS 1): a software renderer shades every pixel
+// through all of a shader's code, so the cheap levels get a shader that has none of the shadows'.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormal;
+#if SHADOWS
 uniform mat4 uLightMatrix;
+out vec4 vLight;
+#endif
 uniform vec3 uScale;
 uniform float uTiling;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormal * aNormal;
+#if SHADOWS
     vLight = uLightMatrix * world;
+#endif
     // Texture coordinates laid on each face from the side it faces: across the face once, or in
     // metres of the scaled model when the material tiles.
     vec3 p = uTiling > 0.0 ? aPosition * uScale / uTiling : aPosition + 0.5;
@@ -48,17 +55,14 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLight;
 uniform vec4 uTint;
 uniform sampler2D uTexture;
 uniform float uTiling;
 uniform vec4 uTextureWindow;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowTaps;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
@@ -66,10 +70,14 @@ uniform vec3 uCamera;
 uniform vec3 uFogColour;
 uniform vec2 uFog;
 out vec4 fragColour;
+#if SHADOWS
+in vec4 vLight;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowTaps;
 // The share of the sunlight that reaches this point: 0 in shadow, 1 in the open.
 float Sunlit() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (uShadowTaps == 0 || any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
+    vec3 p = vLight.xyz * 0.5 + 0.5;
+    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
     if (uShadowTaps == 1) return texture(uShadowMap, p);
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float sum = 0.0;
@@ -79,6 +87,9 @@ float Sunlit() {
     }
     return sum * 0.25;
 }
+#else
+float Sunlit() { return 1.0; }
+#endif
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toCamera = uCamera - vWorld;
@@ -140,6 +151,10 @@ void NormalMatrix(Quat q, Vec3 s, float out[9]) {
     std::copy(m, m + 9, out);
 }
 
+std::string Variant(const char* source, bool shadows) {
+    return std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") + source;
+}
+
 }  // namespace
 
 bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
@@ -153,33 +168,37 @@ bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
     return true;
 }
 
+SceneRenderer::Program::Program(bool shadows)
+    : Shader(Variant(kVertex, shadows).c_str(), Variant(kFragment, shadows).c_str()) {
+    U.ViewProjection = Shader.Uniform("uViewProjection");
+    U.Model = Shader.Uniform("uModel");
+    U.Normal = Shader.Uniform("uNormal");
+    U.Scale = Shader.Uniform("uScale");
+    U.Tiling = Shader.Uniform("uTiling");
+    U.TextureWindow = Shader.Uniform("uTextureWindow");
+    U.Tint = Shader.Uniform("uTint");
+    U.LightDirection = Shader.Uniform("uLightDirection");
+    U.LightColour = Shader.Uniform("uLightColour");
+    U.Ambient = Shader.Uniform("uAmbient");
+    U.Camera = Shader.Uniform("uCamera");
+    U.FogColour = Shader.Uniform("uFogColour");
+    U.Fog = Shader.Uniform("uFog");
+    // Absent (-1) from the shader without shadows, where setting them does nothing.
+    U.LightMatrix = Shader.Uniform("uLightMatrix");
+    U.ShadowTaps = Shader.Uniform("uShadowTaps");
+    glUseProgram(Shader.Id());
+    glUniform1i(Shader.Uniform("uTexture"), 0);
+    glUniform1i(Shader.Uniform("uShadowMap"), static_cast<GLint>(kShadowUnit - GL_TEXTURE0));
+    glUseProgram(0);
+}
+
 SceneRenderer::SceneRenderer(TextureLibrary::PictureReader readPicture)
-    : shader_(kVertex, kFragment),
+    : plain_(false),
+      shadowed_(true),
       depthShader_(kDepthVertex, kDepthFragment),
       textures_(std::move(readPicture)) {
-    u_.ViewProjection = shader_.Uniform("uViewProjection");
-    u_.Model = shader_.Uniform("uModel");
-    u_.Normal = shader_.Uniform("uNormal");
-    u_.Scale = shader_.Uniform("uScale");
-    u_.Tiling = shader_.Uniform("uTiling");
-    u_.TextureWindow = shader_.Uniform("uTextureWindow");
-    u_.Tint = shader_.Uniform("uTint");
-    u_.LightDirection = shader_.Uniform("uLightDirection");
-    u_.LightColour = shader_.Uniform("uLightColour");
-    u_.Ambient = shader_.Uniform("uAmbient");
-    u_.Camera = shader_.Uniform("uCamera");
-    u_.FogColour = shader_.Uniform("uFogColour");
-    u_.Fog = shader_.Uniform("uFog");
-    u_.LightMatrix = shader_.Uniform("uLightMatrix");
-    u_.ShadowTaps = shader_.Uniform("uShadowTaps");
-    u_.Texture = shader_.Uniform("uTexture");
-    u_.ShadowMap = shader_.Uniform("uShadowMap");
     depthModel_ = depthShader_.Uniform("uModel");
     depthViewProjection_ = depthShader_.Uniform("uViewProjection");
-    glUseProgram(shader_.Id());
-    glUniform1i(u_.Texture, 0);
-    glUniform1i(u_.ShadowMap, static_cast<GLint>(kShadowUnit - GL_TEXTURE0));
-    glUseProgram(0);
 }
 
 Color SceneRenderer::SkyColour() const {
@@ -237,7 +256,9 @@ void SceneRenderer::Draw(World& world, int width, int height) {
         Mat4::Perspective(camera->FieldOfView, aspect, kNear, kFar) * Mat4::View(eyePosition, eye.Rotation());
     AimFrustum(*camera, aspect);
 
-    glUseProgram(shader_.Id());
+    const Program& program = shadows ? shadowed_ : plain_;
+    u_ = program.U;
+    glUseProgram(program.Shader.Id());
     glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, viewProjection.Data());
     glUniformMatrix4fv(u_.LightMatrix, 1, GL_FALSE, lightViewProjection.Data());
     glUniform1i(u_.ShadowTaps,

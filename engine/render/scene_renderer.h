@@ -44,7 +44,13 @@ public:
 private:
     struct Uniforms {
         GLint ViewProjection, Model, Normal, Scale, Tiling, TextureWindow, Tint, LightDirection, LightColour,
-            Ambient, Camera, FogColour, Fog, LightMatrix, ShadowTaps, Texture, ShadowMap;
+            Ambient, Camera, FogColour, Fog, LightMatrix, ShadowTaps;
+    };
+    // The scene's shader, with or without the shadows' part, and its uniforms' locations.
+    struct Program {
+        explicit Program(bool shadows);
+        GlShader Shader;
+        Uniforms U{};
     };
 
     // The camera's view volume, for passing over what it cannot see.
@@ -60,7 +66,8 @@ private:
     void DrawPass(bool transparent);
 
     MeshLibrary meshes_;
-    GlShader shader_;
+    Program plain_;
+    Program shadowed_;
     GlShader depthShader_;
     Uniforms u_{};
     GLint depthModel_ = -1;
