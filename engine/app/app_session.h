@@ -13,6 +13,9 @@ class World;
 struct AppOptions {
     // Where the settings store lives; empty: the user's data directory.
     std::filesystem::path DataDir;
+    // The settings live in memory only and nothing is written (runs that must leave a player's
+    // data alone); DataDir is then not used.
+    bool InMemoryStore = false;
     // The build list of scenes; empty: scenes/build.json of the game's files.
     std::filesystem::path BuildList;
 };
