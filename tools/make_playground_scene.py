@@ -1391,8 +1391,8 @@ def offroad_levels():
     L.append(c)
     # 9: a chain of bends and a gate.
     c = offroad(9, 11)
-    c.straight(10).turn(60, 28).straight(20).turn(-90, 28).pond(1, 6).straight(20).turn(60, 28)
-    c.straight(20).gate(6.5).straight(45).target(25)
+    c.straight(40).turn(60, 28).straight(35).turn(-90, 28).pond(1, 6).straight(20).turn(60, 28)
+    c.straight(30).gate(6.5).straight(45).target(25)
     L.append(c)
     # 10: two bridges, the second narrower and higher.
     c = offroad(10, 10.5)
@@ -1401,31 +1401,31 @@ def offroad_levels():
     L.append(c)
     # 11: a bend on top of a plateau, a gate at the bottom.
     c = offroad(11, 10.5)
-    c.straight(20).straight(36, rise=3.0).straight(10).turn(90, 30).straight(10).straight(36, rise=-3.0)
-    c.straight(20).gate(6.0).straight(45).target(25)
+    c.straight(120).straight(36, rise=3.0).straight(60).turn(-90, 30).straight(25).straight(36, rise=-3.0)
+    c.straight(30).gate(6.0).straight(45).target(25)
     drop_offs(c)
     L.append(c)
     # 12: narrow gates between bends.
     c = offroad(12, 10)
-    c.straight(20).gate(6.0).straight(25).gate(5.8).straight(20).pond(-1, 5).turn(45, 28).straight(20).rock(-1, 3.0)
-    c.straight(10).turn(-45, 28).straight(20).gate(5.5).straight(45).target(25)
+    c.straight(50).gate(6.0).straight(45).gate(5.8).straight(50).pond(-1, 5).turn(45, 28).straight(20).rock(-1, 3.0)
+    c.straight(40).turn(-45, 28).straight(50).gate(5.5).straight(45).target(25)
     L.append(c)
     # 13: a long river crossing between a bend and a hill.
     c = offroad(13, 10)
-    c.straight(15).turn(-30, 40).straight(20).bridge(40, 6.0, height=2.0).straight(20).turn(60, 30)
+    c.straight(45).turn(-30, 40).straight(20).bridge(40, 6.0, height=2.0).straight(40).turn(60, 30)
     c.straight(20).straight(34, rise=3.0).straight(30).straight(34, rise=-3.0).straight(45).target(25)
     drop_offs(c)
     L.append(c)
     # 14: a mountain pass: two climbs with bends on the ledges, then down.
     c = offroad(14, 10)
-    c.straight(15).straight(33, rise=3.0).turn(-60, 28).straight(10).straight(33, rise=3.0).straight(15)
-    c.turn(90, 28).straight(10).straight(33, rise=-3.0).straight(10).straight(33, rise=-3.0)
-    c.straight(20).gate(6.0).straight(45).target(25)
+    c.straight(45).straight(33, rise=3.0).turn(-60, 28).straight(40).straight(33, rise=3.0).straight(45)
+    c.turn(90, 28).straight(40).straight(33, rise=-3.0).straight(10).straight(33, rise=-3.0)
+    c.straight(50).gate(6.0).straight(45).target(25)
     drop_offs(c)
     L.append(c)
     # 15: a long run: gates, a narrowing, a bridge, bends.
     c = offroad(15, 9.5)
-    c.straight(15).gate(6.0).straight(20).turn(50, 28).straight(15).rock(-1, 2.8).straight(15)
+    c.straight(50).gate(6.0).straight(20).turn(50, 28).straight(15).rock(-1, 2.8).straight(15)
     c.turn(-50, 28).straight(15).bridge(34, 5.8, height=2.0).straight(20).turn(-45, 28).straight(20)
     c.gate(5.6).straight(20).turn(45, 28).straight(45).target(25)
     level_extras(c, [("barrel", 30.0, 20.0)])
@@ -1477,38 +1477,38 @@ def parking_levels():
     c = parking(4)
     L.append(parked(bay(c.straight(20).turn(-90, 26).straight(20), 5.5, 22), 4))
     # 5: backing straight into a bay behind the depot.
-    L.append(parked(backing(5, 0, 6.0, 24), 3))
+    L.append(parked(backing(5, 18, 6.0, 24), 3))
     # 6: an S-bend to the bay.
     c = parking(6)
     L.append(parked(bay(c.straight(10).turn(-45, 30).straight(15).turn(45, 30).straight(15), 5.5, 22), 4))
     # 7: backing further, through a barrier at the bay's mouth.
-    c = backing(7, 12, 5.0, 26, gate=6.0)
+    c = backing(7, 20, 5.0, 26, gate=6.0)
     L.append(parked(c, 4))
     # 8: a U-turn to a bay on the way back.
     c = parking(8, 13)
     L.append(parked(bay(c.straight(20).turn(180, 25).straight(30), 5.2, 22), 4))
     # 9: right, left, and a bay between parked trucks.
     c = parking(9)
-    L.append(parked(bay(c.straight(10).turn(90, 25).straight(20).turn(-90, 25).straight(10), 5.0, 22), 4,
+    L.append(parked(bay(c.straight(25).turn(90, 25).straight(20).turn(-90, 25).straight(10), 5.0, 22), 4,
                     kind="Wall"))
     # 10: backing into a narrow bay.
-    L.append(parked(backing(10, 6, 4.6, 28), 5))
+    L.append(parked(backing(10, 40, 4.6, 28), 5))
     # 11: a long way round, a gate, a narrow bay.
     c = parking(11)
     c.straight(10).turn(-90, 25).straight(30).turn(90, 25).straight(20).gate(6.0).straight(15)
     L.append(parked(bay(c, 5.0, 22), 4))
     # 12: backing a long way into a narrower bay.
-    L.append(parked(backing(12, 20, 4.4, 30, gate=5.6), 5))
+    L.append(parked(backing(12, 48, 4.4, 30, gate=5.6), 5))
     # 13: a U-turn the other way and an S-bend.
     c = parking(13, 13)
-    c.straight(15).turn(-180, 24).straight(15).turn(-30, 30).straight(10).turn(30, 30).straight(10)
+    c.straight(30).turn(-180, 24).straight(15).turn(-30, 30).straight(10).turn(30, 30).straight(10)
     L.append(parked(bay(c, 4.8, 22), 4))
     # 14: three right angles.
     c = parking(14)
-    c.straight(10).turn(90, 24).straight(25).turn(90, 24).straight(10).turn(-90, 24).straight(10)
+    c.straight(20).turn(90, 24).straight(25).turn(90, 24).straight(10).turn(-90, 24).straight(10)
     L.append(parked(bay(c, 4.8, 22), 4, kind="Wall"))
     # 15: backing the furthest into the narrowest bay.
-    L.append(parked(backing(15, 30, 4.2, 30, gate=5.2), 6))
+    L.append(parked(backing(15, 55, 4.2, 30, gate=5.2), 6))
     # 16: a long tour: gates, a U-turn, a tight bay.
     c = parking(16)
     c.straight(10).gate(6.0).straight(15).turn(90, 24).straight(20).turn(-90, 24).straight(15)
