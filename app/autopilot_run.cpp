@@ -69,8 +69,8 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
 }  // namespace
 
 int RunAutopilot(const AutopilotPlan& plan) {
-    const int truck = plan.Truck.value_or(kLongestRigTruck);
-    const int trailer = plan.Trailer.value_or(kLongestRigTrailer);
+    const int truck = plan.Truck.value_or(game::kLongestRigTruck);
+    const int trailer = plan.Trailer.value_or(game::kLongestRigTrailer);
     std::vector<LevelChoice> levels;
     for (const bool offroad : {true, false}) {
         if (plan.Offroad && *plan.Offroad != offroad) continue;

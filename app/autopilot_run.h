@@ -17,11 +17,6 @@ struct AutopilotPlan {
     std::optional<int> Cargo;
 };
 
-// The truck and trailer whose rig is longest: the heavy tractor, with the longest wheelbase, and
-// the extendable trailer.
-inline constexpr int kLongestRigTruck = 5;
-inline constexpr int kLongestRigTrailer = 3;
-
 // Drives every level of the plan headless and prints one line per level and a closing count.
 // Returns 0 when every level was completed, 1 when one was not, 2 when the plan cannot be played.
 [[nodiscard]] int RunAutopilot(const AutopilotPlan& plan);

@@ -4,7 +4,7 @@
 # must rise from level 1 to 16 (a dip of a tenth below the slowest level before it is allowed, and
 # level 16 takes at least three times as long as level 1). Then the autopilot's own command-line
 # mistakes. A level that fails names itself, its rig and why.
-# usage: autopilot_test.sh HAULAGE_BINARY
+# usage: autopilot_levels_test.sh HAULAGE_BINARY
 set -u
 bin="$1"
 out=$(mktemp)
