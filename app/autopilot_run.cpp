@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/quick_start.h"
 #include "engine/app/app_session.h"
@@ -37,6 +38,8 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
     engine::AppOptions options;
     options.InMemoryStore = true;
     engine::AppSession session(options);
+    session.GetWorld().AddOverride({"CrossPromotionManager", "IconAdXmlFileLink", plan.IconFeed});
+    session.GetWorld().AddOverride({"CrossPromotionManager", "PopUpAdXmlFileLink", plan.PopUpFeed});
     session.Launch();
     session.Frame(kFrameStep);
     QuickStart start;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <vector>
+#include <string>
 
 // What --autopilot drives: the levels of one mode or of both, with one rig. Each level is a run
 // of its own on settings kept in memory (every level open, nothing of the player's touched), and
@@ -15,6 +15,9 @@ struct AutopilotPlan {
     std::optional<int> Truck;
     std::optional<int> Trailer;
     std::optional<int> Cargo;
+    // The house-ad feeds the menu is given, as in any run.
+    std::string IconFeed;
+    std::string PopUpFeed;
 };
 
 // Drives every level of the plan headless and prints one line per level and a closing count.

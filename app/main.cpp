@@ -253,6 +253,8 @@ CommandLine Parse(int argc, char** argv) {
 
 AutopilotPlan AutopilotPlanOf(const CommandLine& cl) {
     AutopilotPlan plan;
+    plan.IconFeed = cl.iconFeed;
+    plan.PopUpFeed = cl.popUpFeed;
     if (!cl.start) return plan;
     if (cl.modeGiven) plan.Offroad = cl.start->Offroad;
     if (cl.levelGiven) plan.Level = cl.start->Level;

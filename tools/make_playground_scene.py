@@ -16,6 +16,9 @@ rigs checked are every truck with the longest trailer, the default truck with ev
 trucks that drive solo. A course that a rig cannot drive is a generation error, not a scene to find
 out about in play.
 
+Each level also carries its driving line as route markers (RoutePoint: the pace to hold there,
+and whether it is reached backing up), which `haulage --autopilot` follows.
+
 World frame: metres, y up, vehicles face +z with +x on their right; a yaw of psi degrees turns +z
 towards +x. Every start is the depot: the truck at the origin facing +z, its trailer unhitched just
 behind with the kingpin 1.5 m behind the truck's coupling. Trucks 1 and 2 are never moved to a
