@@ -185,6 +185,8 @@ void Autopilot::Watch(engine::World& world) {
         End(AutopilotReport::Result::Failed, std::move(why));
     } else if (!inPlay) {
         End(AutopilotReport::Result::Completed, {});
+    } else if (phase_ != Phase::Hitching && trailer_ && !trailer_->Hitched) {
+        End(AutopilotReport::Result::Failed, "the trailer came unhitched");
     } else if (report_.GameSeconds > limits_.TimeoutSeconds) {
         End(AutopilotReport::Result::Failed, "timeout");
     } else if (phase_ == Phase::Parked && clock.GameTime() - stillSince_ > kParkedLongest) {
@@ -210,10 +212,12 @@ void Autopilot::Hitch() {
         Drive();
         return;
     }
-    // Straight back under the trailer; within reach, the hitch control is pressed as a player
-    // would (the trailer may hitch itself first).
+    // Straight back under the trailer. One that does not hitch itself is hitched with the hitch
+    // control once within reach, as a player would; pressed at a trailer that hitches itself, the
+    // press could meet it hitched already and unhitch it.
     const float reach = (truck_->CouplingPosition() - trailer->KingpinPosition()).Length();
-    if (reach < trailer->HitchRange && !truck_->HitchRequested()) engine::DrivingInput::PressHitch();
+    if (!trailer->AutoHitch && reach < trailer->HitchRange && !truck_->HitchRequested())
+        engine::DrivingInput::PressHitch();
     Command(PedalsFor(-kHitchSpeed), 0);
 }
 
