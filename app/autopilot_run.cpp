@@ -57,6 +57,9 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
     game::Autopilot::Limits limits;
     game::Autopilot pilot(limits);
     const double longest = limits.TimeoutSeconds + kSlack;
+    // Everything the autopilot does reaches the game through the driving input (its hold and the
+    // hitch control), set before each frame: a recorder of the driving input records its runs as
+    // it records a player's, wrapped around this loop.
     while (!pilot.Finished() && session.GetWorld().GetClock().RealTime() < longest) {
         pilot.BeforeFrame(session.GetWorld());
         session.Frame(kFrameStep);

@@ -243,6 +243,14 @@ CommandLine Parse(int argc, char** argv) {
     // The autopilot drives on settings of its own, in memory: it never touches a data folder.
     if (cl.error.empty() && cl.autopilot && (!cl.dataDir.empty() || !cl.scenarios.empty()))
         cl.error = "--autopilot drives on settings of its own: it takes no --data-dir or --scenario";
+    // It drives headless until every level has ended: a listing, a window's options or a length of
+    // run would be ignored, so they are refused.
+    if (cl.error.empty() && cl.autopilot &&
+        (cl.listTrucks || cl.listTrailers || cl.listLevels || cl.secondsGiven || !cl.screenshot.empty() ||
+         !cl.clicks.empty()))
+        cl.error =
+            "--autopilot runs headless until its levels end: it takes no --list-..., --seconds, "
+            "--screenshot or --click";
     // Each scenario file runs on a fresh data folder of its own, so that one script's saved
     // settings never leak into the next; a folder given for all of them could not be honoured.
     if (cl.error.empty() && !cl.scenarios.empty() && !cl.dataDir.empty())

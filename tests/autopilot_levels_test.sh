@@ -57,6 +57,7 @@ expect 2 "there is no truck 9" --autopilot --mode parking --level 3 --truck 9
 expect 2 "--level all needs --autopilot" --mode offroad --level all
 expect 2 "it takes no --data-dir" --autopilot --data-dir "${TMPDIR:-/tmp}"
 expect 2 "--level is 1 to 16, not 0" --autopilot --level 0
+expect 2 "it takes no --list-..., --seconds" --autopilot --seconds 5
 
 [ "$failures" -eq 0 ] && echo "every level completed by the autopilot, on a rising curve"
 [ "$failures" -eq 0 ]

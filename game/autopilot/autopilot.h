@@ -38,7 +38,8 @@ struct AutopilotReport {
 // steering, the hitch control) and nothing else: it backs under the trailer until it hitches, then
 // follows the level's route markers, at their paces and slower for what lies ahead, forwards or
 // backing the rig up, and stops in the target until the level ends. Call BeforeFrame() before
-// each frame; it waits for the driving scene and for the level to be in play by itself.
+// each frame; it waits for the driving scene and for the level to be in play by itself. It reads
+// the scene and changes nothing in it: its only outputs are DrivingInput::Hold and PressHitch.
 class Autopilot {
 public:
     // Game seconds in play after which the level counts as failed (timeout), and standing still
