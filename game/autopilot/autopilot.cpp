@@ -78,9 +78,20 @@ const engine::GameObject* FindTarget(const engine::World& world) {
     return target;
 }
 
+bool IsDriven(const engine::Wheel& wheel) {
+    return wheel.Driven;
+}
+
+bool IsSteered(const engine::Wheel& wheel) {
+    return wheel.Steered;
+}
+
+bool IsRoadWheel(const engine::Wheel& wheel) {
+    return !wheel.LandingGear;
+}
+
 // The mean z of the wheels on an object's children that `pick` chooses, in its own frame.
-template <class Pick>
-float AxleZ(const engine::GameObject& body, Pick pick, float otherwise) {
+float AxleZ(const engine::GameObject& body, bool (*pick)(const engine::Wheel&), float otherwise) {
     float sum = 0;
     int count = 0;
     for (const auto& child : body.Children()) {
@@ -127,6 +138,8 @@ bool Autopilot::FindLevel(engine::World& world) {
     if (route_.Empty() || !target) {
         End(AutopilotReport::Result::Failed,
             route_.Empty() ? "the level has no route" : "the level has no target");
+        // No level will end to show a panel.
+        finished_ = true;
         return false;
     }
     truck_ = truck;
@@ -134,14 +147,10 @@ bool Autopilot::FindLevel(engine::World& world) {
     stopAlong_ = route_.Project(Ground(target->Position()), 0, route_.Length());
 
     const engine::GameObject& body = truck->Owner();
-    rearAxle_ = AxleZ(
-        body, [](const engine::Wheel& w) { return w.Driven; }, -2);
-    wheelbase_ = std::max(1.0f, AxleZ(
-                                    body, [](const engine::Wheel& w) { return w.Steered; }, 2) -
-                                    rearAxle_);
+    rearAxle_ = AxleZ(body, IsDriven, -2);
+    wheelbase_ = std::max(1.0f, AxleZ(body, IsSteered, 2) - rearAxle_);
     if (const engine::Trailer* trailer = trailer_.Get()) {
-        trailerAxle_ = AxleZ(
-            trailer->Owner(), [](const engine::Wheel& w) { return !w.LandingGear; }, -6);
+        trailerAxle_ = AxleZ(trailer->Owner(), IsRoadWheel, -6);
         trailerBase_ = std::max(1.0f, trailer->Kingpin.z - trailerAxle_);
     }
     lastPosition_ = body.Position();
@@ -161,14 +170,20 @@ void Autopilot::Watch(engine::World& world) {
         return;
     }
     const bool inPlay = handler_->ScreenButtons->ActiveInHierarchy();
-    const engine::GameObject& body = truck_->Owner();
     if (phase_ == Phase::WaitingForLevel) {
         if (!inPlay) return;
         phase_ = trailer_ ? Phase::Hitching : Phase::Driving;
         inPlaySince_ = stillSince_ = clock.GameTime();
-        lastPosition_ = body.Position();
+        lastPosition_ = truck_->Owner().Position();
         along_ = route_.Project(Ground(lastPosition_), 0, route_.Length());
     }
+    Measure(clock);
+    Judge(clock, inPlay);
+    if (phase_ == Phase::Ended) endedAt_ = clock.RealTime();
+}
+
+void Autopilot::Measure(const engine::Clock& clock) {
+    const engine::GameObject& body = truck_->Owner();
     const engine::Vec3 position = body.Position();
     report_.Distance += (position - lastPosition_).Length();
     lastPosition_ = position;
@@ -177,24 +192,27 @@ void Autopilot::Watch(engine::World& world) {
             std::max(report_.WorstTrailerAngle, std::abs(Wrap(Yaw(body) - Yaw(trailer->Owner()))) * kDegrees);
     report_.GameSeconds = clock.GameTime() - inPlaySince_;
     if (std::abs(truck_->Speed) > kStoppedSpeed) stillSince_ = clock.GameTime();
+}
 
+void Autopilot::Judge(const engine::Clock& clock, bool inPlay) {
+    const double still = clock.GameTime() - stillSince_;
     if (handler_->OverPanel->ActiveInHierarchy()) {
         const LevelFailure failure = FailureOf(*handler_);
         std::string why(Describe(failure.Cause));
         if (!failure.Where.empty()) why += " (" + failure.Where + ")";
         End(AutopilotReport::Result::Failed, std::move(why));
     } else if (!inPlay) {
+        // Out of play with no failure under way: the gauge filled and the level completed.
         End(AutopilotReport::Result::Completed, {});
     } else if (phase_ != Phase::Hitching && trailer_ && !trailer_->Hitched) {
         End(AutopilotReport::Result::Failed, "the trailer came unhitched");
     } else if (report_.GameSeconds > limits_.TimeoutSeconds) {
         End(AutopilotReport::Result::Failed, "timeout");
-    } else if (phase_ == Phase::Parked && clock.GameTime() - stillSince_ > kParkedLongest) {
+    } else if (phase_ == Phase::Parked && still > kParkedLongest) {
         End(AutopilotReport::Result::Failed, "timeout: stopped in the target, the gauge does not fill");
-    } else if (phase_ != Phase::Parked && clock.GameTime() - stillSince_ > limits_.StuckSeconds) {
+    } else if (phase_ != Phase::Parked && still > limits_.StuckSeconds) {
         End(AutopilotReport::Result::Failed, "timeout: stuck");
     }
-    if (phase_ == Phase::Ended) endedAt_ = clock.RealTime();
 }
 
 void Autopilot::End(AutopilotReport::Result result, std::string why) {

@@ -10,6 +10,7 @@
 
 namespace engine {
 class CarController;
+class Clock;
 class GameObject;
 class Trailer;
 class World;
@@ -60,7 +61,11 @@ private:
     enum class Phase { WaitingForLevel, Hitching, Driving, Parked, Ended };
 
     bool FindLevel(engine::World& world);
+    // Follows the level's state once per frame and ends the run when the level has ended or
+    // the autopilot has given up.
     void Watch(engine::World& world);
+    void Measure(const engine::Clock& clock);
+    void Judge(const engine::Clock& clock, bool inPlay);
     void End(AutopilotReport::Result result, std::string why);
     void Hitch();
     void Drive();
