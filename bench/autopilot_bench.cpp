@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "engine/app/application.h"
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/app/platform.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"

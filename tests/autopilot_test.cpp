@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/app/application.h"
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/app/platform.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/ref.h"
 #include "engine/vehicle/driving_input.h"
 #include "game/autopilot/route.h"
