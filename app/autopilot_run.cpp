@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/quick_start.h"
@@ -30,8 +31,8 @@ const char* ResultText(game::AutopilotReport::Result result) {
     return result == game::AutopilotReport::Result::Completed ? "completed" : "failed";
 }
 
-// Runs one level from the garage's hand-over to its end panel. An empty report's Why on a start
-// that the quick start refused holds its reason, with Outcome left Running.
+// Runs one level from the garage's hand-over to its end panel. A start that the quick start
+// refuses comes back with Outcome still Running and the refusal in Why.
 game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& plan, int truck,
                                  int trailer) {
     game::ResetGameState();

@@ -1594,7 +1594,8 @@ def route_features(course):
             features.append((s_at[i], ROUTE_DECK))
             features.append((s_at[i + 1], ROUTE_DECK))
     for i in range(1, len(course.pts)):
-        if course.widths[i] < 7.5:
+        # A narrow road that is no bridge deck: a bay.
+        if course.widths[i] < 7.5 and not course.deck[i - 1]:
             features.append((s_at[i], ROUTE_BAY))
     for o in course.objects:
         name = o.get("name", "")
