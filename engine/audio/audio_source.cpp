@@ -3,9 +3,9 @@
 namespace engine {
 
 int AudioSource::OutputClip() {
-    if (!lookedUp_) {
+    if (lookedUpClip_ != Clip) {
         clip_ = Clip.empty() ? -1 : AudioOutput::Current().Load(Clip);
-        lookedUp_ = true;
+        lookedUpClip_ = Clip;
     }
     return clip_;
 }

@@ -36,12 +36,13 @@ public:
     static void Describe(TypeInfo<AudioSource>& t);
 
 private:
-    // The clip as the output knows it, looked up once (at the first active moment, a scene load).
+    // The clip as the output knows it, looked up at the first active moment (a scene load) and
+    // again only if the clip is changed.
     int OutputClip();
 
     int plays_ = 0;
     bool playing_ = false;
-    bool lookedUp_ = false;
+    std::string lookedUpClip_;
     int clip_ = -1;
     Voice voice_;
 };
