@@ -167,7 +167,11 @@ def engine_loop():
     wobble = tone(n, [5], (1.0,))
     rumble = low_pass(Noise(5).samples(n), 180, loop=True)
     body = [p * (1 + 0.15 * w) for p, w in zip(partials, wobble)]
-    return normalise(mix(body, scale(rumble, 6)), 0.7)
+    # The injectors' clatter, a burst of bright noise at each firing, carries the engine on small
+    # speakers that cannot sound its low notes.
+    pulses = [math.exp(-((i * 25 / RATE) % 1.0) * 6) for i in range(n)]
+    clatter = scale(band_pass(Noise(9).samples(n), 900, 2500, loop=True), pulses)
+    return normalise(mix(body, scale(rumble, 6), scale(clatter, 5)), 0.7)
 
 
 def tyre_skid():
