@@ -2,9 +2,10 @@
 """Checks what the game sent to its sound device, as SDL's disk driver writes it to a file.
 
 usage: check_sound.py FILE CHECK...
-The file holds 16-bit stereo frames at 44.1 kHz from the moment the device opened.
-  heard FROM TO LEVEL   the loudness (root mean square, 0 to 1) from FROM to TO seconds is at least LEVEL
-  silent FROM TO        every sample from FROM to TO seconds is zero
+The file holds 16-bit stereo frames at 44.1 kHz from the moment the device opened. Times are
+seconds of the recording; a negative one counts back from its end, and "end" is its end.
+  heard FROM TO LEVEL   the loudness (root mean square, 0 to 1) from FROM to TO is at least LEVEL
+  silent FROM TO        every sample from FROM to TO is zero
 Every failed check is named; the exit status is 1 when any failed.
 """
 import math
@@ -13,6 +14,14 @@ import sys
 
 RATE = 44100
 FRAME_BYTES = 4
+
+
+def seconds(text, data):
+    length = len(data) / (RATE * FRAME_BYTES)
+    if text == "end":
+        return length
+    value = float(text)
+    return length + value if value < 0 else value
 
 
 def samples(data, start, end):
@@ -33,7 +42,7 @@ def main(argv):
     while checks:
         kind = checks[0]
         if kind == "heard":
-            start, end, level = map(float, checks[1:4])
+            start, end, level = seconds(checks[1], data), seconds(checks[2], data), float(checks[3])
             checks = checks[4:]
             part = samples(data, start, end)
             rms = math.sqrt(sum(x * x for x in part) / len(part)) / 32768 if part else 0
@@ -41,7 +50,7 @@ def main(argv):
                 print("FAIL: %s from %gs to %gs is at %.4f, not at least %g" % (path, start, end, rms, level))
                 failed += 1
         elif kind == "silent":
-            start, end = map(float, checks[1:3])
+            start, end = seconds(checks[1], data), seconds(checks[2], data)
             checks = checks[3:]
             part = samples(data, start, end)
             if part is None or any(part):

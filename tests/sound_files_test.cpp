@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ const SoundFile kSounds[] = {
     {"yard.wav", 4.0, true},
     {"garage_theme.wav", 8.0, true},
 };
+
+// Names the sound in test output instead of its bytes.
+void PrintTo(const SoundFile& sound, std::ostream* out) {
+    *out << sound.name;
+}
 
 std::filesystem::path SoundsFolder() {
     return engine::Resources::Root() / "assets" / "sounds";

@@ -22,7 +22,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # The menu: the splash for 5 s, then the music; then Settings and Sound off.
 xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     SDL_DISKAUDIOFILE="$2/menu.raw" "$0" --data-dir "$1/on" --screensize 1280x720 --seconds 8 &&
-    SDL_DISKAUDIOFILE="$2/sound_off.raw" "$0" --data-dir "$1/off" --screensize 1280x720 --seconds 11 \
+    SDL_DISKAUDIOFILE="$2/sound_off.raw" "$0" --data-dir "$1/off" --screensize 1280x720 --seconds 12 \
         --click 640,450@7 --click 860,203@8 &&
     SDL_DISKAUDIOFILE="$2/level_off.raw" "$0" --data-dir "$1/off" --screensize 1280x720 \
         --mode offroad --level 1 --seconds 5 &&
@@ -38,13 +38,15 @@ failures=0
 check() {
     python3 "$src/tests/check_sound.py" "$@" || failures=$((failures + 1))
 }
+# Times are seconds of the recording, which follows the device's clock, while the game's own clock
+# slows down on a loaded machine: each check leaves room for the two to drift apart.
 # The garage's music plays from the menu's start.
-check "$out/menu.raw" heard 1 6 0.02
-# Sound on until the click on Off, nothing from shortly after it.
-check "$out/sound_off.raw" heard 1 6 0.02 silent 9 10.5
+check "$out/menu.raw" heard 1 5 0.02
+# Sound on until the click on Off at the game's 8th second, nothing in the last 2 of its 12.
+check "$out/sound_off.raw" heard 1 5 0.02 silent -2 end
 # The stored setting holds from the next start, through the menu into the level.
-check "$out/level_off.raw" silent 0.5 4.5
+check "$out/level_off.raw" silent 0.5 end
 # A level with sound: the engine idling and the wind.
-check "$out/level.raw" heard 1 4.5 0.02
+check "$out/level.raw" heard 1 3.5 0.02
 [ $failures -eq 0 ] || exit 1
 echo "sound recordings in $out"
