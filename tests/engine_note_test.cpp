@@ -41,6 +41,7 @@ struct TyreCase {
     const char* what;
     float speed;
     float side;
+    float brake;
     bool handbrake;
     bool onGround;
     float lowest;
@@ -51,20 +52,25 @@ class TyreNoteCases : public testing::TestWithParam<TyreCase> {};
 
 TEST_P(TyreNoteCases, SlidesAreHeardAndRollingIsNot) {
     const TyreCase& c = GetParam();
-    const float volume = TyreNote(c.speed, c.side, c.handbrake, c.onGround).Volume;
+    const float volume = TyreNote(c.speed, c.side, c.brake, c.handbrake, c.onGround).Volume;
     EXPECT_GE(volume, c.lowest) << c.what;
     EXPECT_LE(volume, c.highest) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TyreNoteCases,
-                         testing::Values(TyreCase{"rolling straight", 15, 0.2f, false, true, 0, 0},
-                                         TyreCase{"a slight drift", 15, 0.9f, false, true, 0, 0},
-                                         TyreCase{"sliding sideways", 15, 3, false, true, 0.4f, 0.6f},
-                                         TyreCase{"sliding the other way", 15, -3, false, true, 0.4f, 0.6f},
-                                         TyreCase{"a hard drift", 15, 12, false, true, 1, 1},
-                                         TyreCase{"handbrake at speed", 8, 0, true, true, 0.7f, 1},
-                                         TyreCase{"handbrake at a standstill", 0.5f, 0, true, true, 0, 0},
-                                         TyreCase{"in the air", 15, 12, true, false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TyreNoteCases,
+    testing::Values(TyreCase{"rolling straight", 15, 0.2f, 0, false, true, 0, 0},
+                    TyreCase{"a slight drift", 15, 0.9f, 0, false, true, 0, 0},
+                    TyreCase{"sliding sideways", 15, 3, 0, false, true, 0.4f, 0.6f},
+                    TyreCase{"sliding the other way", 15, -3, 0, false, true, 0.4f, 0.6f},
+                    TyreCase{"a hard drift", 15, 12, 0, false, true, 1, 1},
+                    TyreCase{"handbrake at speed", 8, 0, 0, true, true, 0.7f, 1},
+                    TyreCase{"handbrake at a standstill", 0.5f, 0, 0, true, true, 0, 0},
+                    TyreCase{"gentle braking", 15, 0, 0.4f, false, true, 0, 0},
+                    TyreCase{"full braking at speed", 15, 0, 1, false, true, 0.5f, 0.5f},
+                    TyreCase{"full braking backwards", -6, 0, 1, false, true, 0.5f, 0.5f},
+                    TyreCase{"the brakes holding it still", 0.1f, 0, 1, false, true, 0, 0},
+                    TyreCase{"in the air", 15, 12, 1, true, false, 0, 0}));
 
 TEST(Approach, ClosesMostOfTheGapInAFifthOfASecondAndNeverOvershoots) {
     EXPECT_FLOAT_EQ(game::Approach(1, 2, 0), 1);

@@ -43,8 +43,8 @@ void DrivingSounds::Update() {
     LoopNote tyres{1, 0};
     if (truck) {
         motor = EngineNote(truck->Speed, truck->MaxSpeed, truck->Command.Throttle);
-        tyres =
-            TyreNote(truck->Speed, SideSpeed(*truck), truck->Command.Handbrake, truck->WheelsOnGround > 0);
+        tyres = TyreNote(truck->Speed, SideSpeed(*truck), truck->BrakeLevel(), truck->Command.Handbrake,
+                         truck->WheelsOnGround > 0);
     }
     if (EngineSound) Follow(*EngineSound, motor, seconds);
     if (TyreSound) Follow(*TyreSound, tyres, seconds);

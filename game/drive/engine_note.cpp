@@ -15,7 +15,9 @@ constexpr float kIdleVolume = 0.35f;
 constexpr float kSlideStart = 1.0f;  // metres per second sideways before a tyre is heard
 constexpr float kSlideFull = 5.0f;
 constexpr float kHandbrakeSkidSpeed = 2.0f;
-constexpr float kApproachRate = 10.0f;  // per second
+constexpr float kBrakeSquealSpeed = 4.0f;
+constexpr float kBrakeSquealFrom = 0.6f;  // share of full braking
+constexpr float kApproachRate = 10.0f;    // per second
 
 }  // namespace
 
@@ -31,10 +33,12 @@ LoopNote EngineNote(float speed, float topSpeed, float throttle) {
             std::min(1.0f, kIdleVolume + 0.45f * open + 0.2f * revs)};
 }
 
-LoopNote TyreNote(float speed, float sideSpeed, bool handbrake, bool onGround) {
+LoopNote TyreNote(float speed, float sideSpeed, float brake, bool handbrake, bool onGround) {
     if (!onGround) return {1, 0};
     float slide = std::clamp((std::abs(sideSpeed) - kSlideStart) / (kSlideFull - kSlideStart), 0.0f, 1.0f);
     if (handbrake && std::abs(speed) > kHandbrakeSkidSpeed) slide = std::max(slide, 0.7f);
+    if (std::abs(speed) > kBrakeSquealSpeed && brake > kBrakeSquealFrom)
+        slide = std::max(slide, 0.5f * (brake - kBrakeSquealFrom) / (1 - kBrakeSquealFrom));
     return {0.9f + 0.2f * std::min(1.0f, std::abs(speed) / 20.0f), slide};
 }
 

@@ -14,8 +14,9 @@ struct LoopNote {
 [[nodiscard]] LoopNote EngineNote(float speed, float topSpeed, float throttle);
 
 // Tyres scrubbing sideways: silent below a walking-pace slide, full at a hard drift. A locked
-// handbrake at speed skids as well. `sideSpeed` in metres per second; off the ground, silence.
-[[nodiscard]] LoopNote TyreNote(float speed, float sideSpeed, bool handbrake, bool onGround);
+// handbrake at speed skids as well, and hard braking (`brake` 0 to 1) at speed squeals. Speeds in
+// metres per second; off the ground, silence.
+[[nodiscard]] LoopNote TyreNote(float speed, float sideSpeed, float brake, bool handbrake, bool onGround);
 
 // A step of `current` toward `target` that closes most of the gap in about a fifth of a second of
 // real time, so a sound never jumps when a wheel bumps.
