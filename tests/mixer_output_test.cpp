@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/app/log.h"
-#include "engine/app/resources.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
+#include "engine/base/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "tests/scene_test_files.h"

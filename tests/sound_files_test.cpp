@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/resources.h"
+#include "engine/base/resources.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/app/log.h"
-#include "engine/app/resources.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
+#include "engine/base/resources.h"
 #include "engine/core/world.h"
 
 namespace engine {
