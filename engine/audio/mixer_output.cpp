@@ -37,6 +37,8 @@ std::span<const std::int16_t> Frames(const Mix_Chunk& chunk) {
 }  // namespace
 
 MixerOutput::MixerOutput(World& world) : world_(world), silentFrames_(kSilentFrames * kStereo, 0) {
+    // Found before the device opens: a missing game folder throws with nothing to close.
+    const std::filesystem::path folder = Resources::Resolve("assets/sounds");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw std::runtime_error(std::string("SDL cannot start its audio: ") + SDL_GetError());
     // No change of format allowed: SDL converts to the device, and every chunk and effect buffer is
@@ -51,7 +53,6 @@ MixerOutput::MixerOutput(World& world) : world_(world), silentFrames_(kSilentFra
     silence_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silentFrames_.data()),
                                  static_cast<Uint32>(silentFrames_.size() * sizeof(std::int16_t)));
     std::error_code error;
-    const std::filesystem::path folder = Resources::Resolve("assets/sounds");
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
         if (entry.path().extension() == ".wav") Load("sounds/" + entry.path().filename().string());
     world_.AddSystem(this);
