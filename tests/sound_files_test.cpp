@@ -50,7 +50,7 @@ std::filesystem::path SoundsFolder() {
 }
 
 struct Samples {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     std::vector<float> values;  // -1 to 1
 };
 
@@ -58,8 +58,8 @@ Samples Read(const std::filesystem::path& file) {
     Samples s;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &s.spec, &buffer, &bytes)) return s;
-    if (s.spec.format == AUDIO_S16LSB) {
+    if (!SDL_LoadWAV(file.string().c_str(), &s.layout, &buffer, &bytes)) return s;
+    if (s.layout.format == AUDIO_S16LSB) {
         const auto* data = reinterpret_cast<const std::int16_t*>(buffer);
         for (Uint32 i = 0; i < bytes / 2; ++i)
             s.values.push_back(static_cast<float>(data[i]) / 32768.0f);
@@ -83,9 +83,9 @@ TEST_P(SoundFiles, IsThereWithItsLengthAndIsHeard) {
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     const Samples s = Read(file);
     ASSERT_FALSE(s.values.empty()) << sound.name << " does not read as 16-bit WAV: " << SDL_GetError();
-    EXPECT_EQ(s.spec.channels, 1);
-    EXPECT_EQ(s.spec.freq, 22050);
-    const double seconds = static_cast<double>(s.values.size()) / s.spec.freq;
+    EXPECT_EQ(s.layout.channels, 1);
+    EXPECT_EQ(s.layout.freq, 22050);
+    const double seconds = static_cast<double>(s.values.size()) / s.layout.freq;
     EXPECT_NEAR(seconds, sound.seconds, 0.001) << sound.name;
     EXPECT_GT(Rms(s.values), 0.03f) << sound.name << " is (nearly) silent";
     float peak = 0;
