@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/routine/routine.h"
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
+#include "tests/case_names.h"
 #include "tests/scene_test_files.h"
 
 namespace {
@@ -442,7 +444,14 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, FixedSteps,
                          ::testing::Values(FixedCase{kFrame, 1, 60, 50}, FixedCase{kFrame, 0.5f, 120, 50},
                                            FixedCase{kFrame, 0, 60, 0}, FixedCase{0.05, 1, 2, 5},
                                            FixedCase{0.1, 0.2f, 10, 10}, FixedCase{kFrame, 2, 30, 50},
-                                           FixedCase{0.01, 1, 1, 0}, FixedCase{0.01, 1, 2, 1}));
+                                           FixedCase{0.01, 1, 1, 0}, FixedCase{0.01, 1, 2, 1}),
+                         [](const auto& info) {
+                             const FixedCase& c = info.param;
+                             std::ostringstream what;
+                             what << "step " << c.realStep << " s scale " << c.scale << " " << c.frames
+                                  << " frames";
+                             return testing_support::CaseName(what.str());
+                         });
 
 TEST_F(Lifecycle, DestroyTakesChildrenComponentsAndRoutinesAtOnce) {
     GameObject* root = Probed("Root");

@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/routine/routine.h"
 #include "engine/time/clock.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Routines, TimedWaits,
                                            WaitCase{"game 0.001 s at 0.0001", 0.0001f, false, 0.001, 600},
                                            WaitCase{"game 1 s at 0.0001", 0.0001f, false, 1.0, kNever},
                                            WaitCase{"game, paused", 0, false, 0.1, kNever},
-                                           WaitCase{"real, paused", 0, true, 0.1, 6}));
+                                           WaitCase{"real, paused", 0, true, 0.1, 6}),
+                         [](const auto& info) { return testing_support::CaseName(info.param.what); });
 
 TEST_F(Routines, GameWaitAtScaleOneHundredthTakesAHundredTimesLonger) {
     world.GetClock().SetTimeScale(0.01f);
