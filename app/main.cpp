@@ -35,6 +35,9 @@
 
 namespace {
 
+// Names the player's data folder and the scenario runner's temporary folders.
+constexpr const char* kAppName = "haulage";
+
 // A click a window run makes by itself at a moment of its run (tests, demos).
 struct ScriptedClick {
     float X = 0;
@@ -276,6 +279,7 @@ AutopilotPlan AutopilotPlanOf(const CommandLine& cl) {
 
 engine::AppOptions SessionOptions(const CommandLine& cl) {
     engine::AppOptions options;
+    options.AppName = kAppName;
     options.DataDir = cl.dataDir;
     game::ResetGameState();
     return options;
@@ -442,12 +446,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("haulage %s\n", HAULAGE_VERSION);
+        std::printf("%s %s\n", kAppName, HAULAGE_VERSION);
         return 0;
     }
     try {
         if (!cl.scenarios.empty()) {
-            engine::ScenarioRunner runner(game::ResetGameState, std::cout);
+            engine::ScenarioRunner runner(kAppName, game::ResetGameState, std::cout);
             return runner.RunAll(cl.scenarios);
         }
         if (cl.autopilot) return RunAutopilot(AutopilotPlanOf(cl));
