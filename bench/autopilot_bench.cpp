@@ -8,8 +8,8 @@
 #include <chrono>
 
 #include "engine/app/application.h"
-#include "engine/base/log.h"
 #include "engine/app/platform.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "game/autopilot/autopilot.h"

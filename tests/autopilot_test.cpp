@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/app/application.h"
-#include "engine/base/log.h"
 #include "engine/app/platform.h"
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
