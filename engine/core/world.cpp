@@ -96,7 +96,7 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
     physicsAccumulator_ = 0;
     active_->live_ = true;
     std::vector<GameObject*> on, off;
-    for (auto& root : active_->roots_)
+    for (auto& root : active_->roots_.Items())
         root->RefreshActiveInHierarchy(on, off);
     AwakeObjects(on);
 }
@@ -120,11 +120,11 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;
-        parent->children_.push_back(std::move(object));
+        parent->children_.Add(std::move(object));
     } else {
         if (!active_) throw std::logic_error("no scene is loaded");
         raw->scene_ = active_.get();
-        active_->roots_.push_back(std::move(object));
+        active_->roots_.Add(std::move(object));
     }
     OnActivationChanged(*raw);
     return raw;
@@ -140,8 +140,14 @@ GameObject* World::Instantiate(const SceneTemplate& tmpl, GameObject* parent) {
 }
 
 void World::DestroyTree(GameObject& object) {
-    for (auto& child : object.children_)
-        if (child->IsAlive()) DestroyTree(*child);
+    // Index walk: a destroy hook may take a sibling out (a hole) or read the list (closing holes).
+    SiblingList& children = object.children_;
+    for (size_t i = 0; i < children.SlotCount(); ++i) {
+        GameObject* child = children.SlotAt(i);
+        if (!child || !child->IsAlive()) continue;
+        DestroyTree(*child);
+        if (const size_t now = children.Find(*child); now < children.SlotCount()) i = now;
+    }
     for (auto& c : object.components_) {
         // A destroy hook may destroy its own object again: each component is destroyed once.
         if (!c->IsAlive() || c->destroying_) continue;
@@ -160,54 +166,46 @@ void World::DestroyTree(GameObject& object) {
 void World::Destroy(GameObject* object) {
     if (!object || !object->IsAlive()) return;
     DestroyTree(*object);
-    auto& from = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
-    auto it = std::find_if(from.begin(), from.end(), [object](const auto& p) { return p.get() == object; });
-    if (it == from.end()) return;
+    SiblingList& from = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
     // The memory stays until the end of the frame: the caller may be one of the destroyed components.
-    graveyard_.push_back(std::move(*it));
-    from.erase(it);
+    if (std::unique_ptr<GameObject> taken = from.Take(*object)) graveyard_.push_back(std::move(taken));
 }
 
 // Every root goes, those that destroy hooks create or destroy on the way included. The scene stops
 // being live first, so an object a hook creates in it never wakes and is simply destroyed with it.
 void World::DestroyAll(Scene& scene) {
     scene.live_ = false;
-    auto& roots = scene.roots_;
+    SiblingList& roots = scene.roots_;
     // Back to front so that destruction reads as the reverse of creation.
-    while (!roots.empty()) {
-        GameObject* last = roots.back().get();
+    while (GameObject* last = roots.Last()) {
         Destroy(last);
-        if (!roots.empty() && roots.back().get() == last) {
-            graveyard_.push_back(std::move(roots.back()));
-            roots.pop_back();
-        }
+        if (roots.Last() == last) graveyard_.push_back(roots.Take(*last));
     }
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
     if (!object || !object->IsAlive() || object->scene_ == survivors_.get()) return;
     if (object->parent_) object->SetParent(nullptr);
-    auto& roots = object->scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [object](const auto& p) { return p.get() == object; });
-    if (it == roots.end()) return;
-    std::unique_ptr<GameObject> moved = std::move(*it);
-    roots.erase(it);
+    std::unique_ptr<GameObject> moved = object->scene_->roots_.Take(*object);
+    if (!moved) return;
     moved->SetSceneRecursive(survivors_.get());
-    survivors_->roots_.push_back(std::move(moved));
+    survivors_->roots_.Add(std::move(moved));
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    // Index walks that skip holes: a visit may destroy what it is shown.
+    std::function<void(const SiblingList&)> walkList;
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (!o.IsAlive()) return;
         visit(o);
-        for (auto& child : o.children_)
-            walk(*child);
+        walkList(o.children_);
     };
-    if (active_)
-        for (auto& root : active_->roots_)
-            walk(*root);
-    for (auto& root : survivors_->roots_)
-        walk(*root);
+    walkList = [&](const SiblingList& list) {
+        for (size_t i = 0; i < list.SlotCount(); ++i)
+            if (GameObject* o = list.SlotAt(i)) walk(*o);
+    };
+    if (active_) walkList(active_->roots_);
+    walkList(survivors_->roots_);
 }
 
 // ---- Lifecycle ----
@@ -340,7 +338,7 @@ void World::Shutdown() {
     do {
         if (active_) DestroyAll(*active_);
         DestroyAll(*survivors_);
-    } while (active_ && !active_->roots_.empty());
+    } while (active_ && !active_->roots_.Empty());
     survivors_->live_ = true;
     routines_.Clear();
     graveyard_.clear();
