@@ -410,6 +410,59 @@ TEST_F(Lifecycle, DestroyTakesChildrenComponentsAndRoutinesAtOnce) {
     EXPECT_EQ(LiveComponents(), 0);
 }
 
+// Names of the object's children as a reader sees them.
+std::vector<std::string> ChildNames(const GameObject& o) {
+    std::vector<std::string> names;
+    for (const auto& child : o.Children())
+        names.push_back(child->Name);
+    return names;
+}
+
+TEST_F(Lifecycle, DestroyedAndMovedSiblingsLeaveTheOthersInOrder) {
+    GameObject* parent = Probed("Parent");
+    std::vector<GameObject*> kids;
+    for (const char* name : {"C0", "C1", "C2", "C3", "C4", "C5"})
+        kids.push_back(Probed(name, parent));
+    world.Destroy(kids[1]);
+    world.Destroy(kids[4]);
+    kids[2]->SetParent(nullptr);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"C0", "C3", "C5"}));
+    EXPECT_EQ(parent->ChildCount(), 3u);
+    EXPECT_EQ(parent->GetChild(1), kids[3]);
+    EXPECT_EQ(parent->FindChild("C1"), nullptr);
+    Probed("C6", parent);
+    kids[2]->SetParent(parent);
+    world.Destroy(kids[0]);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"C3", "C5", "C6", "C2"}));
+    ASSERT_EQ(world.ActiveScene()->Roots().size(), 1u);
+    Frames(1);
+    world.Destroy(kids[5]);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"C3", "C6", "C2"}));
+    EXPECT_EQ(world.ActiveScene()->FindPath("/Parent/C2"), kids[2]);
+}
+
+// A destroy hook that takes out a later sibling, and reads the list while its parent's teardown
+// walks it: every object is destroyed once and nothing stays registered.
+TEST_F(Lifecycle, ADestroyHookMayDestroyALaterSiblingDuringTheTeardown) {
+    GameObject* parent = Probed("Parent");
+    for (const char* name : {"A", "B", "C", "D"})
+        Probed(name, parent);
+    Frames(1);
+    LifeProbe::DestroyHook = [&](LifeProbe& p) {
+        if (p.Owner().Name != "A") return;
+        world.Destroy(parent->FindChild("C"));
+        Note("children " + std::to_string(parent->ChildCount()));
+    };
+    world.Destroy(parent);
+    LifeProbe::DestroyHook = nullptr;
+    for (const char* name : {"Parent", "A", "B", "C", "D"})
+        EXPECT_EQ(CountNotes(std::string("OnDestroy ") + name), 1) << name;
+    EXPECT_EQ(CountNotes("children 3"), 1);
+    Frames(1);
+    EXPECT_EQ(LiveComponents(), 0);
+    EXPECT_TRUE(world.AllComponents().empty());
+}
+
 TEST_F(Lifecycle, ComponentMayDestroyItsOwnObjectFromUpdate) {
     Probed("Doomed");
     Probed("Bystander");

@@ -38,7 +38,9 @@ public:
     [[nodiscard]] size_t ChildCount() const { return children_.Count(); }
     [[nodiscard]] GameObject* GetChild(size_t index) const;
     [[nodiscard]] GameObject* FindChild(std::string_view name) const;
-    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_.Items(); }
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Children() const {
+        return children_.Items();
+    }
     // Moves this object under a new parent (nullptr: a root of its scene), keeping its world pose.
     void SetParent(GameObject* parent);
     // Path of names from the scene root, e.g. "/Canvas/MainPanel".

@@ -31,7 +31,8 @@ size_t SiblingList::Find(const GameObject& object) const {
     const size_t hint = object.siblingIndex_;
     if (hint < slots_.size() && slots_[hint].get() == &object) return hint;
     // The hint is kept by Add and CloseHoles; an object placed by other means is searched for.
-    auto it = std::find_if(slots_.begin(), slots_.end(), [&object](const Slot& s) { return s.get() == &object; });
+    auto it =
+        std::find_if(slots_.begin(), slots_.end(), [&object](const Slot& s) { return s.get() == &object; });
     return static_cast<size_t>(it - slots_.begin());
 }
 
