@@ -113,7 +113,21 @@ public:
     }
 };
 
+// Steps only through its base: the world must still call them.
+class LifeProbeHeir : public LifeProbe {
+public:
+    static void Describe(TypeInfo<LifeProbeHeir>& t) { t.Base<LifeProbe>(); }
+};
+
+// No step of its own: the world never needs to visit it in a frame.
+class LifeStill : public Component {
+public:
+    static void Describe(TypeInfo<LifeStill>&) {}
+};
+
 const bool registered = engine::RegisterComponent<LifeProbe>("LifeProbe") &&
+                        engine::RegisterComponent<LifeProbeHeir>("LifeProbeHeir") &&
+                        engine::RegisterComponent<LifeStill>("LifeStill") &&
                         engine::RegisterComponent<LifeKeeper>("LifeKeeper") &&
                         engine::RegisterComponent<LifeCrate>("LifeCrate");
 
@@ -280,6 +294,16 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(Journal().front(), "Start Spawned");
     EXPECT_EQ(CountNotes("Update Spawned"), 1);
     EXPECT_TRUE(host->IsAlive());
+}
+
+TEST_F(Lifecycle, StepsDeclaredInABaseRunAndTypesWithoutStepsAreNotVisited) {
+    const engine::TypeDesc& still = world.CreateObject("Still")->AddComponent<LifeStill>()->Type();
+    EXPECT_FALSE(still.HasFixedUpdate || still.HasUpdate || still.HasLateUpdate);
+    world.CreateObject("Heir")->AddComponent<LifeProbeHeir>();
+    Frames(2);
+    EXPECT_EQ(CountNotes("Update Heir"), 2);
+    EXPECT_EQ(CountNotes("LateUpdate Heir"), 2);
+    EXPECT_GE(CountNotes("FixedUpdate Heir"), 1);
 }
 
 TEST_F(Lifecycle, InactiveObjectsGetNoStepsUntilActive) {

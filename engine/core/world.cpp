@@ -234,6 +234,10 @@ void World::OnComponentSwitchedOff(Component& component) {
 void World::OnComponentAdded(Component& component) {
     component.worldIndex_ = components_.size();
     components_.push_back(&component);
+    const TypeDesc& type = component.Type();
+    if (type.HasFixedUpdate) fixedUpdaters_.push_back(&component);
+    if (type.HasUpdate) updaters_.push_back(&component);
+    if (type.HasLateUpdate) lateUpdaters_.push_back(&component);
     if (component.Owner().ActiveInHierarchy()) AwakeObjects({&component.Owner()});
 }
 
@@ -284,10 +288,11 @@ void World::RunFixedSteps() {
     physicsAccumulator_ += clock_.GameStep();
     while (physicsAccumulator_ + 1e-12 >= step) {
         physicsAccumulator_ -= step;
-        const size_t count = components_.size();
+        const size_t count = fixedUpdaters_.size();
         for (size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) Call(*c, &Component::FixedUpdate, "FixedUpdate");
+            Component* c = fixedUpdaters_[i];
+            if (c->started_ && c->IsAlive() && c->IsActiveAndEnabled())
+                Call(*c, &Component::FixedUpdate, "FixedUpdate");
         }
         for (FrameSystem* s : systems_)
             s->OnFixedStep(step);
@@ -297,10 +302,11 @@ void World::RunFixedSteps() {
 void World::RunUpdates(bool late) {
     auto step = late ? &Component::LateUpdate : &Component::Update;
     const char* what = late ? "LateUpdate" : "Update";
-    const size_t count = components_.size();
+    const std::vector<Component*>& due = late ? lateUpdaters_ : updaters_;
+    const size_t count = due.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) Call(*c, step, what);
+        Component* c = due[i];
+        if (c->started_ && c->enabled_ && c->IsAlive() && c->owner_->activeInHierarchy_) Call(*c, step, what);
     }
 }
 
@@ -309,6 +315,8 @@ void World::Compact() {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i)
         components_[i]->worldIndex_ = i;
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+        std::erase_if(*list, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(pendingStarts_, [](Component* c) { return !c->IsAlive(); });
     needsCompaction_ = false;
 }
@@ -344,6 +352,9 @@ void World::Shutdown() {
     graveyard_.clear();
     active_.reset();
     components_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     pendingStarts_.clear();
     pendingLoad_.reset();
     for (FrameSystem* s : systems_)
