@@ -99,6 +99,20 @@ void GameObject::SetPosition(Vec3 world) {
                      scale.z != 0 ? local.z / scale.z : 0};
 }
 
+void GameObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
+    if (!parent_) {
+        LocalPosition = world;
+        LocalRotation = rotation;
+        return;
+    }
+    const Vec3 scale = parent_->LossyScale();
+    const Quat inverse = parent_->Rotation().Inverse();
+    const Vec3 local = inverse.Rotate(world - parent_->Position());
+    LocalPosition = {scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0,
+                     scale.z != 0 ? local.z / scale.z : 0};
+    LocalRotation = (inverse * rotation).Normalized();
+}
+
 void GameObject::SetRotation(Quat world) {
     LocalRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
 }

@@ -57,6 +57,8 @@ public:
     [[nodiscard]] Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
+    // Both at once, reading the parent's pose once (a per-frame pose of many objects).
+    void SetPositionAndRotation(Vec3 world, Quat rotation);
     [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
     [[nodiscard]] Vec3 Forward() const { return Rotation().Rotate({0, 0, 1}); }
 
