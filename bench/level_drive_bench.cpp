@@ -15,8 +15,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/app/app_session.h"
-#include "engine/app/log.h"
 #include "engine/app/platform.h"
+#include "engine/base/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
