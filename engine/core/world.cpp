@@ -63,8 +63,7 @@ void World::LoadSceneNow(std::string_view nameOrFile) {
         for (FrameSystem* s : systems_)
             s->OnSceneUnloading(*active_);
         DestroyAll(*active_);
-        Compact();
-        graveyard_.clear();
+        FreeDestroyed();
     }
     ActivateScene(std::move(scene));
 }
@@ -93,7 +92,7 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
     AwakeObjects(on);
 }
 
-void World::PerformSceneLoad() {
+void World::LoadRequestedScene() {
     if (!pendingLoad_) return;
     std::string name = std::move(*pendingLoad_);
     pendingLoad_.reset();
@@ -259,6 +258,14 @@ void World::Call(Component& c, void (Component::*step)(), const char* what) {
     }
 }
 
+// ---- The frame's steps ----
+
+void World::ReadInput() {
+    Input::BeginFrame();
+    for (FrameSystem* s : systems_)
+        s->OnInput();
+}
+
 void World::RunStarts() {
     if (pendingStarts_.empty()) return;
     // Components that wake during these Starts get theirs next frame.
@@ -275,7 +282,7 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedSteps() {
+void World::RunPhysicsSteps() {
     double step = clock_.FixedStep();
     physicsAccumulator_ += clock_.GameStep();
     while (physicsAccumulator_ + 1e-12 >= step) {
@@ -291,15 +298,41 @@ void World::RunFixedSteps() {
     }
 }
 
-void World::RunUpdates(bool late) {
-    auto step = late ? &Component::LateUpdate : &Component::Update;
-    const char* what = late ? "LateUpdate" : "Update";
-    const std::vector<Component*>& due = late ? lateUpdaters_ : updaters_;
+void World::RunUpdates() {
+    CallEveryRunning(updaters_, &Component::Update, "Update");
+}
+
+void World::ResumeRoutines() {
+    routines_.ResumeDue(clock_.GameTime());
+}
+
+void World::RunLateUpdates() {
+    CallEveryRunning(lateUpdaters_, &Component::LateUpdate, "LateUpdate");
+}
+
+// Components added during the walk wait for the next frame; destroyed ones stay until compaction.
+void World::CallEveryRunning(const std::vector<Component*>& due, void (Component::*step)(),
+                             const char* what) {
     const size_t count = due.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = due[i];
         if (c->started_ && c->enabled_ && c->IsAlive() && c->owner_->activeInHierarchy_) Call(*c, step, what);
     }
+}
+
+void World::Render() {
+    for (FrameSystem* s : systems_)
+        s->OnRender();
+}
+
+void World::CommitStore() {
+    store_->Commit();
+}
+
+// Compaction reads the destroyed components, so their memory goes only after it.
+void World::FreeDestroyed() {
+    Compact();
+    graveyard_.clear();
 }
 
 void World::Compact() {
@@ -313,23 +346,19 @@ void World::Compact() {
     needsCompaction_ = false;
 }
 
+// One frame, in this order; each step is one of the functions above.
 void World::Frame(double realStep) {
     clock_.BeginFrame(realStep);
-    Input::BeginFrame();  // 1
-    for (FrameSystem* s : systems_)
-        s->OnInput();
-    RunStarts();                             // 2
-    RunFixedSteps();                         // 3
-    RunUpdates(false);                       // 4
-    routines_.ResumeDue(clock_.GameTime());  // 5
-    RunUpdates(true);                        // 6
-    for (FrameSystem* s : systems_)
-        s->OnRender();   // 7
-    store_->Commit();    // 8
-    PerformSceneLoad();  // 9
-    // Compaction reads the destroyed components, so their memory goes only after it.
-    Compact();
-    graveyard_.clear();
+    ReadInput();
+    RunStarts();
+    RunPhysicsSteps();
+    RunUpdates();
+    ResumeRoutines();
+    RunLateUpdates();
+    Render();
+    CommitStore();
+    LoadRequestedScene();
+    FreeDestroyed();
 }
 
 void World::Shutdown() {
