@@ -181,6 +181,27 @@ TEST(HttpTestServer, DelaysOnTheRunTimeWaitForTheRunNotTheWallClock) {
     EXPECT_EQ(server.RequestCount("/slow"), 2);
 }
 
+// A client that gives up while its answer waits for the run's time leaves nothing held, so a run
+// started again is not taken to be waiting for it.
+TEST(HttpTestServer, AClientThatGoesAwayLeavesNoAnswerHeld) {
+    HttpTestServer server;
+    server.Route("/slow", 200, "late");
+    server.Delay("/slow", 5);
+    server.SetRunTime(0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(server.Port());
+    const std::string request = "GET /slow HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    ASSERT_TRUE(WaitUntilHeld(server, 1));
+    ::close(fd);
+    EXPECT_TRUE(WaitUntilHeld(server, 0)) << "the answer still counts as held";
+}
+
 // Answers without a delay, and a server never given the run's time, keep the wall clock.
 TEST(HttpTestServer, OnlyDelayedAnswersWaitForTheRunTime) {
     HttpTestServer server;

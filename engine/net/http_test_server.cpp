@@ -270,8 +270,10 @@ void HttpTestServer::Run() {
         for (Connection& c : connections) {
             if (runNow) ReleaseDue(c, *runNow);
             short events = c.Answered ? 0 : POLLIN;
-            // An answer held on the run's time waits for a wake from SetRunTime, not a timeout.
+            // An answer held on the run's time waits for a wake from SetRunTime, not a timeout; its
+            // client going away must be seen, or the answer would count as held after a restart.
             const bool onWallClock = c.Answered && !c.RunReadyAt;
+            if (c.Answered && c.RunReadyAt) events = POLLRDHUP;
             if (onWallClock && now >= c.ReadyAt) events = POLLOUT;
             if (onWallClock && now < c.ReadyAt) {
                 const auto wait = std::chrono::ceil<std::chrono::milliseconds>(c.ReadyAt - now).count();
@@ -316,7 +318,7 @@ void HttpTestServer::Run() {
                     c.ReadyAt = Clock::now();
                     c.Answered = true;
                 }
-            } else if (c.Answered && (revents & (POLLHUP | POLLERR)) &&
+            } else if (c.Answered && (revents & (POLLHUP | POLLERR | POLLRDHUP)) &&
                        (c.RunReadyAt || Clock::now() < c.ReadyAt)) {
                 c.Closed = true;  // the client gave up while its answer was held back
             } else if (c.Answered && !c.RunReadyAt && (revents & (POLLOUT | POLLHUP | POLLERR))) {
