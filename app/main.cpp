@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autopilot_run.h"
 #include "app/quick_start.h"
 #include "app/screen_report.h"
 #include "engine/ads/ad_service.h"
@@ -26,6 +28,7 @@
 #include "engine/app/platform.h"
 #include "engine/app/video_ad_screen.h"
 #include "engine/app/window_renderer.h"
+#include "engine/audio/mixer_output.h"
 #include "engine/base/log.h"
 #include "engine/base/screen.h"
 #include "engine/core/world.h"
@@ -35,6 +38,9 @@
 #include "game/state/game_state.h"
 
 namespace {
+
+// Names the player's data folder and the scenario runner's temporary folders.
+constexpr const char* kAppName = "haulage";
 
 // A click a window run makes by itself at a moment of its run (tests, demos).
 struct ScriptedClick {
@@ -77,6 +83,9 @@ struct CommandLine {
     bool modeGiven = false;
     // A window run prints when its first frame was drawn and its first click taken.
     bool timings = false;
+    bool autopilot = false;
+    bool levelGiven = false;
+    bool allLevels = false;
     bool listTrucks = false;
     bool listTrailers = false;
     bool listLevels = false;
@@ -105,6 +114,9 @@ void PrintUsage() {
         "  --trailer N             the trailer to haul (default: the current one)\n"
         "  --cargo N               the cargo, which fixes the reward (default: the last one chosen)\n"
         "  --unlock-all            practice: every truck, trailer and level open; nothing is stored\n"
+        "  --autopilot             drive levels headless by autopilot, one line each (default: every\n"
+        "                          level of both modes with the longest rig; --mode, --level N|all,\n"
+        "                          --truck, --trailer, --cargo choose); fails when a level is not completed\n"
         "  --list-trucks           the trucks with their prices and whether they are owned\n"
         "  --list-trailers         the trailers, and the cargos with their rewards\n"
         "  --list-levels           the levels of both modes, open or locked\n"
@@ -197,6 +209,11 @@ void ParseStartOption(CommandLine& cl, std::string_view arg, const std::string& 
         cl.modeGiven = true;
         return;
     }
+    if (arg == "--level" && text == "all") {
+        cl.allLevels = true;
+        Start(cl);
+        return;
+    }
     const auto number = ParseInt(text);
     if (!number || *number < 0) {
         cl.error = std::string(arg) + " needs a number, not " + text;
@@ -205,6 +222,7 @@ void ParseStartOption(CommandLine& cl, std::string_view arg, const std::string& 
     if (arg == "--level") {
         if (*number < 1 || *number > 16) cl.error = "--level is 1 to 16, not " + text;
         Start(cl).Level = *number;
+        cl.levelGiven = true;
     } else if (arg == "--truck") {
         Start(cl).Truck = *number;
     } else if (arg == "--trailer") {
@@ -265,6 +283,8 @@ CommandLine Parse(int argc, char** argv) {
                    arg == "--cargo") {
             const std::string text = value();
             if (cl.error.empty()) ParseStartOption(cl, arg, text);
+        } else if (arg == "--autopilot") {
+            cl.autopilot = true;
         } else if (arg == "--unlock-all") {
             Start(cl).UnlockAll = true;
         } else if (arg == "--list-trucks") {
@@ -293,8 +313,20 @@ CommandLine Parse(int argc, char** argv) {
         }
         if (!cl.error.empty()) return cl;
     }
-    if (cl.start && !cl.modeGiven)
+    if (cl.start && !cl.modeGiven && !cl.autopilot)
         cl.error = "--level, --truck, --trailer, --cargo and --unlock-all need --mode";
+    if (cl.error.empty() && cl.allLevels && !cl.autopilot) cl.error = "--level all needs --autopilot";
+    // The autopilot drives on settings of its own, in memory: it never touches a data folder.
+    if (cl.error.empty() && cl.autopilot && (!cl.dataDir.empty() || !cl.scenarios.empty()))
+        cl.error = "--autopilot drives on settings of its own: it takes no --data-dir or --scenario";
+    // It drives headless until every level has ended: a listing, a window's options or a length of
+    // run would be ignored, so they are refused.
+    if (cl.error.empty() && cl.autopilot &&
+        (cl.listTrucks || cl.listTrailers || cl.listLevels || cl.secondsGiven || !cl.screenshot.empty() ||
+         !cl.clicks.empty()))
+        cl.error =
+            "--autopilot runs headless until its levels end: it takes no --list-..., --seconds, "
+            "--screenshot or --click";
     // Each scenario file runs on a fresh data folder of its own, so that one script's saved
     // settings never leak into the next; a folder given for all of them could not be honoured.
     if (cl.error.empty() && !cl.scenarios.empty() && !cl.dataDir.empty())
@@ -303,8 +335,22 @@ CommandLine Parse(int argc, char** argv) {
     return cl;
 }
 
+AutopilotPlan AutopilotPlanOf(const CommandLine& cl) {
+    AutopilotPlan plan;
+    plan.IconFeed = cl.iconFeed;
+    plan.PopUpFeed = cl.popUpFeed;
+    if (!cl.start) return plan;
+    if (cl.modeGiven) plan.Offroad = cl.start->Offroad;
+    if (cl.levelGiven) plan.Level = cl.start->Level;
+    plan.Truck = cl.start->Truck;
+    plan.Trailer = cl.start->Trailer;
+    plan.Cargo = cl.start->Cargo;
+    return plan;
+}
+
 engine::AppOptions SessionOptions(const CommandLine& cl) {
     engine::AppOptions options;
+    options.AppName = kAppName;
     options.DataDir = cl.dataDir;
     game::ResetGameState();
     return options;
@@ -411,6 +457,16 @@ constexpr double kLongestFrame = 0.1;
 // says so) frames are held to this rate, so a fast machine does not spin.
 constexpr double kShortestFrame = 1.0 / 240.0;
 
+// The game goes on silent on a machine without a sound device.
+std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
+    try {
+        return std::make_unique<engine::MixerOutput>(world);
+    } catch (const std::runtime_error& e) {
+        engine::Log::Write(std::string("audio: ") + e.what() + "; the game runs silent");
+        return nullptr;
+    }
+}
+
 int RunWindowed(const CommandLine& cl, std::chrono::steady_clock::time_point started) {
     StartTimings timings(started);
     engine::AppSession session(SessionOptions(cl));
@@ -424,6 +480,7 @@ int RunWindowed(const CommandLine& cl, std::chrono::steady_clock::time_point sta
     engine::WindowRenderer renderer(session.GetWorld(), window);
     renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
     renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
+    const std::unique_ptr<engine::MixerOutput> sound = OpenSound(session.GetWorld());
     engine::VideoAdScreen video(session.GetPlatform().Ads().RewardedVideo());
     renderer.SetVideoAd(&video);
     window.SetPointerFilter([&video](const engine::PointerEvent& e) {
@@ -524,14 +581,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("haulage %s\n", HAULAGE_VERSION);
+        std::printf("%s %s\n", kAppName, HAULAGE_VERSION);
         return 0;
     }
     try {
         if (!cl.scenarios.empty()) {
-            engine::ScenarioRunner runner(game::ResetGameState, std::cout);
+            engine::ScenarioRunner runner(kAppName, game::ResetGameState, std::cout);
             return runner.RunAll(cl.scenarios);
         }
+        if (cl.autopilot) return RunAutopilot(AutopilotPlanOf(cl));
         const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;
         if (cl.headless || listing) return RunHeadless(cl);
         return RunWindowed(cl, started);

@@ -152,7 +152,11 @@ void NormalMatrix(Quat q, Vec3 s, float out[9]) {
 }
 
 std::string Variant(const char* source, bool shadows) {
-    return std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") + source;
+    // Appended piece by piece: g++ 12 warns of a bound it misreads in a chain of + on literals.
+    std::string text = "#version 330 core\n";
+    text.append(shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n");
+    text.append(source);
+    return text;
 }
 
 }  // namespace

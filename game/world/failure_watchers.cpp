@@ -16,11 +16,13 @@ constexpr std::string_view kPart = "Part";
 // A contact outside play is not remembered: a later touch in play still fails the level.
 void CargoHandler::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.OtherObject->CompareTag(kTerrain)) return;
-    if (mission::InPlay(*PlayHndler)) mission::StartGameOver(*PlayHndler);
+    if (!mission::InPlay(*PlayHndler)) return;
+    if (DropSound) DropSound->Play();
+    mission::StartGameOver(*PlayHndler, FailureCause::CargoDropped, Owner());
 }
 
 void CargoHandler::Describe(engine::TypeInfo<CargoHandler>& t) {
-    t.Field("PlayHndler", &CargoHandler::PlayHndler);
+    t.Field("PlayHndler", &CargoHandler::PlayHndler).Field("DropSound", &CargoHandler::DropSound);
 }
 
 void OnFall::Start() {
@@ -31,7 +33,8 @@ void OnFall::Start() {
 // stops it.
 void OnFall::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.OtherObject->CompareTag(kTerrain)) return;
-    if (!PlayHndler->OverPanel->ActiveInHierarchy()) mission::StartGameOver(*PlayHndler);
+    if (!PlayHndler->OverPanel->ActiveInHierarchy())
+        mission::StartGameOver(*PlayHndler, FailureCause::Fallen, Owner());
 }
 
 void OnFall::Describe(engine::TypeInfo<OnFall>& t) {
