@@ -12,9 +12,13 @@ namespace engine {
 AppSession::AppSession(const AppOptions& options) : world_(std::make_unique<World>()) {
     Platform::ResetRunState();
     platform_ = std::make_unique<Platform>(*world_);
-    std::filesystem::path dataDir =
-        options.DataDir.empty() ? SettingsStore::DefaultDirectory(options.AppName) : options.DataDir;
-    world_->Store().Open(dataDir / SettingsStore::DefaultFileName);
+    if (options.InMemoryStore) {
+        world_->Store().OpenInMemory();
+    } else {
+        const std::filesystem::path dataDir =
+            options.DataDir.empty() ? SettingsStore::DefaultDirectory(options.AppName) : options.DataDir;
+        world_->Store().Open(dataDir / SettingsStore::DefaultFileName);
+    }
     world_->SetBuildList(Application::LoadBuildList(
         options.BuildList.empty() ? Application::DefaultBuildList() : options.BuildList));
 }
