@@ -27,7 +27,7 @@ TRUCKS = [
     {"name": "Ridge 6x4", "power": 510, "speed": 105, "trailer": True, "paint": [0.15, 0.55, 0.25, 1]},
     {"name": "Titan X", "power": 640, "speed": 110, "trailer": True, "paint": [0.9, 0.9, 0.92, 1]},
 ]
-TRAILERS = ["Flatbed", "Lowboy", "Step deck", "Extendable", "Heavy haul"]
+TRAILERS = ["Flatbed", "Lowboy", "Curtain box", "Container", "Tanker"]
 # Cargo index, name and the reward paid per completed level: harder loads pay more.
 CARGOS = [("Timber logs", 250), ("Crates", 400), ("Steel pipes", 600), ("Transformer", 900)]
 LEVELS = 16
@@ -50,7 +50,8 @@ HOUSE_AD_FEEDS = {
 HOUSE_AD_POP_UP = CANVAS + "/HouseAdPopUp"
 
 SHOWROOM_SPOT = [0, 0, 4]
-TRAILER_SPOT = [0, 0, -6]
+# The trailer on show stands on the same turntable as the trucks (only one of them shows at a time).
+TRAILER_SPOT = [0, 0, 4]
 
 # Ad-unit id of the rewarded video.
 ADS_UNIT_ID = "haulage-garage-rewarded"
@@ -470,23 +471,29 @@ def trailer_model(index, name):
     import make_playground_scene as pg
     import vehicle_looks as looks
     build = pg.TRAILER_BUILD[index]
+    # The trailer turns about its middle, where its object stands; its looks are laid out round it.
+    middle = pg.TRAILER_FRONT - build["length"] / 2
+    shift = [0, 0, -middle]
     cargos = []
     for i in range(len(CARGOS)):
         mesh = looks.cargo_mesh(index, i)
-        cargo = {"name": "Cargo%d" % i, "active": i == 0, "position": [pg.r(c) for c in looks.cargo_centre(index, i)]}
+        at = looks.cargo_centre(index, i)
+        cargo = {"name": "Cargo%d" % i, "active": i == 0, "position": [pg.r(at[0]), pg.r(at[1]), pg.r(at[2] - middle)]}
         if mesh:
             cargo["components"] = [{"type": "Renderer", "Mesh": mesh, "SharedMaterial": "/Materials/Body"}]
         cargos.append(cargo)
     path = "/Showroom/Trailers/Trailer%d" % index
     wheels = looks.static_wheels(build["axles"], build["radius"], looks.trailer_wheel_mesh(index), "/Materials/")
+    body = {"name": "Look", "position": shift, "children": looks.trailer_body(index, "/Materials/") + wheels}
     return {
         "name": "Trailer%d" % index,
         "active": False,
         "position": TRAILER_SPOT,
         "components": [
             {"type": "AllTrailerCargo", "FromCargoList": ["%s/Cargo%d" % (path, i) for i in range(len(CARGOS))]},
+            {"type": "GRCamRotate"},
         ],
-        "children": cargos + looks.trailer_body(index, "/Materials/") + wheels,
+        "children": cargos + [body],
     }
 
 

@@ -279,7 +279,6 @@ TRAILER_STYLE = [
     {"kind": "container", "paint": [0.25, 0.25, 0.28], "box": [0.75, 0.3, 0.1]},
     {"kind": "tanker", "paint": [0.3, 0.3, 0.32], "tank": [0.86, 0.87, 0.9]},
 ]
-TRAILER_NAMES = ["Flatbed", "Lowboy", "Box", "Container", "Tanker"]
 
 
 def trailer(t):
@@ -361,22 +360,23 @@ def box_body(m, b):
 
 
 def container(m, b):
-    """An open-top container on a skeletal chassis, its walls low enough that the load shows."""
+    """A flat-rack container on a skeletal chassis: end walls and corner posts, open sides, so the
+    load shows."""
     top = b["decks"][-1][3]
     front, rear = pg.TRAILER_FRONT - 0.1, pg.TRAILER_FRONT - b["length"] + 0.3
-    wall = 1.3
-    m.box([0, top + 0.05, (front + rear) / 2], [2.5, 0.1, front - rear], "box")
+    m.box([0, top + 0.1, (front + rear) / 2], [2.5, 0.2, front - rear], "box")
     for side in (-1, 1):
-        m.box([side * 1.22, top + wall / 2, (front + rear) / 2], [0.06, wall, front - rear], "box")
-        n = int((front - rear) / 0.5)
-        for k in range(n):
-            m.box([side * 1.255, top + wall / 2, rear + 0.25 + k * (front - rear - 0.5) / (n - 1)], [0.02, wall - 0.1, 0.12], "box")
+        m.box([side * 1.2, top + 0.25, (front + rear) / 2], [0.12, 0.3, front - rear], "box")
+        for k in range(int((front - rear) / 2)):
+            m.box([side * 1.27, top + 0.25, rear + 1 + k * 2], [0.04, 0.2, 0.12], "dark")
         for z in (front, rear):
-            m.box([side * 1.2, top + 1.3, z], [0.16, 2.6, 0.16], "box")
-        m.box([side * 0.3, top + 1.3, rear - 0.06], [0.05, 2.4, 0.05], "chrome")
-    m.box([0, top + 1.3, front], [2.5, 2.6, 0.1], "box")
-    m.box([0, top + 0.8, rear], [2.5, 1.6, 0.1], "box")
-    m.box([0, top + 1.3 + 0.35, front + 0.02], [1.2, 0.25, 0.01], "white")
+            m.box([side * 1.15, top + 1.35, z], [0.2, 2.5, 0.2], "box")
+    for z, sign in ((front, 1), (rear, -1)):
+        m.box([0, top + 1.35, z - sign * 0.05], [2.3, 2.5, 0.1], "box")
+        for k in range(7):
+            m.box([-0.9 + k * 0.3, top + 1.35, z + sign * 0.01], [0.08, 2.4, 0.04], "dark")
+        m.box([0, top + 2.65, z - sign * 0.05], [2.5, 0.12, 0.22], "box")
+    m.box([0, top + 2.1, front + 0.02], [1.2, 0.3, 0.01], "white")
 
 
 def tanker(m, b):
@@ -575,11 +575,12 @@ def wall_block():
     return m
 
 
-def barrel_unit():
+def barrel():
+    """The loose drum, in its own metres: its object carries a body, so it is never scaled."""
     m = Model(colours(drum=[0.72, 0.14, 0.1]))
-    m.add("cylinder", [0, 0, 0], [1, 1, 1], "drum")
-    for y in (-0.3, 0.3):
-        m.add("cylinder", [0, y, 0], [1.04, 0.05, 1.04], "dark")
+    m.add("cylinder", [0, 0, 0], [0.7, 1.2, 0.7], "drum")
+    for y in (-0.35, 0.35):
+        m.add("cylinder", [0, y, 0], [0.73, 0.05, 0.73], "dark")
     return m
 
 
@@ -709,27 +710,51 @@ def farm():
     return m
 
 
+# The parking lot: every parking course lies inside it (the driving scene's script checks that).
+LOT = (-110, -110, 160, 215)  # x0, z0, x1, z1
+
+
 def depot_yard():
-    """The parking lot's buildings: warehouses with loading doors, the office, fences."""
+    """The parking lot's surroundings: warehouses with loading doors, the office and the fence,
+    all outside the lot."""
     m = Model(colours(shed=[0.55, 0.58, 0.62], shed2=[0.72, 0.62, 0.4], door=[0.3, 0.32, 0.36],
                       roof=[0.3, 0.3, 0.33], office=[0.82, 0.8, 0.76], fence=[0.5, 0.52, 0.55]))
-    for x, z, w, d, c in ((-70, -60, 40, 24, "shed"), (70, -50, 30, 40, "shed2"), (-80, 40, 26, 50, "shed2"),
-                          (80, 60, 30, 30, "shed")):
-        m.box([x, 6, z], [w, 12, d], c)
-        m.box([x, 12.2, z], [w + 0.6, 0.4, d + 0.6], "roof")
-        face = 1 if x < 0 else -1
-        for k in range(int(d / 7)):
-            m.box([x + face * (w / 2 + 0.03), 2.5, z - d / 2 + 3.5 + k * 7], [0.06, 4.5, 4], "door")
-    m.box([-30, 3, -40], [16, 6, 10], "office")
-    for k in range(5):
-        m.box([-37 + k * 3.5, 3.6, -34.97], [2.2, 1.4, 0.05], "glass")
-    m.box([-30, 6.2, -40], [16.4, 0.4, 10.4], "roof")
-    for k in range(40):
-        a = -100 + k * 5
-        for x in (-110, 110):
-            m.box([x, 1.1, a], [0.08, 2.2, 0.08], "fence")
-        m.box([-110, 2.1, a + 2.5], [0.05, 0.05, 5], "fence")
-        m.box([110, 2.1, a + 2.5], [0.05, 0.05, 5], "fence")
+    x0, z0, x1, z1 = LOT
+    for x, z, w, d, c, face in ((x0 - 25, -30, 36, 60, "shed", 1), (x0 - 25, 90, 36, 70, "shed2", 1),
+                                (x1 + 25, 20, 36, 80, "shed2", -1), (x1 + 25, 150, 36, 50, "shed", -1),
+                                (20, z1 + 22, 90, 30, "shed", 0)):
+        m.box([x, 7, z], [w, 14, d], c)
+        m.box([x, 14.2, z], [w + 0.6, 0.4, d + 0.6], "roof")
+        if face:
+            for k in range(int(d / 7)):
+                m.box([x + face * (w / 2 + 0.03), 2.5, z - d / 2 + 3.5 + k * 7], [0.06, 4.5, 4], "door")
+        else:
+            for k in range(int(w / 7)):
+                m.box([x - w / 2 + 3.5 + k * 7, 2.5, z - d / 2 - 0.03], [4, 4.5, 0.06], "door")
+    m.box([-40, 4, z0 - 14], [24, 8, 12], "office")
+    for k in range(6):
+        m.box([-50 + k * 4, 5, z0 - 7.97], [2.4, 1.6, 0.05], "glass")
+        m.box([-50 + k * 4, 2, z0 - 7.97], [2.4, 1.6, 0.05], "glass")
+    m.box([-40, 8.2, z0 - 14], [24.4, 0.4, 12.4], "roof")
+    # The fence round the lot: posts every 5 m and a top rail.
+    for (ax, az), (bx, bz) in (((x0, z0), (x1, z0)), ((x1, z0), (x1, z1)), ((x1, z1), (x0, z1)), ((x0, z1), (x0, z0))):
+        length = math.hypot(bx - ax, bz - az)
+        n = int(length / 5)
+        for k in range(n):
+            f = k / n
+            m.box([ax + (bx - ax) * f, 1.1, az + (bz - az) * f], [0.1, 2.2, 0.1], "fence")
+        m.bar([ax, 2.15, az], [bx, 2.15, bz], 0.06, "fence")
+        m.bar([ax, 0.3, az], [bx, 0.3, bz], 0.04, "fence")
+    return m
+
+
+def lot_surface():
+    """The lot's asphalt, over the grass beyond it, with its kerb."""
+    m = Model(colours(asphalt=[0.21, 0.21, 0.23], kerb=[0.6, 0.6, 0.58]))
+    x0, z0, x1, z1 = LOT
+    m.box([(x0 + x1) / 2, 0.005, (z0 + z1) / 2], [x1 - x0, 0.01, z1 - z0], "asphalt")
+    for (ax, az), (bx, bz) in (((x0, z0), (x1, z0)), ((x1, z0), (x1, z1)), ((x1, z1), (x0, z1)), ((x0, z1), (x0, z0))):
+        m.bar([ax, 0.06, az], [bx, 0.06, bz], 0.3, "kerb")
     return m
 
 
@@ -756,7 +781,8 @@ def moon():
 
 # ---------------------------------------------------------------------------------------------
 
-LAMP_POSTS = [(x, z) for x in (-90, -30, 30, 90) for z in (-60, 0, 60, 120)]
+LAMP_POSTS = ([(x, z) for x in (LOT[0] + 4, LOT[2] - 4) for z in range(LOT[1] + 15, LOT[3], 40)]
+              + [(x, z) for z in (LOT[1] + 4, LOT[3] - 4) for x in range(LOT[0] + 40, LOT[2] - 20, 40)])
 
 TRUCK_WHEEL = "wheels/truck%d"
 TRAILER_WHEEL = "wheels/trailer%d"
@@ -784,7 +810,7 @@ def all_models():
     models["props/post"] = unit_stripes(BASE["yellow"], BASE["black"], 6, axis=1)
     models["props/parked_car"] = parked_car()
     models["props/crate_wall"] = wall_block()
-    models["props/barrel"] = barrel_unit()
+    models["props/barrel"] = barrel()
     models["garage/hall"] = garage()
     models["garage/turntable"] = turntable()
     models["garage/lamps"] = garage_lamps()
@@ -793,6 +819,7 @@ def all_models():
     models["scenery/city_windows"] = city_windows()
     models["scenery/farm"] = farm()
     models["scenery/yard"] = depot_yard()
+    models["scenery/lot"] = lot_surface()
     models["scenery/lamp_posts"] = street_lamp_posts(LAMP_POSTS)
     models["scenery/lamp_heads"] = street_lamp_heads(LAMP_POSTS)
     models["scenery/moon"] = moon()
