@@ -51,6 +51,9 @@ HOUSE_AD_POP_UP = CANVAS + "/HouseAdPopUp"
 
 SHOWROOM_SPOT = [0, 0, 4]
 # The trailer on show stands on the same turntable as the trucks (only one of them shows at a time).
+# The turntable: a kinematic body spun by game time, 12 degrees a second. It has no collider: nothing
+# in the garage touches it.
+TURNTABLE = [{"type": "Rigidbody", "IsKinematic": True}, {"type": "RotateRigidbody", "speed": 12, "axis": [0, 1, 0]}]
 TRAILER_SPOT = [0, 0, 4]
 
 # Ad-unit id of the rewarded video.
@@ -491,22 +494,25 @@ def trailer_model(index, name):
         "position": TRAILER_SPOT,
         "components": [
             {"type": "AllTrailerCargo", "FromCargoList": ["%s/Cargo%d" % (path, i) for i in range(len(CARGOS))]},
-            {"type": "GRCamRotate"},
-        ],
+        ] + TURNTABLE,
         "children": cargos + [body],
     }
 
 
 def showroom():
-    # The trucks stand on a turntable that turns them slowly: the one on show is moved to its
-    # centre, the others wait off to the side, out of the camera's view.
+    # The trucks stand on a turntable that turns them slowly, by game time (so a picture taken at a
+    # given time shows the same side on any machine): the one on show is moved to its centre, the
+    # others wait off to the side, out of the camera's view. The fans under the roof turn a step a
+    # frame.
     return {
         "name": "Showroom",
         "children": [
             {"name": "Positionss", "position": SHOWROOM_SPOT},
             {"name": "Floor", "components": [{"type": "Renderer", "Mesh": "garage/hall", "SharedMaterial": "/Materials/Floor"}]},
             {"name": "Lamps", "components": [{"type": "Renderer", "Mesh": "garage/lamps", "SharedMaterial": "/Materials/GarageLamp"}]},
-            {"name": "Trucks", "position": SHOWROOM_SPOT, "components": [{"type": "GRCamRotate"}],
+            {"name": "Fan", "position": [-12, 9.4, 8], "components": [
+                {"type": "GRCamRotate"}, {"type": "Renderer", "Mesh": "garage/fan", "SharedMaterial": "/Materials/Floor"}]},
+            {"name": "Trucks", "position": SHOWROOM_SPOT, "components": TURNTABLE,
              "children": [{"name": "Turntable", "components": [
                  {"type": "Renderer", "Mesh": "garage/turntable", "SharedMaterial": "/Materials/Floor"}]}]
              + [truck_model(i, t) for i, t in enumerate(TRUCKS)]},

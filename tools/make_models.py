@@ -624,6 +624,15 @@ def turntable():
     return m
 
 
+def fan():
+    m = Model(colours())
+    m.add("cylinder", [0, 0.3, 0], [0.1, 0.6, 0.1], "steel")
+    m.add("cylinder", [0, 0, 0], [0.4, 0.15, 0.4], "dark")
+    for k in range(4):
+        m.box([0, -0.02, 0], [3.2, 0.03, 0.35], "steel", [0, 45 * k, 0])
+    return m
+
+
 def garage_lamps():
     m = Model({"lens": [1, 1, 1]})
     for x in (-12, 0, 12):
@@ -814,6 +823,7 @@ def all_models():
     models["garage/hall"] = garage()
     models["garage/turntable"] = turntable()
     models["garage/lamps"] = garage_lamps()
+    models["garage/fan"] = fan()
     models["scenery/hills"] = horizon_hills()
     models["scenery/city"] = horizon_city()
     models["scenery/city_windows"] = city_windows()
