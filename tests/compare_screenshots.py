@@ -3,9 +3,8 @@
 
 usage: compare_screenshots.py CHECK...
 Regions are in the interface's reference pixels (1920 x 1080, y down) whatever the picture's size.
-  differ A B X0 Y0 X1 Y1 MIN       the colours in the region differ: their coarse histograms (the
-                                   share of pixels in each of 64 colour bins) are at least MIN apart
-                                   (0 the same colours, 1 none in common), whatever the view's angle
+  differ A B X0 Y0 X1 Y1 MIN       the pictures differ in the region: the mean difference of a
+                                   pixel's channel between them (0 to 255) is at least MIN
   darker A B X0 Y0 X1 Y1 RATIO     the region of A is at most RATIO times as bright as B's on average
   foggier A B X0 Y0 X1 Y1 SX0 SY0 SX1 SY1 RATIO
                                    in the region, A is at most RATIO times as far from its own sky
@@ -13,6 +12,8 @@ Regions are in the interface's reference pixels (1920 x 1080, y down) whatever t
                                    distance washed out
   bright A X0 Y0 X1 Y1 LEVEL SHARE at least SHARE of the region's pixels are as bright as LEVEL (0 to
                                    255) or brighter: lamps glowing in the dark
+  glows A X0 Y0 X1 Y1 RRGGBB SHARE at least SHARE of the region's pixels are this colour (within a
+                                   tolerance): a lamp of that colour lit
 Every failed check is named with its figures; the exit status is 1 when any failed.
 """
 import os
@@ -34,15 +35,6 @@ def luminance(p):
     return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
 
 
-def histogram(pixels):
-    h = {}
-    for p in pixels:
-        key = (p[0] >> 6, p[1] >> 6, p[2] >> 6)
-        h[key] = h.get(key, 0) + 1
-    n = len(pixels)
-    return {k: v / n for k, v in h.items()}
-
-
 def mean(values):
     values = list(values)
     return sum(values) / len(values)
@@ -59,10 +51,10 @@ def main(args):
         if check == "differ":
             a, b, *box, least = args[:7]
             args = args[7:]
-            ha, hb = (histogram(region(picture(f), box)) for f in (a, b))
-            apart = sum(abs(ha.get(k, 0) - hb.get(k, 0)) for k in set(ha) | set(hb)) / 2
+            pa, pb = (region(picture(f), box) for f in (a, b))
+            apart = mean(colour_distance(p, q) for p, q in zip(pa, pb)) / 3
             if apart < float(least):
-                failures.append("%s and %s look the same in %s (%.2f apart, at least %s wanted)" %
+                failures.append("%s and %s look the same in %s (%.1f apart, at least %s wanted)" %
                                 (a, b, " ".join(box), apart, least))
         elif check == "darker":
             a, b, *box, ratio = args[:7]
@@ -88,6 +80,14 @@ def main(args):
             lit = sum(luminance(p) >= float(level) for p in pixels) / len(pixels)
             if lit < float(share):
                 failures.append("%s: only %.2f%% of %s is as bright as %s" % (a, lit * 100, " ".join(box), level))
+        elif check == "glows":
+            a, *box, colour, share = args[:7]
+            args = args[7:]
+            want = tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
+            pixels = region(picture(a), box)
+            lit = sum(all(abs(p[i] - want[i]) <= 40 for i in range(3)) for p in pixels) / len(pixels)
+            if lit < float(share):
+                failures.append("%s: only %.2f%% of %s is %s" % (a, lit * 100, " ".join(box), colour))
         else:
             raise SystemExit("unknown check " + check)
     for f in failures:

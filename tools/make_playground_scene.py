@@ -1191,7 +1191,7 @@ MATERIALS = [
     ("SkyboxDay", "sky/day", None), ("SkyboxNight", "sky/night", None),
     ("Dirt", "ground/dirt", [0.55, 0.45, 0.32, 1]), ("Gravel", "ground/gravel", [0.62, 0.6, 0.55, 1]),
     ("Grass", "ground/grass", [0.3, 0.55, 0.25, 1]), ("Asphalt", "ground/asphalt", [0.22, 0.22, 0.24, 1]),
-    ("Track", "ground/track", [0.5, 0.42, 0.3, 1]), ("Lane", "ground/asphalt", [0.15, 0.15, 0.17, 1]), ("Concrete", "ground/concrete", [0.7, 0.7, 0.68, 1]),
+    ("Track", "ground/track", [0.5, 0.42, 0.3, 1]), ("Lane", "ground/asphalt", [0.15, 0.15, 0.17, 1]), ("Concrete", "ground/concrete", [0.55, 0.55, 0.53, 1]),
     ("Planks", "ground/planks", [0.5, 0.35, 0.2, 1]),
     # A 4 x 4 sprite sheet of ripples, stepped by the ponds' sheet animation.
     ("Water", "ground/water_sheet", [0.15, 0.35, 0.6, 0.8]), ("Flag", "props/flag_sheet", None),
