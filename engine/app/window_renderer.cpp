@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/app/game_window.h"
-#include "engine/app/input.h"
 #include "engine/app/platform.h"
-#include "engine/app/resources.h"
+#include "engine/base/input.h"
+#include "engine/base/resources.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"

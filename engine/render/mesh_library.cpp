@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/model_file.h"
 
