@@ -66,6 +66,15 @@ TEST(ModelFile, PartsArePlacedTurnedSizedAndColouredInTheModelsOwnMetres) {
         EXPECT_NEAR(m.Normal.Length(), 1, kEps);
 }
 
+TEST(ModelFile, ARoundPartTakesItsSidesAndASphereHalfAsManyRings) {
+    const json doc = json::parse(R"({"parts": [{"shape": "cylinder", "colour": [1, 1, 1], "sides": 6},
+                                               {"shape": "cone", "colour": [1, 1, 1]},
+                                               {"shape": "sphere", "colour": [1, 1, 1], "sides": 8}]})");
+    // A cylinder's side is two triangles a step and each cap one; a cone one and its base one; a
+    // sphere two a step on each of its rings.
+    EXPECT_EQ(ModelFile::Read(doc, "wheel.json").size(), 3u * (6 * 4 + 16 * 2 + 8 * 4 * 2));
+}
+
 TEST(ModelFile, AStretchedShapeKeepsNormalsThatFaceItsSurfaces) {
     // A long ramp: its slope's normal must lean as the stretched surface does, not as the unit wedge's.
     const json doc =
@@ -99,7 +108,11 @@ TEST(ModelFile, AFaultNamesTheFileThePartAndTheField) {
          "truck.json: parts[0]: size: expected three numbers"},
         {R"({"parts": [{"shape": "box"}]})", "truck.json: parts[0]: colour: missing"},
         {R"({"parts": [{"shape": "box", "color": [1, 1, 1]}]})",
-         "truck.json: parts[0]: color: unknown field (expected shape, at, size, turn, colour)"},
+         "truck.json: parts[0]: color: unknown field (expected shape, at, size, turn, colour, sides)"},
+        {R"({"parts": [{"shape": "cylinder", "colour": [1, 1, 1], "sides": 2}]})",
+         "truck.json: parts[0]: sides: expected a whole number from 3 to 64"},
+        {R"({"parts": [{"shape": "cylinder", "colour": [1, 1, 1], "sides": 6.5}]})",
+         "truck.json: parts[0]: sides: expected a whole number from 3 to 64"},
         {R"({"parts": []})", "truck.json: parts: expected a list of at least one part"},
         {R"({"parts": [{"shape": "box", "colour": "x"}], "colours": {"x": [1, 1]}})",
          "truck.json: colours: x: expected three numbers"},

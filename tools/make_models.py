@@ -51,21 +51,21 @@ def colours(**extra):
 def wheel(radius, rim):
     m = Model(colours(rimc=BASE[rim] if rim in BASE else rim))
     width = 0.45
-    m.rod_x([0, 0, 0], radius, width, "tyre")
+    m.rod_x([0, 0, 0], radius, width, "tyre", sides=16)
     # Tread: raised blocks round the tyre.
-    for k in range(12):
-        a = 360.0 * k / 12
+    for k in range(8):
+        a = 360.0 * k / 8
         y, z = radius * math.cos(math.radians(a)), radius * math.sin(math.radians(a))
         m.box([0, y, z], [width * 0.9, 0.06, 0.16], "black", [-a, 0, 0])
     for side in (-1, 1):
         x = side * (width / 2)
-        m.rod_x([x, 0, 0], radius * 0.62, 0.04, "rimc")
+        m.rod_x([x, 0, 0], radius * 0.62, 0.04, "rimc", sides=12)
         m.rod_x([x + side * 0.03, 0, 0], radius * 0.22, 0.05, "dark")
         for k in range(3):
             m.box([x + side * 0.025, 0, 0], [0.03, radius * 1.15, 0.07], "rimc", [60.0 * k, 0, 0])
-        for k in range(6):
-            a = math.radians(60 * k + 30)
-            m.rod_x([x + side * 0.04, radius * 0.3 * math.cos(a), radius * 0.3 * math.sin(a)], 0.025, 0.03, "chrome")
+        for k in range(4):
+            a = math.radians(90 * k + 45)
+            m.box([x + side * 0.04, radius * 0.3 * math.cos(a), radius * 0.3 * math.sin(a)], [0.03, 0.05, 0.05], "chrome")
     return m
 
 
@@ -518,9 +518,9 @@ def tree(kind):
                       pine=[0.1, 0.3, 0.14]))
     if kind == "broad":
         m.add("cylinder", [0, 1.6, 0], [0.45, 3.2, 0.45], "bark")
-        m.add("sphere", [0, 4.4, 0], [4.2, 3.4, 4.2], "leaf")
-        m.add("sphere", [0.9, 5.4, 0.4], [2.6, 2.2, 2.6], "leaf2")
-        m.add("sphere", [-0.8, 5.0, -0.6], [2.4, 2.0, 2.4], "leaf2")
+        m.add("sphere", [0, 4.4, 0], [4.2, 3.4, 4.2], "leaf", sides=8)
+        m.add("sphere", [0.9, 5.4, 0.4], [2.6, 2.2, 2.6], "leaf2", sides=8)
+        m.add("sphere", [-0.8, 5.0, -0.6], [2.4, 2.0, 2.4], "leaf2", sides=8)
     else:
         m.add("cylinder", [0, 1.0, 0], [0.4, 2.0, 0.4], "bark")
         for k, (y, wdt) in enumerate(((2.6, 4.0), (4.2, 3.0), (5.6, 2.0))):
@@ -659,7 +659,7 @@ def horizon_hills():
     for k in range(60):
         a = math.radians(k * 6 + 3)
         d = 380 + (k * 29) % 40
-        m.add("sphere", [d * math.sin(a), 4, d * math.cos(a)], [40, 18, 40], "forest")
+        m.add("cone", [d * math.sin(a), 9, d * math.cos(a)], [34, 22, 34], "forest")
     return m
 
 

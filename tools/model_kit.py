@@ -15,16 +15,29 @@ def _r(x):
     return 0.0 if v == 0 else v
 
 
+def round_sides(width):
+    """Sides enough for a round part of this width to look round where it is seen: a software
+    renderer pays for every triangle, and a bolt or a far mountain needs few."""
+    for limit, sides in ((0.12, 5), (0.3, 6), (0.8, 10), (3.0, 12), (12.0, 16)):
+        if width < limit:
+            return sides
+    return 8
+
+
 class Model:
     def __init__(self, colours=None):
         self.colours = dict(colours or {})
         self.parts = []
 
-    def add(self, shape, at, size, colour, turn=None):
+    def add(self, shape, at, size, colour, turn=None, sides=None):
         assert colour in self.colours or not isinstance(colour, str), "no colour named " + str(colour)
         part = {"shape": shape, "at": [_r(c) for c in at], "size": [_r(c) for c in size]}
         if turn is not None and any(abs(a) > 1e-9 for a in turn):
             part["turn"] = [_r(a) for a in turn]
+        if shape in ("cylinder", "cone", "sphere"):
+            sides = sides or round_sides(max(size[0], size[2]))
+            if sides != 16:
+                part["sides"] = sides
         part["colour"] = colour if isinstance(colour, str) else [_r(c) for c in colour]
         self.parts.append(part)
         return self
@@ -32,12 +45,12 @@ class Model:
     def box(self, at, size, colour, turn=None):
         return self.add("box", at, size, colour, turn)
 
-    def rod_z(self, at, radius, length, colour, shape="cylinder"):
+    def rod_z(self, at, radius, length, colour, shape="cylinder", sides=None):
         """A round bar along z (a cylinder's axis is y)."""
-        return self.add(shape, at, [radius * 2, length, radius * 2], colour, [90, 0, 0])
+        return self.add(shape, at, [radius * 2, length, radius * 2], colour, [90, 0, 0], sides)
 
-    def rod_x(self, at, radius, length, colour):
-        return self.add("cylinder", at, [radius * 2, length, radius * 2], colour, [0, 0, 90])
+    def rod_x(self, at, radius, length, colour, sides=None):
+        return self.add("cylinder", at, [radius * 2, length, radius * 2], colour, [0, 0, 90], sides)
 
     def bar(self, a, b, thickness, colour, shape="box"):
         """A straight bar from point a to point b (x-z heading and pitch worked out here)."""

@@ -1,5 +1,6 @@
 #include "engine/render/mesh_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,16 +9,16 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Vec3 Rim(int i, float y, float radius = 0.5f) {
-    const float a = 2 * kPi * static_cast<float>(i) / MeshBuilder::RoundSides;
+Vec3 Rim(int i, int sides, float y, float radius = 0.5f) {
+    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
     return {radius * std::cos(a), y, radius * std::sin(a)};
 }
 
 // A point of the unit sphere at a ring (0 at the bottom pole) and a step round it.
-Vec3 SpherePoint(int ring, int rings, int step) {
+Vec3 SpherePoint(int ring, int rings, int step, int sides) {
     const float polar = kPi * static_cast<float>(ring) / static_cast<float>(rings);
     const float r = 0.5f * std::sin(polar);
-    return Rim(step, -0.5f * std::cos(polar), r);
+    return Rim(step, sides, -0.5f * std::cos(polar), r);
 }
 
 }  // namespace
@@ -27,13 +28,14 @@ bool MeshBuilder::IsShape(std::string_view name) noexcept {
            name == "plane";
 }
 
-bool MeshBuilder::Add(std::string_view shape, const ShapePose& pose, Vec3 colour) {
+bool MeshBuilder::Add(std::string_view shape, const ShapePose& pose, Vec3 colour, int sides) {
     if (!IsShape(shape)) return false;
+    sides = std::clamp(sides, MinSides, MaxSides);
     const std::size_t start = vertices_.size();
     if (shape == "box") Box();
-    if (shape == "cylinder") Cylinder();
-    if (shape == "cone") Cone();
-    if (shape == "sphere") Sphere();
+    if (shape == "cylinder") Cylinder(sides);
+    if (shape == "cone") Cone(sides);
+    if (shape == "sphere") Sphere(sides);
     if (shape == "wedge") Wedge();
     if (shape == "plane") Plane();
     // Normals take the inverse scale so that a stretched shape still lights as its surface faces;
@@ -74,9 +76,10 @@ void MeshBuilder::Box() {
     Quad({-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h});
 }
 
-void MeshBuilder::Cylinder() {
-    for (int i = 0; i < RoundSides; ++i) {
-        const Vec3 a0 = Rim(i, -0.5f), a1 = Rim(i + 1, -0.5f), b0 = Rim(i, 0.5f), b1 = Rim(i + 1, 0.5f);
+void MeshBuilder::Cylinder(int sides) {
+    for (int i = 0; i < sides; ++i) {
+        const Vec3 a0 = Rim(i, sides, -0.5f), a1 = Rim(i + 1, sides, -0.5f);
+        const Vec3 b0 = Rim(i, sides, 0.5f), b1 = Rim(i + 1, sides, 0.5f);
         // Smooth sides: each vertex takes its own outward normal.
         const Vec3 n0{a0.x * 2, 0, a0.z * 2}, n1{a1.x * 2, 0, a1.z * 2};
         vertices_.insert(vertices_.end(), {{a0, n0}, {b0, n0}, {b1, n1}, {a0, n0}, {b1, n1}, {a1, n1}});
@@ -85,20 +88,21 @@ void MeshBuilder::Cylinder() {
     }
 }
 
-void MeshBuilder::Cone() {
-    for (int i = 0; i < RoundSides; ++i) {
-        const Vec3 a0 = Rim(i, -0.5f), a1 = Rim(i + 1, -0.5f);
+void MeshBuilder::Cone(int sides) {
+    for (int i = 0; i < sides; ++i) {
+        const Vec3 a0 = Rim(i, sides, -0.5f), a1 = Rim(i + 1, sides, -0.5f);
         Triangle({0, 0.5f, 0}, a1, a0);
         Triangle({0, -0.5f, 0}, a0, a1, {0, -1, 0});
     }
 }
 
-void MeshBuilder::Sphere() {
-    constexpr int kRings = 8;
-    for (int ring = 0; ring < kRings; ++ring) {
-        for (int i = 0; i < RoundSides; ++i) {
-            const Vec3 a0 = SpherePoint(ring, kRings, i), a1 = SpherePoint(ring, kRings, i + 1);
-            const Vec3 b0 = SpherePoint(ring + 1, kRings, i), b1 = SpherePoint(ring + 1, kRings, i + 1);
+void MeshBuilder::Sphere(int sides) {
+    const int rings = std::max(2, sides / 2);
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int i = 0; i < sides; ++i) {
+            const Vec3 a0 = SpherePoint(ring, rings, i, sides), a1 = SpherePoint(ring, rings, i + 1, sides);
+            const Vec3 b0 = SpherePoint(ring + 1, rings, i, sides),
+                       b1 = SpherePoint(ring + 1, rings, i + 1, sides);
             // Smooth: on the unit sphere a point's normal is its own direction.
             vertices_.insert(vertices_.end(), {{a0, a0 * 2}, {b0, b0 * 2}, {b1, b1 * 2}});
             vertices_.insert(vertices_.end(), {{a0, a0 * 2}, {b1, b1 * 2}, {a1, a1 * 2}});

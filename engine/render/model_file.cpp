@@ -17,9 +17,10 @@ public:
         const std::string where = file_ + ": parts[" + std::to_string(index) + "]";
         if (!part.is_object()) throw ModelFileError(where + ": expected an object");
         for (const auto& [key, value] : part.items()) {
-            if (key != "shape" && key != "at" && key != "size" && key != "turn" && key != "colour")
+            if (key != "shape" && key != "at" && key != "size" && key != "turn" && key != "colour" &&
+                key != "sides")
                 throw ModelFileError(where + ": " + key +
-                                     ": unknown field (expected shape, at, size, turn, colour)");
+                                     ": unknown field (expected shape, at, size, turn, colour, sides)");
         }
         const auto shape = part.find("shape");
         if (shape == part.end() || !shape->is_string())
@@ -32,7 +33,7 @@ public:
         pose.Position = Triple(part, "at", where, {0, 0, 0});
         pose.Size = Triple(part, "size", where, {1, 1, 1});
         pose.Rotation = Quat::Euler(Triple(part, "turn", where, {0, 0, 0}));
-        out.Add(name, pose, Colour(part, where));
+        out.Add(name, pose, Colour(part, where), Sides(part, where));
     }
 
 private:
@@ -51,6 +52,17 @@ private:
             if (!std::isfinite(n[i])) throw ModelFileError(where + ": expected finite numbers");
         }
         return {n[0], n[1], n[2]};
+    }
+
+    static int Sides(const json& part, const std::string& where) {
+        const auto it = part.find("sides");
+        if (it == part.end()) return MeshBuilder::RoundSides;
+        if (!it->is_number_integer() || it->get<int>() < MeshBuilder::MinSides ||
+            it->get<int>() > MeshBuilder::MaxSides)
+            throw ModelFileError(where + ": sides: expected a whole number from " +
+                                 std::to_string(MeshBuilder::MinSides) + " to " +
+                                 std::to_string(MeshBuilder::MaxSides));
+        return it->get<int>();
     }
 
     Vec3 Colour(const json& part, const std::string& where) const {

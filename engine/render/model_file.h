@@ -26,7 +26,8 @@ public:
 //      "paint"}]}
 //
 // "at" defaults to the origin, "size" to 1 on every axis, "turn" (degrees, the scene files' order)
-// to none; "colour" is a palette name or an [r, g, b] triple from 0 to 1.
+// to none, "sides" (of a cylinder, cone or sphere) to 16; "colour" is a palette name or an [r, g, b]
+// triple from 0 to 1.
 struct ModelFile {
     // Throws ModelFileError naming `file` with the part and field at fault.
     [[nodiscard]] static std::vector<MeshVertex> Read(const nlohmann::json& doc, const std::string& file);
