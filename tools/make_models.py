@@ -283,7 +283,7 @@ TRAILER_STYLE = [
 
 def trailer(t):
     b, style = pg.TRAILER_BUILD[t], TRAILER_STYLE[t]
-    m = Model(colours(paint=style["paint"], deck=[0.45, 0.33, 0.2], deck2=[0.38, 0.27, 0.16],
+    m = Model(colours(paint=style["paint"], deck=[0.45, 0.33, 0.2], deck2=[0.38, 0.27, 0.16], roof=[0.55, 0.57, 0.6],
                       curtain=style.get("curtain", [0.5, 0.5, 0.5]), box=style.get("box", [0.5, 0.5, 0.5]),
                       tank=style.get("tank", [0.8, 0.8, 0.8])))
     front, rear_z = pg.TRAILER_FRONT, pg.TRAILER_FRONT - b["length"]
@@ -346,7 +346,9 @@ def box_body(m, b):
     front, rear = pg.TRAILER_FRONT - 0.1, pg.TRAILER_FRONT - b["length"] + 0.1
     roof = 4.0
     low = b["decks"][-1][3]
-    m.box([0, roof, (front + rear) / 2], [2.55, 0.1, front - rear], "paint")
+    m.box([0, roof, (front + rear) / 2], [2.55, 0.1, front - rear], "roof")
+    for k in range(int((front - rear) / 1.5)):
+        m.box([0, roof + 0.06, rear + 0.75 + k * 1.5], [2.5, 0.03, 0.08], "steel")
     m.box([0, (b["decks"][0][3] + roof) / 2, front], [2.55, roof - b["decks"][0][3], 0.1], "paint")
     for side in (-1, 1):
         m.box([side * 1.25, roof - 0.12, (front + rear) / 2], [0.06, 0.16, front - rear], "dark")
@@ -762,6 +764,11 @@ def lot_surface():
     m = Model(colours(asphalt=[0.21, 0.21, 0.23], kerb=[0.6, 0.6, 0.58]))
     x0, z0, x1, z1 = LOT
     m.box([(x0 + x1) / 2, 0.005, (z0 + z1) / 2], [x1 - x0, 0.01, z1 - z0], "asphalt")
+    # The depot's start box, painted round where the rig waits.
+    for x in (-6, 6):
+        m.box([x, 0.02, -8], [0.2, 0.01, 34], "white")
+    for z in (-25, 9):
+        m.box([0, 0.02, z], [12.2, 0.01, 0.2], "white")
     for (ax, az), (bx, bz) in (((x0, z0), (x1, z0)), ((x1, z0), (x1, z1)), ((x1, z1), (x0, z1)), ((x0, z1), (x0, z0))):
         m.bar([ax, 0.06, az], [bx, 0.06, bz], 0.3, "kerb")
     return m

@@ -1289,7 +1289,8 @@ def parking_env():
     return node("ParkingLot", children=[
         # Grass round the lot; the lot's own asphalt is a model over it.
         block("Ground", [0, -0.5, 30], [900, 1, 900], material="Grass", tag="Terrain"),
-        model("StartBox", [0, 0.01, -8], [12, 1, 34], "plane", "LineWhite"),
+        # Painted round by the lot's model.
+        model("StartBox", [0, 0.01, -8], [12, 1, 34], "plane", "Lane"),
     ] + parking_scenery())
 
 
