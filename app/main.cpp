@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autopilot_run.h"
 #include "app/quick_start.h"
 #include "app/screen_report.h"
 #include "engine/app/app_session.h"
@@ -33,6 +34,9 @@
 #include "game/state/game_state.h"
 
 namespace {
+
+// Names the player's data folder and the scenario runner's temporary folders.
+constexpr const char* kAppName = "haulage";
 
 // A click a window run makes by itself at a moment of its run (tests, demos).
 struct ScriptedClick {
@@ -58,6 +62,9 @@ struct CommandLine {
     // Straight into a level.
     std::optional<QuickStart> start;
     bool modeGiven = false;
+    bool autopilot = false;
+    bool levelGiven = false;
+    bool allLevels = false;
     bool listTrucks = false;
     bool listTrailers = false;
     bool listLevels = false;
@@ -83,6 +90,9 @@ void PrintUsage() {
         "  --trailer N             the trailer to haul (default: the current one)\n"
         "  --cargo N               the cargo, which fixes the reward (default: the last one chosen)\n"
         "  --unlock-all            practice: every truck, trailer and level open; nothing is stored\n"
+        "  --autopilot             drive levels headless by autopilot, one line each (default: every\n"
+        "                          level of both modes with the longest rig; --mode, --level N|all,\n"
+        "                          --truck, --trailer, --cargo choose); fails when a level is not completed\n"
         "  --list-trucks           the trucks with their prices and whether they are owned\n"
         "  --list-trailers         the trailers, and the cargos with their rewards\n"
         "  --list-levels           the levels of both modes, open or locked\n"
@@ -137,6 +147,11 @@ void ParseStartOption(CommandLine& cl, std::string_view arg, const std::string& 
         cl.modeGiven = true;
         return;
     }
+    if (arg == "--level" && text == "all") {
+        cl.allLevels = true;
+        Start(cl);
+        return;
+    }
     const auto number = ParseInt(text);
     if (!number || *number < 0) {
         cl.error = std::string(arg) + " needs a number, not " + text;
@@ -145,6 +160,7 @@ void ParseStartOption(CommandLine& cl, std::string_view arg, const std::string& 
     if (arg == "--level") {
         if (*number < 1 || *number > 16) cl.error = "--level is 1 to 16, not " + text;
         Start(cl).Level = *number;
+        cl.levelGiven = true;
     } else if (arg == "--truck") {
         Start(cl).Truck = *number;
     } else if (arg == "--trailer") {
@@ -196,6 +212,8 @@ CommandLine Parse(int argc, char** argv) {
                    arg == "--cargo") {
             const std::string text = value();
             if (cl.error.empty()) ParseStartOption(cl, arg, text);
+        } else if (arg == "--autopilot") {
+            cl.autopilot = true;
         } else if (arg == "--unlock-all") {
             Start(cl).UnlockAll = true;
         } else if (arg == "--list-trucks") {
@@ -224,8 +242,20 @@ CommandLine Parse(int argc, char** argv) {
         }
         if (!cl.error.empty()) return cl;
     }
-    if (cl.start && !cl.modeGiven)
+    if (cl.start && !cl.modeGiven && !cl.autopilot)
         cl.error = "--level, --truck, --trailer, --cargo and --unlock-all need --mode";
+    if (cl.error.empty() && cl.allLevels && !cl.autopilot) cl.error = "--level all needs --autopilot";
+    // The autopilot drives on settings of its own, in memory: it never touches a data folder.
+    if (cl.error.empty() && cl.autopilot && (!cl.dataDir.empty() || !cl.scenarios.empty()))
+        cl.error = "--autopilot drives on settings of its own: it takes no --data-dir or --scenario";
+    // It drives headless until every level has ended: a listing, a window's options or a length of
+    // run would be ignored, so they are refused.
+    if (cl.error.empty() && cl.autopilot &&
+        (cl.listTrucks || cl.listTrailers || cl.listLevels || cl.secondsGiven || !cl.screenshot.empty() ||
+         !cl.clicks.empty()))
+        cl.error =
+            "--autopilot runs headless until its levels end: it takes no --list-..., --seconds, "
+            "--screenshot or --click";
     // Each scenario file runs on a fresh data folder of its own, so that one script's saved
     // settings never leak into the next; a folder given for all of them could not be honoured.
     if (cl.error.empty() && !cl.scenarios.empty() && !cl.dataDir.empty())
@@ -234,8 +264,22 @@ CommandLine Parse(int argc, char** argv) {
     return cl;
 }
 
+AutopilotPlan AutopilotPlanOf(const CommandLine& cl) {
+    AutopilotPlan plan;
+    plan.IconFeed = cl.iconFeed;
+    plan.PopUpFeed = cl.popUpFeed;
+    if (!cl.start) return plan;
+    if (cl.modeGiven) plan.Offroad = cl.start->Offroad;
+    if (cl.levelGiven) plan.Level = cl.start->Level;
+    plan.Truck = cl.start->Truck;
+    plan.Trailer = cl.start->Trailer;
+    plan.Cargo = cl.start->Cargo;
+    return plan;
+}
+
 engine::AppOptions SessionOptions(const CommandLine& cl) {
     engine::AppOptions options;
+    options.AppName = kAppName;
     options.DataDir = cl.dataDir;
     game::ResetGameState();
     return options;
@@ -402,14 +446,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("haulage %s\n", HAULAGE_VERSION);
+        std::printf("%s %s\n", kAppName, HAULAGE_VERSION);
         return 0;
     }
     try {
         if (!cl.scenarios.empty()) {
-            engine::ScenarioRunner runner(game::ResetGameState, std::cout);
+            engine::ScenarioRunner runner(kAppName, game::ResetGameState, std::cout);
             return runner.RunAll(cl.scenarios);
         }
+        if (cl.autopilot) return RunAutopilot(AutopilotPlanOf(cl));
         const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;
         if (cl.headless || listing) return RunHeadless(cl);
         return RunWindowed(cl);

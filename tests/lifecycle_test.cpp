@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/routine/routine.h"
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
+#include "tests/case_names.h"
 #include "tests/scene_test_files.h"
 
 namespace {
@@ -113,9 +115,36 @@ public:
     }
 };
 
+// Steps only through its base: the world must still call them.
+class LifeProbeHeir : public LifeProbe {
+public:
+    static void Describe(TypeInfo<LifeProbeHeir>& t) { t.Base<LifeProbe>(); }
+};
+
+// No step of its own: the world never needs to visit it in a frame.
+class LifeStill : public Component {
+public:
+    static void Describe(TypeInfo<LifeStill>&) {}
+};
+
+// Marks a delayed call and the moment its memory is freed, which no lifecycle hook shows.
+class StepMarker : public Component {
+public:
+    void Awake() override { name_ = Owner().Name; }
+    ~StepMarker() override { Note("Freed " + name_); }
+    void Ring() { Note("Delayed call"); }
+    static void Describe(TypeInfo<StepMarker>& t) { t.Method("Ring", &StepMarker::Ring); }
+
+private:
+    std::string name_;
+};
+
 const bool registered = engine::RegisterComponent<LifeProbe>("LifeProbe") &&
+                        engine::RegisterComponent<LifeProbeHeir>("LifeProbeHeir") &&
+                        engine::RegisterComponent<LifeStill>("LifeStill") &&
                         engine::RegisterComponent<LifeKeeper>("LifeKeeper") &&
-                        engine::RegisterComponent<LifeCrate>("LifeCrate");
+                        engine::RegisterComponent<LifeCrate>("LifeCrate") &&
+                        engine::RegisterComponent<StepMarker>("StepMarker");
 
 // Marks the frame steps that belong to platform systems, so the whole frame order can be read.
 // Given the store, it also says at the unload whether this frame's changes are still waiting.
@@ -132,6 +161,23 @@ public:
 
 private:
     const engine::SettingsStore* store_;
+};
+
+// The platform systems' steps, each saying whether this frame's store changes were still waiting
+// for their commit when it ran.
+class CommitAwareRecorder final : public engine::FrameSystem {
+public:
+    explicit CommitAwareRecorder(const engine::SettingsStore& store) : store_(store) {}
+    void OnInput() override { Note("Input"); }
+    void OnFixedStep(double) override { Note("PhysicsStep"); }
+    void OnRender() override { Note("Render" + Commit()); }
+    void OnSceneUnloading(Scene& scene) override { Note("Unloading " + scene.Name() + Commit()); }
+
+private:
+    std::string Commit() const {
+        return store_.HasPendingChanges() ? " before the commit" : " after the commit";
+    }
+    const engine::SettingsStore& store_;
 };
 
 class Lifecycle : public ::testing::Test {
@@ -282,6 +328,16 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_TRUE(host->IsAlive());
 }
 
+TEST_F(Lifecycle, StepsDeclaredInABaseRunAndTypesWithoutStepsAreNotVisited) {
+    const engine::TypeDesc& still = world.CreateObject("Still")->AddComponent<LifeStill>()->Type();
+    EXPECT_FALSE(still.HasFixedUpdate || still.HasUpdate || still.HasLateUpdate);
+    world.CreateObject("Heir")->AddComponent<LifeProbeHeir>();
+    Frames(2);
+    EXPECT_EQ(CountNotes("Update Heir"), 2);
+    EXPECT_EQ(CountNotes("LateUpdate Heir"), 2);
+    EXPECT_GE(CountNotes("FixedUpdate Heir"), 1);
+}
+
 TEST_F(Lifecycle, InactiveObjectsGetNoStepsUntilActive) {
     GameObject* sleeper = Probed("Sleeper", nullptr, false);
     Frames(3);
@@ -349,6 +405,47 @@ TEST_F(Lifecycle, FrameRunsItsStepsInOrder) {
                                                    "Update P", "Routine", "LateUpdate P", "Render"}));
 }
 
+// Every step of one frame, each seen by what it does: the commit between the render and the scene
+// load, the load freeing the old scene's objects, and an object destroyed by the new scene's Awake
+// freed last.
+TEST_F(Lifecycle, FrameRunsEveryStepInOrderCommitLoadAndFreeingIncluded) {
+    world.Store().OpenInMemory();
+    CommitAwareRecorder recorder(world.Store());
+    world.AddSystem(&recorder);
+    world.SetBuildList(
+        {{"Next",
+          dir.Write("next.json",
+                    R"({ "objects": [ { "name": "New", "components": [ { "type": "LifeProbe" } ] } ] })")}});
+    GameObject* spare = world.CreateObject("Spare");
+    spare->AddComponent<StepMarker>();
+    world.DontDestroyOnLoad(spare);
+    GameObject* o = Probed("P");
+    o->AddComponent<StepMarker>()->Invoke("Ring", 0);
+    auto marker = [](LifeProbe*) -> Routine {
+        co_await engine::NextFrame{};
+        Note("Routine");
+    };
+    auto* probe = o->GetComponent<LifeProbe>();
+    probe->StartRoutine(marker(probe), "marker");
+    LifeProbe::UpdateHook = [&](LifeProbe&) {
+        world.Store().SetInt("Saved", 1);
+        world.LoadScene("Next");
+    };
+    LifeProbe::AwakeHook = [&](LifeProbe& p) {
+        if (p.Owner().Name == "New") world.Destroy(spare);
+    };
+    Journal().clear();
+    world.Frame(0.02);
+    world.RemoveSystem(&recorder);
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Input", "Start P", "FixedUpdate P", "PhysicsStep", "Update P",
+                                        "Routine", "Delayed call", "LateUpdate P", "Render before the commit",
+                                        "Unloading Empty after the commit", "OnDestroy P", "Freed P",
+                                        "Awake New", "Awoke New", "Freed Spare"}));
+    EXPECT_EQ(world.Store().GetInt("Saved"), 1);
+    EXPECT_EQ(world.ActiveScene()->Name(), "Next");
+}
+
 struct FixedCase {
     double realStep;
     float scale;
@@ -371,7 +468,14 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, FixedSteps,
                          ::testing::Values(FixedCase{kFrame, 1, 60, 50}, FixedCase{kFrame, 0.5f, 120, 50},
                                            FixedCase{kFrame, 0, 60, 0}, FixedCase{0.05, 1, 2, 5},
                                            FixedCase{0.1, 0.2f, 10, 10}, FixedCase{kFrame, 2, 30, 50},
-                                           FixedCase{0.01, 1, 1, 0}, FixedCase{0.01, 1, 2, 1}));
+                                           FixedCase{0.01, 1, 1, 0}, FixedCase{0.01, 1, 2, 1}),
+                         [](const auto& info) {
+                             const FixedCase& c = info.param;
+                             std::ostringstream what;
+                             what << "step " << c.realStep << " s scale " << c.scale << " " << c.frames
+                                  << " frames";
+                             return testing_support::CaseName(what.str());
+                         });
 
 TEST_F(Lifecycle, DestroyTakesChildrenComponentsAndRoutinesAtOnce) {
     GameObject* root = Probed("Root");
@@ -408,6 +512,59 @@ TEST_F(Lifecycle, DestroyTakesChildrenComponentsAndRoutinesAtOnce) {
     EXPECT_EQ(resumed, 0);
     EXPECT_TRUE(Notes("Update").empty());
     EXPECT_EQ(LiveComponents(), 0);
+}
+
+// Names of the object's children as a reader sees them.
+std::vector<std::string> ChildNames(const GameObject& o) {
+    std::vector<std::string> names;
+    for (const auto& child : o.Children())
+        names.push_back(child->Name);
+    return names;
+}
+
+TEST_F(Lifecycle, DestroyedAndMovedSiblingsLeaveTheOthersInOrder) {
+    GameObject* parent = Probed("Parent");
+    std::vector<GameObject*> kids;
+    for (const char* name : {"C0", "C1", "C2", "C3", "C4", "C5"})
+        kids.push_back(Probed(name, parent));
+    world.Destroy(kids[1]);
+    world.Destroy(kids[4]);
+    kids[2]->SetParent(nullptr);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"C0", "C3", "C5"}));
+    EXPECT_EQ(parent->ChildCount(), 3u);
+    EXPECT_EQ(parent->GetChild(1), kids[3]);
+    EXPECT_EQ(parent->FindChild("C1"), nullptr);
+    Probed("C6", parent);
+    kids[2]->SetParent(parent);
+    world.Destroy(kids[0]);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"C3", "C5", "C6", "C2"}));
+    ASSERT_EQ(world.ActiveScene()->Roots().size(), 1u);
+    Frames(1);
+    world.Destroy(kids[5]);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"C3", "C6", "C2"}));
+    EXPECT_EQ(world.ActiveScene()->FindPath("/Parent/C2"), kids[2]);
+}
+
+// A destroy hook that takes out a later sibling, and reads the list while its parent's teardown
+// walks it: every object is destroyed once and nothing stays registered.
+TEST_F(Lifecycle, ADestroyHookMayDestroyALaterSiblingDuringTheTeardown) {
+    GameObject* parent = Probed("Parent");
+    for (const char* name : {"A", "B", "C", "D"})
+        Probed(name, parent);
+    Frames(1);
+    LifeProbe::DestroyHook = [&](LifeProbe& p) {
+        if (p.Owner().Name != "A") return;
+        world.Destroy(parent->FindChild("C"));
+        Note("children " + std::to_string(parent->ChildCount()));
+    };
+    world.Destroy(parent);
+    LifeProbe::DestroyHook = nullptr;
+    for (const char* name : {"Parent", "A", "B", "C", "D"})
+        EXPECT_EQ(CountNotes(std::string("OnDestroy ") + name), 1) << name;
+    EXPECT_EQ(CountNotes("children 3"), 1);
+    Frames(1);
+    EXPECT_EQ(LiveComponents(), 0);
+    EXPECT_TRUE(world.AllComponents().empty());
 }
 
 TEST_F(Lifecycle, ComponentMayDestroyItsOwnObjectFromUpdate) {

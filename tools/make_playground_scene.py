@@ -16,6 +16,9 @@ rigs checked are every truck with the longest trailer, the default truck with ev
 trucks that drive solo. A course that a rig cannot drive is a generation error, not a scene to find
 out about in play.
 
+Each level also carries its driving line as route markers (RoutePoint: the pace to hold there,
+and whether it is reached backing up), which `haulage --autopilot` follows.
+
 World frame: metres, y up, vehicles face +z with +x on their right; a yaw of psi degrees turns +z
 towards +x. Every start is the depot: the truck at the origin facing +z, its trailer unhitched just
 behind with the kingpin 1.5 m behind the truck's coupling. Trucks 1 and 2 are never moved to a
@@ -1542,8 +1545,8 @@ def offroad_levels():
     L.append(c)
     # 9: a chain of bends and a gate.
     c = offroad(9, 11)
-    c.straight(10).turn(60, 28).straight(20).turn(-90, 28).pond(1, 6).straight(20).turn(60, 28)
-    c.straight(20).gate(6.5).straight(45).target(25)
+    c.straight(40).turn(60, 28).straight(35).turn(-90, 28).pond(1, 6).straight(20).turn(60, 28)
+    c.straight(30).gate(6.5).straight(45).target(25)
     L.append(c)
     # 10: two bridges, the second narrower and higher.
     c = offroad(10, 10.5)
@@ -1552,31 +1555,31 @@ def offroad_levels():
     L.append(c)
     # 11: a bend on top of a plateau, a gate at the bottom.
     c = offroad(11, 10.5)
-    c.straight(20).straight(36, rise=3.0).straight(10).turn(90, 30).straight(10).straight(36, rise=-3.0)
-    c.straight(20).gate(6.0).straight(45).target(25)
+    c.straight(120).straight(36, rise=3.0).straight(60).turn(-90, 30).straight(25).straight(36, rise=-3.0)
+    c.straight(30).gate(6.0).straight(45).target(25)
     drop_offs(c)
     L.append(c)
     # 12: narrow gates between bends.
     c = offroad(12, 10)
-    c.straight(20).gate(6.0).straight(25).gate(5.8).straight(20).pond(-1, 5).turn(45, 28).straight(20).rock(-1, 3.0)
-    c.straight(10).turn(-45, 28).straight(20).gate(5.5).straight(45).target(25)
+    c.straight(50).gate(6.0).straight(45).gate(5.8).straight(50).pond(-1, 5).turn(45, 28).straight(20).rock(-1, 3.0)
+    c.straight(40).turn(-45, 28).straight(50).gate(5.5).straight(45).target(25)
     L.append(c)
     # 13: a long river crossing between a bend and a hill.
     c = offroad(13, 10)
-    c.straight(15).turn(-30, 40).straight(20).bridge(40, 6.0, height=2.0).straight(20).turn(60, 30)
+    c.straight(45).turn(-30, 40).straight(20).bridge(40, 6.0, height=2.0).straight(40).turn(60, 30)
     c.straight(20).straight(34, rise=3.0).straight(30).straight(34, rise=-3.0).straight(45).target(25)
     drop_offs(c)
     L.append(c)
     # 14: a mountain pass: two climbs with bends on the ledges, then down.
     c = offroad(14, 10)
-    c.straight(15).straight(33, rise=3.0).turn(-60, 28).straight(10).straight(33, rise=3.0).straight(15)
-    c.turn(90, 28).straight(10).straight(33, rise=-3.0).straight(10).straight(33, rise=-3.0)
-    c.straight(20).gate(6.0).straight(45).target(25)
+    c.straight(45).straight(33, rise=3.0).turn(-60, 28).straight(40).straight(33, rise=3.0).straight(45)
+    c.turn(90, 28).straight(40).straight(33, rise=-3.0).straight(10).straight(33, rise=-3.0)
+    c.straight(50).gate(6.0).straight(45).target(25)
     drop_offs(c)
     L.append(c)
     # 15: a long run: gates, a narrowing, a bridge, bends.
     c = offroad(15, 9.5)
-    c.straight(15).gate(6.0).straight(20).turn(50, 28).straight(15).rock(-1, 2.8).straight(15)
+    c.straight(50).gate(6.0).straight(20).turn(50, 28).straight(15).rock(-1, 2.8).straight(15)
     c.turn(-50, 28).straight(15).bridge(34, 5.8, height=2.0).straight(20).turn(-45, 28).straight(20)
     c.gate(5.6).straight(20).turn(45, 28).straight(45).target(25)
     level_extras(c, [("barrel", 30.0, 20.0)])
@@ -1628,38 +1631,38 @@ def parking_levels():
     c = parking(4)
     L.append(parked(bay(c.straight(20).turn(-90, 26).straight(20), 5.5, 22), 4))
     # 5: backing straight into a bay behind the depot.
-    L.append(parked(backing(5, 0, 6.0, 24), 3))
+    L.append(parked(backing(5, 18, 6.0, 24), 3))
     # 6: an S-bend to the bay.
     c = parking(6)
     L.append(parked(bay(c.straight(10).turn(-45, 30).straight(15).turn(45, 30).straight(15), 5.5, 22), 4))
     # 7: backing further, through a barrier at the bay's mouth.
-    c = backing(7, 12, 5.0, 26, gate=6.0)
+    c = backing(7, 20, 5.0, 26, gate=6.0)
     L.append(parked(c, 4))
     # 8: a U-turn to a bay on the way back.
     c = parking(8, 13)
     L.append(parked(bay(c.straight(20).turn(180, 25).straight(30), 5.2, 22), 4))
     # 9: right, left, and a bay between parked trucks.
     c = parking(9)
-    L.append(parked(bay(c.straight(10).turn(90, 25).straight(20).turn(-90, 25).straight(10), 5.0, 22), 4,
+    L.append(parked(bay(c.straight(25).turn(90, 25).straight(20).turn(-90, 25).straight(10), 5.0, 22), 4,
                     kind="Wall"))
     # 10: backing into a narrow bay.
-    L.append(parked(backing(10, 6, 4.6, 28), 5))
+    L.append(parked(backing(10, 40, 4.6, 28), 5))
     # 11: a long way round, a gate, a narrow bay.
     c = parking(11)
     c.straight(10).turn(-90, 25).straight(30).turn(90, 25).straight(20).gate(6.0).straight(15)
     L.append(parked(bay(c, 5.0, 22), 4))
     # 12: backing a long way into a narrower bay.
-    L.append(parked(backing(12, 20, 4.4, 30, gate=5.6), 5))
+    L.append(parked(backing(12, 48, 4.4, 30, gate=5.6), 5))
     # 13: a U-turn the other way and an S-bend.
     c = parking(13, 13)
-    c.straight(15).turn(-180, 24).straight(15).turn(-30, 30).straight(10).turn(30, 30).straight(10)
+    c.straight(30).turn(-180, 24).straight(15).turn(-30, 30).straight(10).turn(30, 30).straight(10)
     L.append(parked(bay(c, 4.8, 22), 4))
     # 14: three right angles.
     c = parking(14)
-    c.straight(10).turn(90, 24).straight(25).turn(90, 24).straight(10).turn(-90, 24).straight(10)
+    c.straight(20).turn(90, 24).straight(25).turn(90, 24).straight(10).turn(-90, 24).straight(10)
     L.append(parked(bay(c, 4.8, 22), 4, kind="Wall"))
     # 15: backing the furthest into the narrowest bay.
-    L.append(parked(backing(15, 30, 4.2, 30, gate=5.2), 6))
+    L.append(parked(backing(15, 55, 4.2, 30, gate=5.2), 6))
     # 16: a long tour: gates, a U-turn, a tight bay.
     c = parking(16)
     c.straight(10).gate(6.0).straight(15).turn(90, 24).straight(20).turn(-90, 24).straight(15)
@@ -1692,6 +1695,93 @@ def validate(course):
 
 
 # ---------------------------------------------------------------------------------------------
+# The driving line, as markers a driver that is not a person follows
+
+# Paces in metres per second: a careful driver's cruise, the sideways pull he takes a bend at (so a
+# bend of radius R is taken at sqrt(pull * R)), and the pace through gates, over bridges, past
+# rocks and into a bay. Each slow stretch holds from a little before its feature until the whole
+# rig (truck and longest trailer) has passed it.
+ROUTE_CRUISE = {"offroad": 7.0, "parking": 5.0}
+ROUTE_BEND_PULL = 0.9
+ROUTE_GATE = 3.5
+ROUTE_DECK = 4.0
+ROUTE_ROCK = 4.0
+ROUTE_BAY = 3.0
+ROUTE_REVERSE = 1.8
+ROUTE_BEFORE = 4.0
+ROUTE_RIG = 24.0
+
+
+def route_line(course, cuts):
+    """The centre line's vertices, with points added at the distances `cuts` along it; each point
+    with its distance along."""
+    line = Line([(p[0], p[1]) for p in course.pts])
+    out = [(p, line.s[i]) for i, p in enumerate(course.pts)]
+    for cut in cuts:
+        if cut <= 0 or cut >= line.length or any(abs(cut - s) < 0.5 for _, s in out):
+            continue
+        i = max(k for k in range(len(course.pts) - 1) if line.s[k] <= cut)
+        (x1, z1, y1), (x2, z2, y2) = course.pts[i], course.pts[i + 1]
+        f = (cut - line.s[i]) / max(1e-9, line.s[i + 1] - line.s[i])
+        out.append(((x1 + (x2 - x1) * f, z1 + (z2 - z1) * f, y1 + (y2 - y1) * f), cut))
+    return sorted(out, key=lambda p: p[1])
+
+
+def route_features(course):
+    """(distance along the line, pace) of every place that asks for a slower pace."""
+    line = Line([(p[0], p[1]) for p in course.pts])
+    s_at = [line.s[i] for i in range(len(course.pts))]
+    features = []
+    for i in range(1, len(course.pts) - 1):
+        (x0, z0, _), (x1, z1, _), (x2, z2, _) = course.pts[i - 1], course.pts[i], course.pts[i + 1]
+        a, b = math.atan2(x1 - x0, z1 - z0), math.atan2(x2 - x1, z2 - z1)
+        turn = abs((b - a + math.pi) % (2 * math.pi) - math.pi)
+        if turn > math.radians(1):
+            chord = math.hypot(x2 - x1, z2 - z1)
+            radius = chord / (2 * math.sin(turn / 2))
+            features.append((s_at[i], math.sqrt(ROUTE_BEND_PULL * radius)))
+    for i, deck in enumerate(course.deck):
+        if deck:
+            features.append((s_at[i], ROUTE_DECK))
+            features.append((s_at[i + 1], ROUTE_DECK))
+    for i in range(1, len(course.pts)):
+        # A narrow road that is no bridge deck: a bay.
+        if course.widths[i] < 7.5 and not course.deck[i - 1]:
+            features.append((s_at[i], ROUTE_BAY))
+    for o in course.objects:
+        name = o.get("name", "")
+        if name.startswith("Gate"):
+            posts = [c["position"] for c in o["children"] if c["name"] in ("PostL", "PostR")]
+            mid = ((posts[0][0] + posts[1][0]) / 2, (posts[0][2] + posts[1][2]) / 2)
+            features.append((line.project(mid, 0.0, window=1e9), ROUTE_GATE))
+        elif name.startswith("Rock"):
+            features.append((line.project((o["position"][0], o["position"][2]), 0.0, window=1e9), ROUTE_ROCK))
+    return features
+
+
+def route_markers(course, mode):
+    """The level's driving line as RoutePoint markers, in driving order: forward along the road,
+    or straight back down it where the bay lies behind the depot. Each marker's pace holds until
+    the next marker; a driver brakes ahead of a slower one."""
+    reverse = not course.forward
+    cruise = ROUTE_CRUISE[mode]
+    features = route_features(course)
+    cuts = [c for fs, _ in features for c in (fs - ROUTE_BEFORE, fs + ROUTE_RIG)]
+    points = []
+    for n, ((x, z, y), s) in enumerate(route_line(course, cuts)):
+        # A point's pace holds from it to the next point.
+        pace = ROUTE_REVERSE if reverse else cruise
+        for fs, fpace in features:
+            if fs - ROUTE_BEFORE <= s + 0.01 < fs + ROUTE_RIG:
+                pace = min(pace, fpace)
+        marker = {"type": "RoutePoint", "Speed": r(pace)}
+        if reverse:
+            marker["Reverse"] = True
+        points.append(node("Waypoint%d" % (n + 1), [x, y, z], components=[marker]))
+    return node("Route", children=points)
+
+
+# ---------------------------------------------------------------------------------------------
 # The scene
 
 def scene():
@@ -1701,9 +1791,11 @@ def scene():
     for c in off + park:
         validate(c)
     levels = [node("Level%d" % (k + 1), active=False,
-                   children=c.build() + [level_look(c, "levels/offroad%d" % (k + 1))]) for k, c in enumerate(off)]
+                   children=c.build() + [route_markers(c, "offroad"), level_look(c, "levels/offroad%d" % (k + 1))])
+              for k, c in enumerate(off)]
     parking_trees = [node("ParkingLevel%d" % (k + 1),
-                          children=c.build(scenery=False) + [level_look(c, "levels/parking%d" % (k + 1))])
+                          children=c.build(scenery=False) + [route_markers(c, "parking"),
+                                                             level_look(c, "levels/parking%d" % (k + 1))])
                      for k, c in enumerate(park)]
     for c, tree in zip(off + park, levels + parking_trees):
         missing = {"FinalStop", "Hurdle", "GameOver", "Terrain"} - tags_in(tree)
