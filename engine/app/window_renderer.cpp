@@ -10,6 +10,7 @@
 #include "engine/app/platform.h"
 #include "engine/app/video_ad_screen.h"
 #include "engine/base/input.h"
+#include "engine/base/resources.h"
 #include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "engine/net/picture_decoder.h"
@@ -31,7 +32,10 @@ Sprite ReadPicture(std::string_view bytes, const std::string& name, std::string&
 }  // namespace
 
 WindowRenderer::WindowRenderer(World& world, const GameWindow& window)
-    : world_(world), window_(window), scene_(ReadPicture), ui_(FontAtlas::DefaultFile()) {
+    : world_(world),
+      window_(window),
+      scene_(Resources::Root() / "assets" / "models", ReadPicture),
+      ui_(FontAtlas::DefaultFile()) {
     world_.AddSystem(this);
 }
 

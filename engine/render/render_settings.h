@@ -14,7 +14,7 @@ namespace engine {
 // The window of the texture that is drawn starts at TextureOffset and spans TextureScale, in texture
 // coordinates (x and y; z is unused), with y up from the texture's bottom edge. TextureTiling is the
 // size in metres of one repeat of that window on a surface; at 0 the window is stretched once over
-// each face of a model.
+// each face of a model. Emission is light of its own (lamps), drawn unlit; its alpha is unused.
 class Material : public Component {
 public:
     // Shaders name the texture property; a material has the one main texture.
@@ -22,6 +22,7 @@ public:
 
     std::string MainTexture;
     Color Tint{1, 1, 1, 1};
+    Color Emission{0, 0, 0, 1};
     Vec3 TextureOffset;
     Vec3 TextureScale{1, 1, 1};
     float TextureTiling = 0;

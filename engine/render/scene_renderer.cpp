@@ -17,6 +17,13 @@ constexpr Color kDefaultSky{0.55f, 0.7f, 0.9f, 1};
 constexpr Color kNoMaterial{0.7f, 0.7f, 0.7f, 1};
 constexpr float kNear = 0.1f;
 constexpr float kFar = 1500;
+// How strongly lamps glow: fully under a dim sun (night), less in full daylight, where a lit lamp
+// shows little.
+constexpr float kDarkGlow = 1.0f;
+constexpr float kDaylightGlow = 0.35f;
+float Glow(float sunIntensity) {
+    return std::clamp(1.2f - 0.85f * sunIntensity, kDaylightGlow, kDarkGlow);
+}
 // How far ahead of the camera the shadowed square is centred, in metres: most of what the view
 // shows near enough for a shadow to be seen lies there.
 constexpr float kShadowAhead = 25;
@@ -27,6 +34,7 @@ constexpr GLenum kShadowUnit = GL_TEXTURE1;
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColour;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormal;
@@ -39,7 +47,9 @@ uniform float uTiling;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vColour;
 void main() {
+    vColour = aColour;
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormal * aNormal;
@@ -59,7 +69,9 @@ const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vColour;
 uniform vec4 uTint;
+uniform vec3 uEmission;
 uniform sampler2D uTexture;
 uniform float uTiling;
 uniform vec4 uTextureWindow;
@@ -103,7 +115,9 @@ void main() {
     vec4 texel = textureGrad(uTexture, vec2(st.x, 1.0 - st.y), dFdx(vUv) * gradient, dFdy(vUv) * gradient);
     vec4 base = uTint * texel;
     float diffuse = max(dot(n, -uLightDirection), 0.0) * Sunlit();
-    vec3 colour = base.rgb * (uAmbient + uLightColour * diffuse);
+    // The sky lights what faces up more than what faces down, so shapes keep their edges in shade.
+    float sky = 0.75 + 0.25 * n.y;
+    vec3 colour = base.rgb * vColour * (uAmbient * sky + uLightColour * diffuse) + uEmission;
     if (uFog.y > uFog.x) {
         float f = clamp((length(toCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
         colour = mix(colour, uFogColour, f);
@@ -181,6 +195,7 @@ SceneRenderer::Program::Program(bool shadows)
     U.Tiling = Shader.Uniform("uTiling");
     U.TextureWindow = Shader.Uniform("uTextureWindow");
     U.Tint = Shader.Uniform("uTint");
+    U.Emission = Shader.Uniform("uEmission");
     U.LightDirection = Shader.Uniform("uLightDirection");
     U.LightColour = Shader.Uniform("uLightColour");
     U.Ambient = Shader.Uniform("uAmbient");
@@ -196,8 +211,10 @@ SceneRenderer::Program::Program(bool shadows)
     glUseProgram(0);
 }
 
-SceneRenderer::SceneRenderer(TextureLibrary::PictureReader readPicture)
-    : plain_(false),
+SceneRenderer::SceneRenderer(const std::filesystem::path& modelFolder,
+                             TextureLibrary::PictureReader readPicture)
+    : meshes_(modelFolder),
+      plain_(false),
       shadowed_(true),
       depthShader_(kDepthVertex, kDepthFragment),
       textures_(std::move(readPicture)) {
@@ -270,9 +287,11 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glUniform3f(u_.Camera, eyePosition.x, eyePosition.y, eyePosition.z);
     const Color ambient = RenderSettings::AmbientLight;
     glUniform3f(u_.Ambient, ambient.r, ambient.g, ambient.b);
+    glow_ = kDarkGlow;
     if (sun) {
         const Vec3 direction = sun->Owner().Forward();
         const float i = sun->Intensity;
+        glow_ = Glow(i);
         glUniform3f(u_.LightDirection, direction.x, direction.y, direction.z);
         glUniform3f(u_.LightColour, sun->Tint.r * i, sun->Tint.g * i, sun->Tint.b * i);
     } else {
@@ -317,15 +336,16 @@ bool SceneRenderer::DrawShadows(const Mat4& lightViewProjection) {
         // See-through surfaces (glass, water, the target zone) let the light through.
         if (material && material->Tint.a < 1) continue;
         const GameObject& o = r->Owner();
+        const MeshLibrary::Range& range = meshes_.Find(r->Mesh);
         const Vec3 position = o.Position(), scale = o.LossyScale();
-        const float radius = 0.5f * scale.Length();
-        const float x = m[0] * position.x + m[4] * position.y + m[8] * position.z + m[12];
-        const float y = m[1] * position.x + m[5] * position.y + m[9] * position.z + m[13];
+        const Vec3 c = position + o.Rotation().Rotate(range.Centre.Scaled(scale));
+        const float radius = range.HalfSize.Scaled(scale).Length();
+        const float x = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12];
+        const float y = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];
         if (std::abs(x) - radius / ShadowMap::Reach > 1 || std::abs(y) - radius / ShadowMap::Reach > 1)
             continue;
         const Mat4 model = Mat4::FromPose(position, o.Rotation(), scale);
         glUniformMatrix4fv(depthModel_, 1, GL_FALSE, model.Data());
-        const MeshLibrary::Range range = meshes_.Find(r->Mesh);
         glDrawArrays(GL_TRIANGLES, range.First, range.Count);
     }
     shadowMap_.End(static_cast<GLuint>(target), kShadowUnit);
@@ -338,10 +358,11 @@ void SceneRenderer::DrawPass(bool transparent) {
         const Color tint = material ? material->Tint : kNoMaterial;
         if ((tint.a < 1) != transparent) continue;
         const GameObject& o = r->Owner();
+        const MeshLibrary::Range& range = meshes_.Find(r->Mesh);
         const Vec3 position = o.Position(), scale = o.LossyScale();
-        // Every unit mesh lies within the sphere around the unit cube.
-        if (!frustum_.Sees(position, 0.5f * scale.Length())) continue;
         const Quat rotation = o.Rotation();
+        const Vec3 centre = position + rotation.Rotate(range.Centre.Scaled(scale));
+        if (!frustum_.Sees(centre, range.HalfSize.Scaled(scale).Length())) continue;
         const Mat4 model = Mat4::FromPose(position, rotation, scale);
         float normal[9];
         NormalMatrix(rotation, scale, normal);
@@ -349,6 +370,8 @@ void SceneRenderer::DrawPass(bool transparent) {
         glUniformMatrix3fv(u_.Normal, 1, GL_FALSE, normal);
         glUniform3f(u_.Scale, scale.x, scale.y, scale.z);
         glUniform4f(u_.Tint, tint.r, tint.g, tint.b, tint.a);
+        const Color e = material ? material->Emission : Color{0, 0, 0, 1};
+        glUniform3f(u_.Emission, e.r * glow_, e.g * glow_, e.b * glow_);
         if (material) {
             glUniform1f(u_.Tiling, material->TextureTiling);
             glUniform4f(u_.TextureWindow, material->TextureOffset.x, material->TextureOffset.y,
@@ -358,7 +381,6 @@ void SceneRenderer::DrawPass(bool transparent) {
             glUniform4f(u_.TextureWindow, 0, 0, 1, 1);
         }
         glBindTexture(GL_TEXTURE_2D, textures_.Find(material ? std::string_view(material->MainTexture) : ""));
-        const MeshLibrary::Range range = meshes_.Find(r->Mesh);
         glDrawArrays(GL_TRIANGLES, range.First, range.Count);
     }
 }

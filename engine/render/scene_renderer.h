@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ class World;
 // Draws the running scene through the camera the screen shows: every active renderer's unit mesh
 // under its object's transform, in its material's tint and texture, lit by one directional light
 // and the ambient colour, over a clear colour that stands for the sky, with linear fog when the
-// render settings turn it on. From quality level 2 on the light casts shadows (a shadow map), at 4
+// render settings turn it on. A material's emission is added unlit, the more the dimmer the sun, so
+// lamps stand out at night. From quality level 2 on the light casts shadows (a shadow map), at 4
 // with softer edges. Needs a current GL context for its whole life.
 class SceneRenderer {
 public:
@@ -31,7 +33,8 @@ public:
     static constexpr int ShadowQuality = 2;
     static constexpr int SoftShadowQuality = 4;
 
-    explicit SceneRenderer(TextureLibrary::PictureReader readPicture);
+    // Model files are read from this folder (see MeshLibrary); textures through `readPicture`.
+    SceneRenderer(const std::filesystem::path& modelFolder, TextureLibrary::PictureReader readPicture);
 
     // The colour the sky is drawn in while the sky material shows this texture. A sky material
     // without one takes its own tint over the default sky.
@@ -43,8 +46,8 @@ public:
 
 private:
     struct Uniforms {
-        GLint ViewProjection, Model, Normal, Scale, Tiling, TextureWindow, Tint, LightDirection, LightColour,
-            Ambient, Camera, FogColour, Fog, LightMatrix, ShadowTaps;
+        GLint ViewProjection, Model, Normal, Scale, Tiling, TextureWindow, Tint, Emission, LightDirection,
+            LightColour, Ambient, Camera, FogColour, Fog, LightMatrix, ShadowTaps;
     };
     // The scene's shader, with or without the shadows' part, and its uniforms' locations.
     struct Program {
@@ -75,6 +78,7 @@ private:
     Frustum frustum_;
     ShadowMap shadowMap_;
     TextureLibrary textures_;
+    float glow_ = 1;
     std::map<std::string, Color, std::less<>> skyColours_;
     // This frame's renderers, gathered once and drawn in two passes (opaque, then see-through).
     std::vector<const Renderer*> visible_;
