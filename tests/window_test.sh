@@ -59,13 +59,13 @@ failures=0
 check() {
     python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
 }
-# The main page: the day sky behind the translucent backdrop, the green Play button (framed in the
-# highlight colour when the X server's pointer starts over it), the Settings button's dark frame, the
-# title's letters.
+# The main page: the garage's concrete floor in the day's light behind the translucent backdrop, the
+# green Play button (framed in the highlight colour when the X server's pointer starts over it), the
+# Settings button's dark frame, the title's letters.
 check "$out/menu.png" varied \
     colour 775 430 840 570 29853d \
     colour 760 620 1160 623 1b2331 \
-    colour 100 300 400 400 b0cdf2 \
+    colour 700 900 1200 1000 909093 \
     marks 560 110 1360 200
 # Play opens the showroom, whose house ad is closed once its countdown frees the close control: the
 # Play button gone, the Select button green, the truck's card and price in text.
@@ -73,7 +73,7 @@ check "$out/showroom.png" varied \
     not 775 430 840 570 29853d \
     colour 1500 880 1560 990 29853d \
     marks 260 430 640 580 \
-    marks 1490 760 1790 830
+    marks 1200 760 1560 830
 # The level chosen through truck, trailer, cargo and mode pages: the loading screen counts.
 check "$out/loading.png" \
     colour 100 100 500 400 000000 \
@@ -121,6 +121,7 @@ check "$out/video_closed.png" varied \
 # under the pointer (Rate us, where Back was) framed in the highlight colour.
 check "$out/night.png" varied \
     colour 775 430 840 570 29853d \
+    colour 700 900 1200 1000 696970 \
     colour 100 300 400 400 5c5e68 \
     colour 45 901 335 906 f2b81f
 # The same level with the night and fog stored by the menu: the night sky, and the hills lost in it.
