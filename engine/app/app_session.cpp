@@ -12,10 +12,15 @@ namespace engine {
 AppSession::AppSession(const AppOptions& options) : world_(std::make_unique<World>()) {
     Platform::ResetRunState();
     platform_ = std::make_unique<Platform>(*world_);
-    std::filesystem::path dataDir = options.DataDir.empty() ? SettingsStore::DefaultDirectory() : options.DataDir;
-    world_->Store().Open(dataDir / SettingsStore::DefaultFileName);
-    world_->SetBuildList(
-        Application::LoadBuildList(options.BuildList.empty() ? Application::DefaultBuildList() : options.BuildList));
+    if (options.StoreInMemory) {
+        world_->Store().OpenInMemory();
+    } else {
+        const std::filesystem::path dataDir =
+            options.DataDir.empty() ? SettingsStore::DefaultDirectory() : options.DataDir;
+        world_->Store().Open(dataDir / SettingsStore::DefaultFileName);
+    }
+    world_->SetBuildList(Application::LoadBuildList(
+        options.BuildList.empty() ? Application::DefaultBuildList() : options.BuildList));
 }
 
 AppSession::~AppSession() {
@@ -34,6 +39,8 @@ void AppSession::Launch(std::string_view scene) {
     world_->LoadSceneNow(world_->BuildList().front().Name);
 }
 
-void AppSession::Frame(double realStep) { world_->Frame(realStep); }
+void AppSession::Frame(double realStep) {
+    world_->Frame(realStep);
+}
 
 }  // namespace engine

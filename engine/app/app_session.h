@@ -15,6 +15,9 @@ struct AppOptions {
     std::filesystem::path DataDir;
     // The build list of scenes; empty: scenes/build.json of the game's files.
     std::filesystem::path BuildList;
+    // The settings live in memory for this run only: nothing is read from or written to the data
+    // directory (a replay leaves the player's settings as they are).
+    bool StoreInMemory = false;
 };
 
 // One run of the app: a world with its platform services, the settings store opened in the data
