@@ -23,46 +23,16 @@
 #include "engine/vehicle/trailer.h"
 #include "game/drive/play_handler.h"
 #include "game/state/game_state.h"
+#include "tests/game_run.h"
 #include "tests/scene_test_files.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-// A run of the real game on the real scenes, settings in memory, started in a level as the
-// command line's quick start does.
-struct GameRun {
-    explicit GameRun(const QuickStart& start) : session(Options()) {
-        engine::Log::SetEcho(false);
-        session.Launch();
-        session.Frame(kFrame);
-        const std::string refused = StartLevel(session.GetWorld(), start);
-        if (!refused.empty()) throw std::runtime_error(refused);
-    }
-    static engine::AppOptions Options() {
-        game::ResetGameState();
-        engine::AppOptions options;
-        options.StoreInMemory = true;
-        return options;
-    }
-    void Run(double seconds, double step = kFrame) {
-        for (double t = 0; t < seconds; t += step)
-            session.Frame(step);
-    }
-    engine::World& World() { return session.GetWorld(); }
-
-    engine::AppSession session;
-};
+using testing_support::GameRun;
+using testing_support::kFrame;
 
 QuickStart ParkingLevelOne() {
-    QuickStart start;
-    start.Offroad = false;
-    start.Level = 1;
-    start.Truck = 0;
-    start.Trailer = 0;
-    start.Cargo = 0;
-    start.UnlockAll = true;
-    return start;
+    return testing_support::Level(false, 1, 0, 0);
 }
 
 void Keys(bool up, bool down, bool left, bool right) {
@@ -122,14 +92,7 @@ struct Replayed {
 // Replays with frames of the given lengths, as a window's frames come: the physics steps fall into
 // other frames than they did when recording.
 Replayed Replay(const ReplayFile& replay, const std::function<double()>& frame) {
-    QuickStart start;
-    start.Offroad = replay.Offroad;
-    start.Level = replay.Level;
-    start.Truck = replay.Truck;
-    start.Trailer = replay.Trailer;
-    start.Cargo = replay.Cargo;
-    start.UnlockAll = true;
-    GameRun run(start);
+    GameRun run(testing_support::Level(replay.Offroad, replay.Level, replay.Truck, replay.Trailer, replay.Cargo));
     DriveReplayer replayer(run.World(), replay);
     // The player's own keys are ignored while a replay drives.
     Keys(true, false, false, true);
