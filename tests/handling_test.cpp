@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
@@ -142,9 +143,10 @@ std::string Name(RigChoice c) {
                : "truck " + std::to_string(c.Truck) + " with trailer " + std::to_string(c.Trailer);
 }
 
-TEST(HandlingTest, AtRestNoRigDrifts) {
+TEST(HandlingTest, AtRestNoRigDriftsOrBobs) {
     // Parked as the level starts it, and hitched after backing under the trailer: after a few
-    // seconds to settle, ten seconds more move nothing by a centimetre.
+    // seconds to settle, ten seconds more move nothing by a centimetre, nor up and down by a
+    // millimetre.
     for (const RigChoice c : kEveryRig) {
         for (const bool hitched : {false, true}) {
             if (hitched && game::TakesNoTrailer(c.Truck)) continue;
@@ -155,12 +157,25 @@ TEST(HandlingTest, AtRestNoRigDrifts) {
             }
             engine::DrivingInput::ReleaseHold();
             rig.RunGame(kSettle);
-            const Vec3 truck = rig.Truck()->Owner().Position();
-            const Vec3 trailer = rig.Trailer() ? rig.Trailer()->Owner().Position() : Vec3{};
-            rig.RunGame(10);
-            EXPECT_LT((rig.Truck()->Owner().Position() - truck).Length(), 0.01f);
-            if (rig.Trailer()) {
-                EXPECT_LT((rig.Trailer()->Owner().Position() - trailer).Length(), 0.01f);
+            std::vector<engine::GameObject*> bodies{&rig.Truck()->Owner()};
+            if (rig.Trailer()) bodies.push_back(&rig.Trailer()->Owner());
+            std::vector<Vec3> start;
+            std::vector<float> lowest, highest;
+            for (const engine::GameObject* b : bodies) {
+                start.push_back(b->Position());
+                lowest.push_back(b->Position().y);
+                highest.push_back(b->Position().y);
+            }
+            rig.RunGame(10, [&] {
+                for (size_t i = 0; i < bodies.size(); ++i) {
+                    lowest[i] = std::min(lowest[i], bodies[i]->Position().y);
+                    highest[i] = std::max(highest[i], bodies[i]->Position().y);
+                }
+            });
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                SCOPED_TRACE(bodies[i]->Name);
+                EXPECT_LT((bodies[i]->Position() - start[i]).Length(), 0.01f);
+                EXPECT_LT(highest[i] - lowest[i], 0.001f);
             }
         }
     }
@@ -193,13 +208,13 @@ TEST(HandlingTest, FullLockAtTownSpeedStaysUpright) {
 
 TEST(HandlingTest, AFlungTurnTipsTheRigAndTheFallWatcherEndsTheLevel) {
     // Flat out for a long straight, then full lock without slowing down.
-    for (const RigChoice c : {RigChoice{3, 3}, RigChoice{4, 4}}) {
+    for (const RigChoice c : {RigChoice{3, 1}, RigChoice{4, 2}}) {
         SCOPED_TRACE(Name(c));
         Rig rig(false, 1, c.Truck, c.Trailer);
         rig.ClearCones();
         ASSERT_TRUE(rig.Hitch());
-        rig.DriveAt(30, 0, 12);
-        ASSERT_GT(rig.Truck()->Speed, 17.0f);
+        rig.DriveAt(30, 0, 14);
+        ASSERT_GT(rig.Truck()->Speed, 20.0f);
         float worst = 0;
         rig.DriveAt(30, 1, 8, [&] { worst = std::max(worst, rig.WorstTilt()); });
         EXPECT_GT(worst, 80.0f) << "the rig stayed on its wheels";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/physics/collision_groups.h"
 
@@ -16,6 +17,10 @@ struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
         : ClosestRayResultCallback(from, to), ignored_(ignored) {
         m_collisionFilterGroup = kGroupRay;
         m_collisionFilterMask = kMaskRay;
+        // Bullet's default ray test against a convex shape is approximate, by millimetres on a ground
+        // box hundreds of metres wide and a few centimetres above its face: a parked truck bobbed on
+        // its springs for ever and stood on air. GJK finds the face itself, no slower.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
