@@ -6,7 +6,7 @@
 #include "app/drive_recorder.h"
 #include "app/drive_replayer.h"
 #include "engine/app/application.h"
-#include "engine/core/random.h"
+#include "engine/base/random.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "game/state/levels.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/vehicle/driving_input.h"
 
 // A recorded run of one level: the choice that set it up, the driving of every physics step, and

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"

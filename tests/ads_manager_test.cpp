@@ -6,8 +6,8 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/ads/rewarded_video_ad.h"
-#include "engine/app/log.h"
 #include "engine/app/platform.h"
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"

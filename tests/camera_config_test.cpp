@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/app/screen.h"
+#include "engine/base/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"

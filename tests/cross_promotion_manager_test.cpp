@@ -14,9 +14,9 @@
 
 #include "engine/app/application.h"
 #include "engine/app/link_opener.h"
-#include "engine/app/log.h"
 #include "engine/app/platform.h"
-#include "engine/core/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_test_server.h"

@@ -8,7 +8,7 @@
 
 #include "app/quick_start.h"
 #include "engine/app/app_session.h"
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/time/clock.h"
 #include "game/state/game_state.h"

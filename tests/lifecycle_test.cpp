@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/frame_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

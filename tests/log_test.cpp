@@ -1,4 +1,4 @@
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app/resources.h"
+#include "engine/base/resources.h"
 #include "engine/scenario/scenario_runner.h"
 #include "game/state/game_state.h"
 

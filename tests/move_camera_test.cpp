@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/app/input.h"
+#include "engine/base/input.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"

@@ -15,7 +15,7 @@
 #include "app/record_or_replay.h"
 #include "app/replay_file.h"
 #include "engine/app/app_session.h"
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/driving_input.h"

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "engine/app/application.h"
-#include "engine/app/resources.h"
+#include "engine/base/resources.h"
 
 namespace {
 

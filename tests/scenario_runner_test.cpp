@@ -6,8 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app/log.h"
-#include "engine/app/resources.h"
+#include "engine/base/log.h"
+#include "engine/base/resources.h"
+#include "engine/core/type_registry.h"
 #include "game/state/game_state.h"
 
 namespace {
@@ -23,6 +24,20 @@ struct FailingScript {
     int line;
     const char* message;
 };
+
+// The probe components exist for scripts alone: a plain run of the game, which never makes a
+// runner, must not find them among the types its scene files may name.
+TEST(ScenarioRunner, ProbeComponentsAreRegisteredByTheRunnerOnly) {
+    const char* const probes[] = {"ScenarioProbe", "ScenarioContactCounter"};
+    if (engine::TypeRegistry::Find(probes[0]))
+        GTEST_SKIP() << "an earlier test of this process made a runner (ctest runs each test alone)";
+    for (const char* probe : probes)
+        EXPECT_EQ(engine::TypeRegistry::Find(probe), nullptr) << probe << " registered before any runner";
+    std::ostringstream out;
+    engine::ScenarioRunner runner(game::ResetGameState, out);
+    for (const char* probe : probes)
+        EXPECT_NE(engine::TypeRegistry::Find(probe), nullptr) << probe << " not registered by the runner";
+}
 
 // Each deliberately broken script stops at its first bad line with exactly this reason.
 TEST(ScenarioRunner, FailingScriptsNameTheirLineAndReason) {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/scenario/scenario_commands.h"

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/app/platform.h"
-#include "engine/app/screen.h"
+#include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

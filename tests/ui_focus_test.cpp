@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/app/input.h"
 #include "engine/app/platform.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 

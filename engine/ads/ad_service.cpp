@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 #include "engine/time/clock.h"
 

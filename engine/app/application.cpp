@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/app/resources.h"
+#include "engine/base/resources.h"
 
 namespace engine {
 

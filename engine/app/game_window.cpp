@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/input.h"
-#include "engine/app/log.h"
-#include "engine/app/screen.h"
+#include "engine/base/input.h"
+#include "engine/base/log.h"
+#include "engine/base/screen.h"
 #include "engine/vehicle/driving_input.h"
 
 namespace engine {

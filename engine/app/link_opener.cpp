@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 extern char** environ;
 

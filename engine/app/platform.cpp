@@ -4,9 +4,9 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/app/application.h"
-#include "engine/app/input.h"
-#include "engine/app/screen.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/input.h"
+#include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/physics/physics_system.h"
@@ -16,9 +16,6 @@
 #include "engine/vehicle/player_vehicle.h"
 
 namespace engine {
-namespace {
-Platform* current = nullptr;
-}
 
 Platform::Platform(World& world)
     : world_(world),
@@ -30,8 +27,6 @@ Platform::Platform(World& world)
     world_.AddSystem(http_.get());
     // The physics system adds itself to the frame.
     physics_ = std::make_unique<PhysicsSystem>(world_);
-    previous_ = current;
-    current = this;
 }
 
 Platform::~Platform() {
@@ -39,16 +34,16 @@ Platform::~Platform() {
     physics_.reset();
     world_.RemoveSystem(ads_.get());
     world_.RemoveSystem(ui_.get());
-    current = previous_;
 }
 
 Platform& Platform::Current() {
-    if (!current) throw std::logic_error("no platform is running");
-    return *current;
+    Platform* platform = CurrentInstance<Platform>::Get();
+    if (!platform) throw std::logic_error("no platform is running");
+    return *platform;
 }
 
 bool Platform::HasCurrent() noexcept {
-    return current != nullptr;
+    return CurrentInstance<Platform>::Get() != nullptr;
 }
 
 void Platform::ResetRunState() {

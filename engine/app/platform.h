@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/base/current_instance.h"
+
 namespace engine {
 
 class AdService;
@@ -39,7 +41,7 @@ private:
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<PhysicsSystem> physics_;
-    Platform* previous_ = nullptr;
+    CurrentInstance<Platform> current_{*this};
 };
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/app/game_window.h"
-#include "engine/app/input.h"
 #include "engine/app/platform.h"
+#include "engine/base/input.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 

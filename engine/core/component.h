@@ -20,9 +20,10 @@ struct Collision {
     GameObject* OtherObject = nullptr;
 };
 
-// Base of every scene component. The World calls the lifecycle steps in the order design.md gives:
-// Awake once when the object is first active in the scene, Start once at the start of the next frame,
-// then FixedUpdate per physics step, Update and LateUpdate per frame while active and enabled.
+// Base of every scene component. The World calls the lifecycle steps in the frame's order (see
+// ARCHITECTURE.md): Awake once when the object is first active in the scene, Start once at the
+// start of the next frame, then FixedUpdate per physics step, Update and LateUpdate per frame while
+// active and enabled.
 class Component : public Tracked {
 public:
     Component() = default;

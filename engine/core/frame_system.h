@@ -6,7 +6,7 @@ class Component;
 class Scene;
 
 // A platform service that takes part in the frame (UI input, HTTP, physics, rendering). Systems are
-// called in the order they were added, at the steps of the frame that design.md lists.
+// called in the order they were added, at the steps of the frame that ARCHITECTURE.md lists.
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;

@@ -6,8 +6,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/app/resources.h"
+#include "engine/base/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/scene_template.h"
 
 namespace engine {

@@ -4,40 +4,32 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/app/input.h"
-#include "engine/app/log.h"
+#include "engine/base/input.h"
+#include "engine/base/log.h"
 #include "engine/core/frame_system.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/store/settings_store.h"
 
 namespace engine {
-namespace {
-
-World* current = nullptr;
-
-}  // namespace
-
 World::World()
     : store_(std::make_unique<SettingsStore>()),
       survivors_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     survivors_->live_ = true;
-    previous_ = current;
-    current = this;
 }
 
 World::~World() {
     Shutdown();
-    current = previous_;
 }
 
 World& World::Current() {
-    if (!current) throw std::logic_error("no world is running");
-    return *current;
+    World* world = CurrentInstance<World>::Get();
+    if (!world) throw std::logic_error("no world is running");
+    return *world;
 }
 
 bool World::HasCurrent() noexcept {
-    return current != nullptr;
+    return CurrentInstance<World>::Get() != nullptr;
 }
 
 void World::AddSystem(FrameSystem* system) {

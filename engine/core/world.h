@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/current_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_template.h"
-#include "engine/routine/routine_scheduler.h"
 #include "engine/time/clock.h"
 
 namespace engine {
@@ -99,6 +100,7 @@ private:
     std::optional<size_t> FindBuildIndex(std::string_view name) const;
 
     Clock clock_;
+    CurrentInstance<Clock> currentClock_{clock_};
     RoutineScheduler routines_;
     std::unique_ptr<SettingsStore> store_;
     std::vector<FrameSystem*> systems_;
@@ -112,7 +114,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     double physicsAccumulator_ = 0;
     bool needsCompaction_ = false;
-    World* previous_ = nullptr;
+    // Last, so the world is current only once it is whole.
+    CurrentInstance<World> current_{*this};
 };
 
 // Free functions for game code, acting on the current world.

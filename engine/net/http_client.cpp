@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/app/resources.h"
+#include "engine/base/resources.h"
 #include "engine/net/fetch_target.h"
 #include "engine/net/http_status.h"
 #include "engine/net/picture_decode_worker.h"
@@ -51,8 +51,6 @@ struct HttpTransfer {
 };
 
 namespace {
-
-HttpClient* current = nullptr;
 
 void InitCurlOnce() {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -144,22 +142,20 @@ HttpClient::HttpClient(HttpClientOptions options)
     InitCurlOnce();
     multi_.reset(curl_multi_init());
     if (!multi_) throw std::runtime_error("libcurl: cannot create a multi handle");
-    previous_ = current;
-    current = this;
 }
 
 HttpClient::~HttpClient() {
     AbandonAll("Request aborted: the HTTP client was shut down");
-    current = previous_;
 }
 
 HttpClient& HttpClient::Current() {
-    if (!current) throw std::logic_error("no HTTP client is running");
-    return *current;
+    HttpClient* client = CurrentInstance<HttpClient>::Get();
+    if (!client) throw std::logic_error("no HTTP client is running");
+    return *client;
 }
 
 bool HttpClient::HasCurrent() noexcept {
-    return current != nullptr;
+    return CurrentInstance<HttpClient>::Get() != nullptr;
 }
 
 std::shared_ptr<HttpRequest> HttpClient::GetText(std::string url) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/current_instance.h"
 #include "engine/core/frame_system.h"
 #include "engine/net/http_request.h"
 
@@ -87,7 +88,7 @@ private:
     std::vector<std::unique_ptr<HttpTransfer>> transfers_;
     // Started with the first picture; destroyed first, waiting at most for the picture in hand.
     std::unique_ptr<PictureDecodeWorker> worker_;
-    HttpClient* previous_ = nullptr;
+    CurrentInstance<HttpClient> current_{*this};
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine::detail {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {

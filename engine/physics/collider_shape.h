@@ -4,7 +4,7 @@
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine::detail {
 

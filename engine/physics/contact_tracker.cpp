@@ -2,7 +2,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/collider.h"

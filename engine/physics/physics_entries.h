@@ -12,7 +12,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btDefaultMotionState.h>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/physics/collider_shape.h"
 
 namespace engine {

@@ -18,8 +18,6 @@ using detail::ColliderEntry;
 using detail::FromBt;
 using detail::ToBt;
 
-PhysicsSystem* current = nullptr;
-
 constexpr int kDefaultSolverIterations = 20;
 
 std::vector<GameObject*> ChainOf(const GameObject& object) {
@@ -56,8 +54,6 @@ PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>()), wo
     // one by one in Sync.
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->world.getSolverInfo().m_numIterations = kDefaultSolverIterations;
-    previous_ = current;
-    current = this;
     world_.AddSystem(this);
     // A scene built before the system was installed: take its bodies and colliders now.
     for (Component* c : world_.AllComponents()) {
@@ -69,11 +65,10 @@ PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>()), wo
 PhysicsSystem::~PhysicsSystem() {
     world_.RemoveSystem(this);
     OnShutdown();
-    if (current == this) current = previous_;
 }
 
 PhysicsSystem* PhysicsSystem::Current() noexcept {
-    return current;
+    return CurrentInstance<PhysicsSystem>::Get();
 }
 
 void PhysicsSystem::OnShutdown() {

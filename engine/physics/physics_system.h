@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/base/current_instance.h"
+#include "engine/base/math.h"
 #include "engine/core/frame_system.h"
-#include "engine/core/math.h"
 
 class btDiscreteDynamicsWorld;
 class btTypedConstraint;
@@ -98,7 +99,7 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
     World& world_;
-    PhysicsSystem* previous_ = nullptr;
+    CurrentInstance<PhysicsSystem> current_{*this};
 };
 
 }  // namespace engine

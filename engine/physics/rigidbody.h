@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 
 class btRigidBody;

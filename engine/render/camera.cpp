@@ -1,6 +1,6 @@
 #include "engine/render/camera.h"
 
-#include "engine/app/screen.h"
+#include "engine/base/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 namespace {

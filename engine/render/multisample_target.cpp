@@ -1,6 +1,6 @@
 #include "engine/render/multisample_target.h"
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

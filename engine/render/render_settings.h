@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/mesh_library.h"
 

@@ -1,6 +1,6 @@
 #include "engine/routine/routine.h"
 
-#include "engine/core/world.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 namespace {
@@ -8,10 +8,6 @@ namespace {
 // A wait of s seconds is over once s has elapsed; the tolerance keeps sums of frame steps such as
 // 60 x (1/60) from falling a hair short of 1.
 constexpr double kTimeTolerance = 1e-9;
-
-const Clock& CurrentClock() {
-    return World::Current().GetClock();
-}
 
 }  // namespace
 
@@ -21,14 +17,14 @@ void Routine::promise_type::unhandled_exception() {
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     Wait = WaitKind::GameTime;
-    WaitBegan = CurrentClock().GameTime();
+    WaitBegan = Clock::Current().GameTime();
     WaitSeconds = w.Seconds;
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
     Wait = WaitKind::RealTime;
-    WaitBegan = CurrentClock().RealTime();
+    WaitBegan = Clock::Current().RealTime();
     WaitSeconds = w.Seconds;
     return {};
 }
@@ -41,12 +37,12 @@ std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
     Wait = WaitKind::Frame;
-    WaitFrame = CurrentClock().FrameCount();
+    WaitFrame = Clock::Current().FrameCount();
     return {};
 }
 
 bool Routine::promise_type::WaitIsOver() const {
-    const Clock& clock = CurrentClock();
+    const Clock& clock = Clock::Current();
     switch (Wait) {
         case WaitKind::None:
             return true;

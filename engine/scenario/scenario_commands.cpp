@@ -8,8 +8,8 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
-#include "engine/app/input.h"
 #include "engine/app/platform.h"
+#include "engine/base/input.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/net/http_test_server.h"

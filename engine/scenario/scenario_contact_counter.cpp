@@ -5,8 +5,6 @@
 
 namespace engine {
 
-static const bool registered = RegisterComponent<ScenarioContactCounter>("ScenarioContactCounter");
-
 void ScenarioContactCounter::Describe(TypeInfo<ScenarioContactCounter>& t) {
     t.Field("OtherTag", &ScenarioContactCounter::OtherTag)
         .Field("Enters", &ScenarioContactCounter::Enters)

@@ -7,6 +7,7 @@
 #include "engine/app/frame_pacer.h"
 #include "engine/app/platform.h"
 #include "engine/net/http_test_server.h"
+#include "engine/scenario/scenario_components.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ ScenarioContext::ScenarioContext(std::filesystem::path script, std::filesystem::
       dataDir_(std::move(dataDir)),
       resetGameState_(std::move(resetGameState)),
       out_(out) {
+    RegisterScenarioComponents();
     // Known to the format even when the server cannot start: a script that uses it then fails
     // its line instead of reading an empty address.
     variables_["HTTP"] = std::nullopt;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/app/link_opener.h"
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/time/clock.h"
 
@@ -82,10 +82,6 @@ void ScenarioProbe::Describe(TypeInfo<ScenarioProbe>& t) {
         .Routine("CountReal", &ScenarioProbe::CountReal)
         .Routine("CountFrames", &ScenarioProbe::CountFrames)
         .Routine("CountGameFor", &ScenarioProbe::CountGameFor);
-}
-
-namespace {
-const bool registered = RegisterComponent<ScenarioProbe>("ScenarioProbe");
 }
 
 }  // namespace engine

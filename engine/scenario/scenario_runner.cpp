@@ -9,8 +9,9 @@
 #include <system_error>
 
 #include "engine/app/link_opener.h"
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/scenario/scenario_commands.h"
+#include "engine/scenario/scenario_components.h"
 #include "engine/scenario/scenario_context.h"
 #include "engine/scenario/scenario_parser.h"
 
@@ -56,7 +57,9 @@ std::vector<std::string> Expand(const std::vector<std::string>& words, const Sce
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(std::function<void()> resetGameState, std::ostream& out)
-    : resetGameState_(std::move(resetGameState)), out_(out) {}
+    : resetGameState_(std::move(resetGameState)), out_(out) {
+    RegisterScenarioComponents();
+}
 
 ScenarioResult ScenarioRunner::RunFile(const std::filesystem::path& file) {
     Log::Clear();

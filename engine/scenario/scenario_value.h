@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/value.h"
 
 namespace engine {

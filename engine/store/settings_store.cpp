@@ -8,7 +8,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/store/settings_database.h"
 
 namespace engine {

@@ -1,10 +1,17 @@
 #include "engine/time/clock.h"
 
 #include <charconv>
+#include <stdexcept>
 
-#include "engine/core/world.h"
+#include "engine/base/current_instance.h"
 
 namespace engine {
+
+Clock& Clock::Current() {
+    Clock* clock = CurrentInstance<Clock>::Get();
+    if (!clock) throw std::logic_error("no world is running");
+    return *clock;
+}
 
 void Clock::BeginFrame(double realStep) {
     realStep_ = realStep;
@@ -27,31 +34,31 @@ void Clock::SetTimeScale(float scale) noexcept {
 }
 
 float Time::DeltaTime() {
-    return static_cast<float>(World::Current().GetClock().GameStep());
+    return static_cast<float>(Clock::Current().GameStep());
 }
 float Time::UnscaledDeltaTime() {
-    return static_cast<float>(World::Current().GetClock().RealStep());
+    return static_cast<float>(Clock::Current().RealStep());
 }
 float Time::FixedDeltaTime() {
-    return static_cast<float>(World::Current().GetClock().FixedStep());
+    return static_cast<float>(Clock::Current().FixedStep());
 }
 float Time::TimeScale() {
-    return World::Current().GetClock().TimeScale();
+    return Clock::Current().TimeScale();
 }
 void Time::SetTimeScale(float scale) {
-    World::Current().GetClock().SetTimeScale(scale);
+    Clock::Current().SetTimeScale(scale);
 }
 double Time::GameTime() {
-    return World::Current().GetClock().GameTime();
+    return Clock::Current().GameTime();
 }
 double Time::RealTime() {
-    return World::Current().GetClock().RealTime();
+    return Clock::Current().RealTime();
 }
 double Time::TimeSinceLevelLoad() {
-    return World::Current().GetClock().GameTimeSinceLoad();
+    return Clock::Current().GameTimeSinceLoad();
 }
 std::uint64_t Time::FrameCount() {
-    return World::Current().GetClock().FrameCount();
+    return Clock::Current().FrameCount();
 }
 
 }  // namespace engine

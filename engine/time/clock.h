@@ -8,6 +8,8 @@ namespace engine {
 // the game-time scale. Seconds are doubles so that hours of play keep sub-millisecond precision.
 class Clock {
 public:
+    // The running world's clock, which Time and the routines' waits read; the world installs its own.
+    [[nodiscard]] static Clock& Current();
     void BeginFrame(double realStep);
     void SceneLoaded() { gameTimeSinceLoad_ = 0; }
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/app/resources.h"
+#include "engine/base/resources.h"
 
 namespace engine {
 

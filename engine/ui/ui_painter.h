@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font_atlas.h"

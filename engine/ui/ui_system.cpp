@@ -1,10 +1,11 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
-#include "engine/app/input.h"
-#include "engine/app/screen.h"
+#include "engine/base/input.h"
+#include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -78,6 +79,16 @@ bool UiSystem::ClickButton(Button& button) {
 Button* UiSystem::Focused() const {
     Button* b = focused_.Get();
     return b && CanPress(*b) ? b : nullptr;
+}
+
+UiSystem& UiSystem::Current() {
+    UiSystem* ui = CurrentInstance<UiSystem>::Get();
+    if (!ui) throw std::logic_error("no platform is running");
+    return *ui;
+}
+
+bool UiSystem::HasCurrent() noexcept {
+    return CurrentInstance<UiSystem>::Get() != nullptr;
 }
 
 void UiSystem::MoveFocus(int step) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/current_instance.h"
 #include "engine/core/frame_system.h"
 #include "engine/core/ref.h"
 
@@ -21,6 +22,10 @@ void CanvasesInDrawOrder(const World& world, std::vector<const Canvas*>& canvase
 class UiSystem final : public FrameSystem {
 public:
     explicit UiSystem(World& world) : world_(world) {}
+
+    // The running platform's UI, for widgets that read the pointer against the canvases.
+    [[nodiscard]] static UiSystem& Current();
+    [[nodiscard]] static bool HasCurrent() noexcept;
 
     // The topmost raycast target at a point in reference pixels, or null.
     [[nodiscard]] GameObject* HitTest(float x, float y) const;
@@ -57,6 +62,7 @@ private:
     // The canvases of the last hit test, kept so that testing every frame (the pointer's hover)
     // allocates nothing.
     mutable std::vector<const Canvas*> canvases_;
+    CurrentInstance<UiSystem> current_{*this};
 };
 
 }  // namespace engine

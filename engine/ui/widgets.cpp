@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

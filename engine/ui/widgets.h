@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/texture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/ref.h"
 #include "engine/vehicle/driving_input.h"
 #include "engine/vehicle/wheeled_body.h"

@@ -3,9 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "engine/app/input.h"
-#include "engine/app/log.h"
-#include "engine/app/platform.h"
+#include "engine/base/input.h"
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
 #include "engine/vehicle/driving_input.h"
@@ -44,8 +43,8 @@ bool IsSelfOrBelow(const GameObject* hit, const GameObject& widget) {
 }  // namespace
 
 bool PointerHeldOver(const GameObject& widget) {
-    if (!Input::GetMouseButton(0) || !Platform::HasCurrent()) return false;
-    const UiSystem& ui = Platform::Current().Ui();
+    if (!Input::GetMouseButton(0) || !UiSystem::HasCurrent()) return false;
+    const UiSystem& ui = UiSystem::Current();
     const GameObject* hit =
         ui.HitTest(ui.ScreenToReferenceX(Input::MouseX()), ui.ScreenToReferenceY(Input::MouseY()));
     return IsSelfOrBelow(hit, widget);

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/app/input.h"
-#include "engine/app/platform.h"
+#include "engine/base/input.h"
 #include "engine/core/game_object.h"
 #include "engine/time/clock.h"
 #include "engine/ui/rect_transform.h"
@@ -39,7 +38,7 @@ constexpr float kRadToDeg = 180 / std::numbers::pi_v<float>;
 
 // Reference pixels run y down, so a growing angle turns clockwise on the screen.
 float PointerAngle(const GameObject& widget) {
-    const UiSystem& ui = Platform::Current().Ui();
+    const UiSystem& ui = UiSystem::Current();
     const UiRect rect = WidgetRect(widget);
     const float x = ui.ScreenToReferenceX(Input::MouseX()) - rect.CenterX();
     const float y = ui.ScreenToReferenceY(Input::MouseY()) - rect.CenterY();

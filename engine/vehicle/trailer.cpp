@@ -9,7 +9,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_system.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
 #include "engine/vehicle/wheeled_body.h"

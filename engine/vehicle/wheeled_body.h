@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
 

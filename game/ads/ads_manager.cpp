@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
-#include "game/menu/main_ui.h"
+#include "game/ads/ad_outcome_listener.h"
 #include "game/state/money.h"
 #include "game/state/settings_keys.h"
 
@@ -103,17 +103,17 @@ engine::Routine AdsManager::RewardedVideoAdHandler() {
 }
 
 void AdsManager::RewardedVideoAdResult(bool result) {
-    MainUI* menu = engine::FindObjectOfType<MainUI>();
+    AdOutcomeListener* listener = engine::FindObjectOfType<AdOutcomeListener>();
     if (result) {
         // Paid whether or not the menu is there to say so.
-        MainUI::TotalMoney = AddMoney(MainUI::TotalMoney, kRewardMoney);
+        PlayerMoney::Total = AddMoney(PlayerMoney::Total, kRewardMoney);
         // Stored at once: a reward that arrives after a level has loaded would otherwise be lost
         // when the menu reads the balance back from the store.
-        engine::World::Current().Store().SetInt(keys::TotalMoney, MainUI::TotalMoney);
-        if (menu) menu->StartRoutine("RewardedPopUpC");
+        engine::World::Current().Store().SetInt(keys::TotalMoney, PlayerMoney::Total);
+        if (listener) listener->OnRewardPaid();
         return;
     }
-    if (menu) menu->StartRoutine("AdNotAvailableC");
+    if (listener) listener->OnAdNotAvailable();
 }
 
 void AdsManager::ShowInterstitial() {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_template.h"
 #include "engine/core/type_registry.h"

@@ -1,6 +1,6 @@
 #include "game/menu/all_trailer_cargo.h"
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 
 namespace game {
 

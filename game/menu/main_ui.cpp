@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/app/application.h"
-#include "engine/app/input.h"
+#include "engine/base/input.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"

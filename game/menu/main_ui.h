@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/render_settings.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/ad_outcome_listener.h"
+#include "game/state/money.h"
 
 namespace engine {
 class SettingsStore;
@@ -27,7 +29,7 @@ class CPPopUpAd;
 // main_ui_dispatch.cpp (the button rows), main_ui_showroom.cpp (showroom, buying, cargo),
 // main_ui_levels.cpp (level selection and loading), main_ui_ad_notices.cpp (rewarded-video notices),
 // main_ui_house_ad.cpp (the house-ad offer).
-class MainUI : public engine::Component {
+class MainUI : public engine::Component, public AdOutcomeListener {
 public:
     template <class T>
     using Ref = engine::Ref<T>;
@@ -97,7 +99,8 @@ public:
     // Game state: one copy per run, carried from the menu into the driving scene.
     static inline int TruckShowing = 0;
     static inline int TrailerShowing = 0;
-    static inline int TotalMoney = 0;
+    // The balance itself lives in game state, where the ad manager adds to it too.
+    static inline int& TotalMoney = PlayerMoney::Total;
     static inline int LevelToPlay = 0;
     static inline int WhichEnv = 0;
     static inline bool IsOffroadMode = false;
@@ -130,9 +133,11 @@ public:
     engine::Routine BuyVehicleC();
     engine::Routine NoMoneyC();
     engine::Routine LoadingLvl();
-    // The ad manager starts these to tell how a rewarded video ended.
+    // How a rewarded video ended, as the ad manager reports it.
     engine::Routine AdNotAvailableC();
     engine::Routine RewardedPopUpC();
+    void OnRewardPaid() override { StartRoutine("RewardedPopUpC"); }
+    void OnAdNotAvailable() override { StartRoutine("AdNotAvailableC"); }
 
     static void Describe(engine::TypeInfo<MainUI>& t);
 

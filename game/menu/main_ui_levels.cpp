@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "game/menu/all_trailer_cargo.h"

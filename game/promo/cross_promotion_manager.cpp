@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/app/log.h"
-#include "engine/core/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/core/world.h"
 #include "engine/net/http_await.h"
 #include "engine/net/http_client.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/time/clock.h"
 

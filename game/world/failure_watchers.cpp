@@ -1,6 +1,6 @@
 #include "game/world/failure_watchers.h"
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "game/drive/play_handler.h"
 #include "game/world/mission_rules.h"

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "engine/app/input.h"
+#include "engine/base/input.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 

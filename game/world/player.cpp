@@ -1,6 +1,6 @@
 #include "game/world/player.h"
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/store/settings_store.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/drive/play_handler.h"

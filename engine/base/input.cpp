@@ -1,4 +1,4 @@
-#include "engine/app/input.h"
+#include "engine/base/input.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/routine/routine_scheduler.h"
+#include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
 
-#include "engine/app/log.h"
+#include "engine/base/log.h"
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
 

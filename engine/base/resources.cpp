@@ -1,4 +1,4 @@
-#include "engine/app/resources.h"
+#include "engine/base/resources.h"
 
 #include <algorithm>
 #include <cstdlib>
