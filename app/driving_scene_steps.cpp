@@ -10,7 +10,7 @@ DrivingSceneSteps::DrivingSceneSteps(engine::World& world, std::string drivingSc
 
 DrivingSceneSteps::~DrivingSceneSteps() {
     engine::DrivingInput::SetTap(nullptr);
-    world_.RemoveSystem(this);
+    if (attached_) world_.RemoveSystem(this);
 }
 
 void DrivingSceneSteps::Refresh() {

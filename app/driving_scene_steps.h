@@ -25,6 +25,8 @@ public:
     void OnStep(engine::DrivingStep& step) final;
     void OnFixedStep(double step) final;
     void OnSceneUnloading(engine::Scene& scene) final;
+    // The world ends (it may go before this does): nothing more to take part in.
+    void OnShutdown() final { attached_ = false; }
 
 protected:
     // A load of the driving scene begins; attempt counts them from 1.
@@ -46,6 +48,7 @@ private:
 
     engine::World& world_;
     std::string drivingScene_;
+    bool attached_ = true;
     bool sceneChanged_ = true;
     bool inDrivingScene_ = false;
     int attempt_ = 0;
