@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/app/game_window.h"
 #include "engine/app/platform.h"
 #include "engine/app/window_renderer.h"
+#include "engine/audio/mixer_output.h"
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
@@ -329,6 +331,16 @@ constexpr double kLongestFrame = 0.1;
 // says so) frames are held to this rate, so a fast machine does not spin.
 constexpr double kShortestFrame = 1.0 / 240.0;
 
+// The game goes on silent on a machine without a sound device.
+std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
+    try {
+        return std::make_unique<engine::MixerOutput>(world);
+    } catch (const std::runtime_error& e) {
+        engine::Log::Write(std::string("audio: ") + e.what() + "; the game runs silent");
+        return nullptr;
+    }
+}
+
 int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
     engine::AppSession session(SessionOptions(cl));
     std::optional<engine::GameWindow> opened;
@@ -341,6 +353,7 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
     engine::WindowRenderer renderer(session.GetWorld(), window);
     renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
     renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
+    const std::unique_ptr<engine::MixerOutput> sound = OpenSound(session.GetWorld());
     if (const auto status = Begin(session, cl, 0, replay)) return *status;
     // The level given on the command line holds for the run: the game applies its stored setting
     // as each scene starts (in the frame after its load), and the command line's is put back after.

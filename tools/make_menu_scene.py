@@ -550,9 +550,9 @@ def audio():
     return {
         "name": "Audio",
         "children": [
-            source("ButtonSound", "sounds/click.ogg"),
-            source("NotificationS", "sounds/notification.ogg"),
-            source("GarageMusic", "sounds/garage_theme.ogg", Loop=True, PlayOnAwake=True, Volume=0.5),
+            source("ButtonSound", "sounds/click.wav"),
+            source("NotificationS", "sounds/notification.wav"),
+            source("GarageMusic", "sounds/garage_theme.wav", Loop=True, PlayOnAwake=True, Volume=0.5),
         ],
     }
 

@@ -367,7 +367,7 @@ def cargo_models(t, path):
         cargos.append(node(
             "Cargo%d" % c, centre, active=False, tag="Trailer",
             components=[{"type": "BoxCollider", "Size": vec(size)},
-                        {"type": "CargoHandler", "PlayHndler": HANDLER}],
+                        {"type": "CargoHandler", "PlayHndler": HANDLER, "DropSound": "/Audio/CargoDrop"}],
             children=[model(name, [0, 0, 0], size, mesh, material)],
         ))
     return cargos
@@ -398,8 +398,8 @@ def trailer(t):
         "Kingpin": KINGPIN,
         "HitchSpeed": 2.5,
         "AutoHitch": True,
-        "OnAttach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTAttach"}],
-        "OnDetach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTDetach"}],
+        "OnAttach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTAttach"}, hitch_click()],
+        "OnDetach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTDetach"}, hitch_click()],
     }
     com_z = trailer_com_z(build)
     return node(
@@ -1114,6 +1114,7 @@ def play_handler():
         "SkyboxDay": mat("SkyboxDay"),
         "SkyboxNight": mat("SkyboxNight"),
         "GameOverSfx": "/Audio/GameOverSfx",
+        "LevelCompleteSfx": "/Audio/LevelCompleteSfx",
         "RewardTextOnComplete": c + "/ParkingLevelCompletedanel/RewardTextOnComplete",
         "PausePanel": c + "/PausePanel",
         "ParkingLevelCompletedanel": c + "/ParkingLevelCompletedanel",
@@ -1213,11 +1214,34 @@ def audio():
         return {"name": name, "components": [dict({"type": "AudioSource", "Clip": clip}, **extra)]}
 
     return node("Audio", children=[
-        source("ButtonSound", "sounds/click.ogg"),
-        source("HornMusic", "sounds/horn.ogg"),
-        source("NotifiS", "sounds/notification.ogg"),
-        source("GameOverSfx", "sounds/game_over.ogg"),
-    ])
+        source("ButtonSound", "sounds/click.wav"),
+        source("HornMusic", "sounds/horn.wav"),
+        source("NotifiS", "sounds/notification.wav"),
+        source("GameOverSfx", "sounds/game_over.wav"),
+    ] + driving_audio(source), components=[driving_sounds()])
+
+
+def driving_audio(source):
+    """The sounds of the drive itself: level end, cargo, hitch, and the loops that DrivingSounds runs."""
+    return [
+        source("LevelCompleteSfx", "sounds/level_complete.wav"),
+        source("CargoDrop", "sounds/cargo_drop.wav"),
+        source("HitchClick", "sounds/hitch_click.wav", Volume=0.8),
+        source("EngineSound", "sounds/engine_loop.wav", Loop=True, Volume=0.35, Pitch=0.75),
+        source("TyreSound", "sounds/tyre_skid.wav", Loop=True, Volume=0),
+        source("OffroadAmbience", "sounds/wind.wav", Loop=True, Volume=0.4),
+        source("ParkingAmbience", "sounds/yard.wav", Loop=True, Volume=0.4),
+    ]
+
+
+def driving_sounds():
+    return {"type": "DrivingSounds", "EngineSound": "/Audio/EngineSound", "TyreSound": "/Audio/TyreSound",
+            "OffroadAmbience": "/Audio/OffroadAmbience", "ParkingAmbience": "/Audio/ParkingAmbience"}
+
+
+def hitch_click():
+    """The hitch's click, on attach and on detach alike."""
+    return {"target": "/Audio/HitchClick", "type": "AudioSource", "method": "Play"}
 
 
 def interiors():

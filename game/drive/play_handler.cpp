@@ -122,6 +122,7 @@ void PlayHandler::Describe(engine::TypeInfo<PlayHandler>& t) {
         .Field("SkyboxDay", &PlayHandler::SkyboxDay)
         .Field("SkyboxNight", &PlayHandler::SkyboxNight)
         .Field("GameOverSfx", &PlayHandler::GameOverSfx)
+        .Field("LevelCompleteSfx", &PlayHandler::LevelCompleteSfx)
         .Field("RewardTextOnComplete", &PlayHandler::RewardTextOnComplete)
         .Field("PausePanel", &PlayHandler::PausePanel)
         .Field("ParkingLevelCompletedanel", &PlayHandler::ParkingLevelCompletedanel)

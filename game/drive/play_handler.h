@@ -42,6 +42,8 @@ public:
     Ref<engine::Material> SkyboxDay;
     Ref<engine::Material> SkyboxNight;
     Ref<engine::AudioSource> GameOverSfx;
+    // Optional: the fanfare of a completed level.
+    Ref<engine::AudioSource> LevelCompleteSfx;
     Ref<engine::Text> RewardTextOnComplete;
     ObjectRef PausePanel;
     ObjectRef ParkingLevelCompletedanel;

@@ -35,6 +35,7 @@ engine::WaitUntil AdHandedOver() {
 void PlayHandler::OnLevelComplete() {
     ParkingImage->SetActive(false);
     engine::Time::SetTimeScale(kEndedTimeScale);
+    if (LevelCompleteSfx) LevelCompleteSfx->Play();
     RewardTextOnComplete->Value = std::to_string(MainUI::TotalRewardOnComplete);
     MainUI::TotalMoney = AddMoney(MainUI::TotalMoney, MainUI::TotalRewardOnComplete);
     engine::World::Current().Store().SetInt(keys::TotalMoney, MainUI::TotalMoney);

@@ -16,11 +16,13 @@ constexpr std::string_view kPart = "Part";
 // A contact outside play is not remembered: a later touch in play still fails the level.
 void CargoHandler::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.OtherObject->CompareTag(kTerrain)) return;
-    if (mission::InPlay(*PlayHndler)) mission::StartGameOver(*PlayHndler);
+    if (!mission::InPlay(*PlayHndler)) return;
+    if (DropSound) DropSound->Play();
+    mission::StartGameOver(*PlayHndler);
 }
 
 void CargoHandler::Describe(engine::TypeInfo<CargoHandler>& t) {
-    t.Field("PlayHndler", &CargoHandler::PlayHndler);
+    t.Field("PlayHndler", &CargoHandler::PlayHndler).Field("DropSound", &CargoHandler::DropSound);
 }
 
 void OnFall::Start() {

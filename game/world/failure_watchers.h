@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
@@ -13,6 +14,8 @@ class CargoHandler : public engine::Component {
 public:
     // Filled in by the scene.
     engine::Ref<PlayHandler> PlayHndler;
+    // Optional: the thud of the cargo landing on the ground, heard when the drop fails the level.
+    engine::Ref<engine::AudioSource> DropSound;
 
     void OnCollisionEnter(const engine::Collision& collision) override;
 
