@@ -36,6 +36,9 @@
 
 namespace {
 
+// Names the player's data folder and the scenario runner's temporary folders.
+constexpr const char* kAppName = "haulage";
+
 // A click a window run makes by itself at a moment of its run (tests, demos).
 struct ScriptedClick {
     float X = 0;
@@ -244,6 +247,7 @@ CommandLine Parse(int argc, char** argv) {
 
 engine::AppOptions SessionOptions(const CommandLine& cl) {
     engine::AppOptions options;
+    options.AppName = kAppName;
     options.DataDir = cl.dataDir;
     options.StoreInMemory = !cl.replay.Replay.empty();
     game::ResetGameState();
@@ -415,12 +419,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("haulage %s\n", HAULAGE_VERSION);
+        std::printf("%s %s\n", kAppName, HAULAGE_VERSION);
         return 0;
     }
     try {
         if (!cl.scenarios.empty()) {
-            engine::ScenarioRunner runner(game::ResetGameState, std::cout);
+            engine::ScenarioRunner runner(kAppName, game::ResetGameState, std::cout);
             return runner.RunAll(cl.scenarios);
         }
         RecordOrReplay replay(cl.replay);

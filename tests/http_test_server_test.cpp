@@ -6,14 +6,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::HttpTestServer;
+using namespace std::chrono_literals;
 
 // Sends `request` as it stands and reads the answer until the server closes the connection.
 std::string Exchange(const HttpTestServer& server, const std::string& request) {
@@ -46,6 +50,13 @@ std::string StatusLine(const std::string& answer) {
 std::string Body(const std::string& answer) {
     const auto end = answer.find("\r\n\r\n");
     return end == std::string::npos ? "" : answer.substr(end + 4);
+}
+
+// Waits (a bounded while) for the server to have read a request and held back its answer.
+bool WaitUntilHeld(const HttpTestServer& server, int held) {
+    for (int i = 0; i < 1000 && server.HeldAnswers() != held; ++i)
+        std::this_thread::sleep_for(5ms);
+    return server.HeldAnswers() == held;
 }
 
 TEST(HttpTestServer, BaseUrlNamesTheLoopbackPortWithoutTrailingSlash) {
@@ -138,6 +149,48 @@ TEST(HttpTestServer, RouteFileExpandsTokensInXmlFilesOnly) {
     EXPECT_EQ(Body(Get(server, "/note.txt")), "${HTTP}");
     EXPECT_THROW(server.RouteFile("/none", 200, dir / "none.xml"), std::runtime_error);
     fs::remove_all(dir);
+}
+
+// Once the run's time is given, a delayed answer waits for that time however much wall time goes
+// by, goes as soon as the time reaches it, and a time that goes back changes nothing.
+TEST(HttpTestServer, DelaysOnTheRunTimeWaitForTheRunNotTheWallClock) {
+    HttpTestServer server;
+    server.Route("/slow", 200, "late");
+    server.Delay("/slow", 5);
+    server.SetRunTime(10);
+    EXPECT_EQ(server.HeldAnswers(), 0);
+    std::future<std::string> first = std::async(std::launch::async, [&] { return Get(server, "/slow"); });
+    ASSERT_TRUE(WaitUntilHeld(server, 1));
+    EXPECT_EQ(first.wait_for(200ms), std::future_status::timeout) << "answered on the wall clock";
+    server.SetRunTime(14.9);
+    EXPECT_EQ(server.HeldAnswers(), 1);
+    EXPECT_EQ(first.wait_for(50ms), std::future_status::timeout) << "answered before its time";
+    server.SetRunTime(15);
+    EXPECT_EQ(server.HeldAnswers(), 0);
+    ASSERT_EQ(first.wait_for(30s), std::future_status::ready) << "a due answer was never sent";
+    EXPECT_EQ(Body(first.get()), "late");
+
+    server.SetRunTime(3);
+    std::future<std::string> second = std::async(std::launch::async, [&] { return Get(server, "/slow"); });
+    ASSERT_TRUE(WaitUntilHeld(server, 1));
+    server.SetRunTime(19.9);
+    EXPECT_EQ(server.HeldAnswers(), 1) << "the delay counted from a time that went back";
+    server.SetRunTime(20);
+    ASSERT_EQ(second.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(Body(second.get()), "late");
+    EXPECT_EQ(server.RequestCount("/slow"), 2);
+}
+
+// Answers without a delay, and a server never given the run's time, keep the wall clock.
+TEST(HttpTestServer, OnlyDelayedAnswersWaitForTheRunTime) {
+    HttpTestServer server;
+    server.Route("/now", 200, "now");
+    server.Route("/soon", 200, "soon");
+    server.Delay("/soon", 0.05);
+    EXPECT_EQ(Body(Get(server, "/soon")), "soon") << "a wall-clock delay never ended";
+    server.SetRunTime(0);
+    EXPECT_EQ(Body(Get(server, "/now")), "now");
+    EXPECT_EQ(server.HeldAnswers(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/routine/routine.h"
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
+#include "tests/case_names.h"
 #include "tests/scene_test_files.h"
 
 namespace {
@@ -113,9 +115,22 @@ public:
     }
 };
 
+// Marks a delayed call and the moment its memory is freed, which no lifecycle hook shows.
+class StepMarker : public Component {
+public:
+    void Awake() override { name_ = Owner().Name; }
+    ~StepMarker() override { Note("Freed " + name_); }
+    void Ring() { Note("Delayed call"); }
+    static void Describe(TypeInfo<StepMarker>& t) { t.Method("Ring", &StepMarker::Ring); }
+
+private:
+    std::string name_;
+};
+
 const bool registered = engine::RegisterComponent<LifeProbe>("LifeProbe") &&
                         engine::RegisterComponent<LifeKeeper>("LifeKeeper") &&
-                        engine::RegisterComponent<LifeCrate>("LifeCrate");
+                        engine::RegisterComponent<LifeCrate>("LifeCrate") &&
+                        engine::RegisterComponent<StepMarker>("StepMarker");
 
 // Marks the frame steps that belong to platform systems, so the whole frame order can be read.
 // Given the store, it also says at the unload whether this frame's changes are still waiting.
@@ -132,6 +147,23 @@ public:
 
 private:
     const engine::SettingsStore* store_;
+};
+
+// The platform systems' steps, each saying whether this frame's store changes were still waiting
+// for their commit when it ran.
+class CommitAwareRecorder final : public engine::FrameSystem {
+public:
+    explicit CommitAwareRecorder(const engine::SettingsStore& store) : store_(store) {}
+    void OnInput() override { Note("Input"); }
+    void OnFixedStep(double) override { Note("PhysicsStep"); }
+    void OnRender() override { Note("Render" + Commit()); }
+    void OnSceneUnloading(Scene& scene) override { Note("Unloading " + scene.Name() + Commit()); }
+
+private:
+    std::string Commit() const {
+        return store_.HasPendingChanges() ? " before the commit" : " after the commit";
+    }
+    const engine::SettingsStore& store_;
 };
 
 class Lifecycle : public ::testing::Test {
@@ -349,6 +381,47 @@ TEST_F(Lifecycle, FrameRunsItsStepsInOrder) {
                                                    "Update P", "Routine", "LateUpdate P", "Render"}));
 }
 
+// Every step of one frame, each seen by what it does: the commit between the render and the scene
+// load, the load freeing the old scene's objects, and an object destroyed by the new scene's Awake
+// freed last.
+TEST_F(Lifecycle, FrameRunsEveryStepInOrderCommitLoadAndFreeingIncluded) {
+    world.Store().OpenInMemory();
+    CommitAwareRecorder recorder(world.Store());
+    world.AddSystem(&recorder);
+    world.SetBuildList(
+        {{"Next",
+          dir.Write("next.json",
+                    R"({ "objects": [ { "name": "New", "components": [ { "type": "LifeProbe" } ] } ] })")}});
+    GameObject* spare = world.CreateObject("Spare");
+    spare->AddComponent<StepMarker>();
+    world.DontDestroyOnLoad(spare);
+    GameObject* o = Probed("P");
+    o->AddComponent<StepMarker>()->Invoke("Ring", 0);
+    auto marker = [](LifeProbe*) -> Routine {
+        co_await engine::NextFrame{};
+        Note("Routine");
+    };
+    auto* probe = o->GetComponent<LifeProbe>();
+    probe->StartRoutine(marker(probe), "marker");
+    LifeProbe::UpdateHook = [&](LifeProbe&) {
+        world.Store().SetInt("Saved", 1);
+        world.LoadScene("Next");
+    };
+    LifeProbe::AwakeHook = [&](LifeProbe& p) {
+        if (p.Owner().Name == "New") world.Destroy(spare);
+    };
+    Journal().clear();
+    world.Frame(0.02);
+    world.RemoveSystem(&recorder);
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Input", "Start P", "FixedUpdate P", "PhysicsStep", "Update P",
+                                        "Routine", "Delayed call", "LateUpdate P", "Render before the commit",
+                                        "Unloading Empty after the commit", "OnDestroy P", "Freed P",
+                                        "Awake New", "Awoke New", "Freed Spare"}));
+    EXPECT_EQ(world.Store().GetInt("Saved"), 1);
+    EXPECT_EQ(world.ActiveScene()->Name(), "Next");
+}
+
 struct FixedCase {
     double realStep;
     float scale;
@@ -371,7 +444,14 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, FixedSteps,
                          ::testing::Values(FixedCase{kFrame, 1, 60, 50}, FixedCase{kFrame, 0.5f, 120, 50},
                                            FixedCase{kFrame, 0, 60, 0}, FixedCase{0.05, 1, 2, 5},
                                            FixedCase{0.1, 0.2f, 10, 10}, FixedCase{kFrame, 2, 30, 50},
-                                           FixedCase{0.01, 1, 1, 0}, FixedCase{0.01, 1, 2, 1}));
+                                           FixedCase{0.01, 1, 1, 0}, FixedCase{0.01, 1, 2, 1}),
+                         [](const auto& info) {
+                             const FixedCase& c = info.param;
+                             std::ostringstream what;
+                             what << "step " << c.realStep << " s scale " << c.scale << " " << c.frames
+                                  << " frames";
+                             return testing_support::CaseName(what.str());
+                         });
 
 TEST_F(Lifecycle, DestroyTakesChildrenComponentsAndRoutinesAtOnce) {
     GameObject* root = Probed("Root");

@@ -59,7 +59,7 @@ TEST_F(LogWindow, AScenarioCountsInTheWindow) {
         script << "expect log-count line-" << Log::kWindow + 9 << " == 1\n";
     }
     std::ostringstream out;
-    engine::ScenarioRunner runner(game::ResetGameState, out);
+    engine::ScenarioRunner runner("haulage", game::ResetGameState, out);
     const engine::ScenarioResult result = runner.RunFile(file);
     std::filesystem::remove(file);
     EXPECT_TRUE(result.Passed) << result.Line << ": " << result.Message;

@@ -9,7 +9,6 @@
 namespace {
 
 using engine::GameObject;
-using engine::Vec3;
 using physics_test::ContactProbe;
 using physics_test::TestWorld;
 

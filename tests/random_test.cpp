@@ -30,6 +30,7 @@ TEST(Random, EmptyOrSingleRangesGiveTheirStart) {
 TEST(Random, ASeedRepeatsTheDraws) {
     const auto draws = [] {
         std::vector<int> values;
+        values.reserve(20);
         for (int i = 0; i < 20; ++i)
             values.push_back(Random::Range(0, 1000));
         return values;

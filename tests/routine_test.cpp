@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/routine/routine.h"
 #include "engine/time/clock.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ struct WaitCase {
     float scale;
     bool real;
     double seconds;
-    std::uint64_t frame;  // the frame whose step 5 ends the wait, at 1/60 s per frame
+    std::uint64_t frame;  // the frame whose routines step ends the wait, at 1/60 s per frame
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -182,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Routines, TimedWaits,
                                            WaitCase{"game 0.001 s at 0.0001", 0.0001f, false, 0.001, 600},
                                            WaitCase{"game 1 s at 0.0001", 0.0001f, false, 1.0, kNever},
                                            WaitCase{"game, paused", 0, false, 0.1, kNever},
-                                           WaitCase{"real, paused", 0, true, 0.1, 6}));
+                                           WaitCase{"real, paused", 0, true, 0.1, 6}),
+                         [](const auto& info) { return testing_support::CaseName(info.param.what); });
 
 TEST_F(Routines, GameWaitAtScaleOneHundredthTakesAHundredTimesLonger) {
     world.GetClock().SetTimeScale(0.01f);
@@ -199,14 +201,14 @@ TEST_F(Routines, WaitStartedInAnUpdateCountsFromThatFrame) {
     std::uint64_t zero = kNever, oneFrame = kNever, twoFrames = kNever, next = kNever;
     probe->OnUpdate = [&](RoutineProbe& p) {
         if (Time::FrameCount() != 10) return;
-        // Step 4 of frame 10: that frame's step is already on the clock.
+        // The updates step of frame 10: that frame's step is already on the clock.
         p.StartRoutine(MarkAfter(WaitForSeconds{0}, &zero));
         p.StartRoutine(MarkAfter(WaitForSeconds{kFrame}, &oneFrame));
         p.StartRoutine(MarkAfter(WaitForSecondsRealtime{2 * kFrame}, &twoFrames));
         p.StartRoutine(MarkAfter(NextFrame{}, &next));
     };
     Frames(13);
-    EXPECT_EQ(zero, 10u) << "a wait of 0 ends at the same frame's step 5";
+    EXPECT_EQ(zero, 10u) << "a wait of 0 ends at the same frame's routines step";
     EXPECT_EQ(oneFrame, 11u);
     EXPECT_EQ(twoFrames, 12u);
     EXPECT_EQ(next, 11u);
@@ -460,7 +462,7 @@ TEST_F(Routines, RoutineStartedDuringTheWalkRunsItsFirstStepAtOnce) {
     probe->StartRoutine(outer(probe, &innerFirst, &innerResumed), "outer");
     Frames(3);
     EXPECT_EQ(innerFirst, 1u);
-    EXPECT_EQ(innerResumed, 2u) << "a routine started during step 5 waits for the next one";
+    EXPECT_EQ(innerResumed, 2u) << "a routine started during the routines step waits for the next one";
 }
 
 // Whatever a destroy hook schedules on its own component (or a sibling already destroyed) is

@@ -34,7 +34,7 @@ TEST(ScenarioRunner, ProbeComponentsAreRegisteredByTheRunnerOnly) {
     for (const char* probe : probes)
         EXPECT_EQ(engine::TypeRegistry::Find(probe), nullptr) << probe << " registered before any runner";
     std::ostringstream out;
-    engine::ScenarioRunner runner(game::ResetGameState, out);
+    engine::ScenarioRunner runner("haulage", game::ResetGameState, out);
     for (const char* probe : probes)
         EXPECT_NE(engine::TypeRegistry::Find(probe), nullptr) << probe << " not registered by the runner";
 }
@@ -59,7 +59,7 @@ TEST(ScenarioRunner, FailingScriptsNameTheirLineAndReason) {
     };
     engine::Log::SetEcho(false);
     std::ostringstream out;
-    engine::ScenarioRunner runner(game::ResetGameState, out);
+    engine::ScenarioRunner runner("haulage", game::ResetGameState, out);
     for (const FailingScript& c : cases) {
         engine::ScenarioResult result = runner.RunFile(Script(c.file));
         EXPECT_FALSE(result.Passed) << c.file;
@@ -72,7 +72,7 @@ TEST(ScenarioRunner, FailingScriptsNameTheirLineAndReason) {
 TEST(ScenarioRunner, ASceneThatDoesNotLoadFailsTheLaunchLine) {
     engine::Log::SetEcho(false);
     std::ostringstream out;
-    engine::ScenarioRunner runner(game::ResetGameState, out);
+    engine::ScenarioRunner runner("haulage", game::ResetGameState, out);
     engine::ScenarioResult result = runner.RunFile(Script("broken_scene.scn"));
     EXPECT_EQ(result.Line, 2);
     EXPECT_EQ(result.Message.rfind("the scene does not load: ", 0), 0u) << result.Message;
@@ -82,7 +82,7 @@ TEST(ScenarioRunner, ASceneThatDoesNotLoadFailsTheLaunchLine) {
 
 TEST(ScenarioRunner, AMissingFileFailsAsAWhole) {
     std::ostringstream out;
-    engine::ScenarioRunner runner(game::ResetGameState, out);
+    engine::ScenarioRunner runner("haulage", game::ResetGameState, out);
     engine::ScenarioResult result = runner.RunFile(Script("no_such_script.scn"));
     EXPECT_FALSE(result.Passed);
     EXPECT_EQ(result.Line, 0);
@@ -92,7 +92,7 @@ TEST(ScenarioRunner, AMissingFileFailsAsAWhole) {
 // The second file would fail if the first one's store value, survivor or time scale reached it.
 TEST(ScenarioRunner, EachFileStartsFromACleanRunAndTheSummaryCounts) {
     std::ostringstream out;
-    engine::ScenarioRunner runner(game::ResetGameState, out);
+    engine::ScenarioRunner runner("haulage", game::ResetGameState, out);
     const std::string leaves = Script("leaves_state.scn").string();
     const std::string finds = Script("finds_clean_state.scn").string();
     const std::string fails = Script("unknown_command.scn").string();
@@ -117,7 +117,7 @@ TEST(ScenarioRunner, FormatsResultLines) {
 TEST(ScenarioRunner, APrintThatFailsLeavesNoHalfLine) {
     engine::Log::SetEcho(false);
     std::ostringstream out;
-    engine::ScenarioRunner runner(game::ResetGameState, out);
+    engine::ScenarioRunner runner("haulage", game::ResetGameState, out);
     const std::string file = Script("print_then_fail.scn").string();
     EXPECT_EQ(runner.RunAll({file}), 1);
     EXPECT_EQ(out.str(), file + ":2: field @ScenarioProbe Label = awake\nFAIL " + file +

@@ -12,6 +12,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
+#include "tests/case_names.h"
 #include "tests/scene_test_files.h"
 
 namespace {
@@ -110,7 +111,8 @@ constexpr BrokenFile kBrokenFiles[] = {
      "template Crate: /Crate: Nope: unknown component type"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SceneLoader, BrokenSceneFiles, ::testing::ValuesIn(kBrokenFiles));
+INSTANTIATE_TEST_SUITE_P(SceneLoader, BrokenSceneFiles, ::testing::ValuesIn(kBrokenFiles),
+                         [](const auto& info) { return testing_support::CaseName(info.param.what); });
 
 TEST(SceneLoader, InvalidJsonNamesTheFileAndLine) {
     World world;

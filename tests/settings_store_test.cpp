@@ -19,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -904,19 +905,33 @@ private:
 TEST(SettingsStoreDirectory, FollowsXdgDataHomeThenHome) {
     struct Case {
         const char* dataHome;
+        const char* app;
         const char* expected;
     };
     const Case cases[] = {
-        {"/data/xdg", "/data/xdg/haulage"},
-        {nullptr, "/home/player/.local/share/haulage"},
-        {"", "/home/player/.local/share/haulage"},
-        {"relative/dir", "/home/player/.local/share/haulage"},
+        {"/data/xdg", "haulage", "/data/xdg/haulage"},
+        {nullptr, "haulage", "/home/player/.local/share/haulage"},
+        {"", "haulage", "/home/player/.local/share/haulage"},
+        {"relative/dir", "haulage", "/home/player/.local/share/haulage"},
+        {"/data/xdg", "gravelrun", "/data/xdg/gravelrun"},
+        {nullptr, "gravelrun", "/home/player/.local/share/gravelrun"},
     };
     ScopedEnv home("HOME", "/home/player");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dataHome != nullptr ? c.dataHome : "(unset)");
+        SCOPED_TRACE(std::string(c.dataHome != nullptr ? c.dataHome : "(unset)") + " " + c.app);
         ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
-        EXPECT_EQ(SettingsStore::DefaultDirectory(), fs::path(c.expected));
+        EXPECT_EQ(SettingsStore::DefaultDirectory(c.app), fs::path(c.expected));
+    }
+}
+
+// The name becomes one folder under the data directory: anything that would climb out of it or
+// name no folder of its own is refused.
+TEST(SettingsStoreDirectory, RefusesAnAppNameThatIsNotOneFolder) {
+    ScopedEnv home("HOME", "/home/player");
+    ScopedEnv dataHome("XDG_DATA_HOME", "/data/xdg");
+    for (const char* name : {"", ".", "..", "../elsewhere", "games/haulage", "/etc"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW((void)SettingsStore::DefaultDirectory(name), std::invalid_argument);
     }
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-using engine::DrivingCommand;
 using vehicle_test::Heading;
 using vehicle_test::Lean;
 using vehicle_test::Rig;

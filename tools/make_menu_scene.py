@@ -5,6 +5,9 @@ The scene is generated because its pages repeat the same button shape dozens of 
 arrows, setting pairs) and because every reference MainUI takes must name an object path exactly.
 Run it from anywhere after changing the content below; commit the JSON it writes with it.
 
+    tools/make_menu_scene.py          write the scene
+    tools/make_menu_scene.py --check  regenerate in memory; fail if the committed file differs
+
 Layout is in reference pixels (1920 x 1080, y down). Within a page no two raycast targets overlap,
 and notices are banners that do not take clicks, so the visible page's buttons are never covered.
 The splash screen takes no clicks either: it is only a picture over the first five seconds, and the
@@ -13,8 +16,10 @@ target and blocks on purpose: it keeps a second level press from the parking pag
 beneath it.
 """
 
+import argparse
 import json
 import pathlib
+import sys
 
 CANVAS = "/Canvas"
 
@@ -595,11 +600,27 @@ def scene():
     }
 
 
+OUT = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "MainMenu.json"
+
+
 def main():
-    out = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "MainMenu.json"
-    out.write_text(json.dumps(scene(), indent=1) + "\n")
-    print("wrote", out)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="regenerate in memory and fail if scenes/MainMenu.json differs")
+    args = parser.parse_args()
+    text_out = json.dumps(scene(), indent=1) + "\n"
+    if args.check:
+        current = OUT.read_text() if OUT.exists() else ""
+        if current != text_out:
+            print("scenes/MainMenu.json is out of date: run tools/make_menu_scene.py and commit the result",
+                  file=sys.stderr)
+            return 1
+        print("scenes/MainMenu.json is up to date")
+        return 0
+    OUT.write_text(text_out)
+    print("wrote", OUT)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

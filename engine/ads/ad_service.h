@@ -12,7 +12,7 @@ class Clock;
 
 // Stands in for a phone ad SDK, which this platform lacks: initialisation, and the one rewarded
 // video of the run whose outcomes arrive as events. Nothing goes over the network; what the
-// stand-in network answers is AdSettings. Every callback and event is delivered at step 1 of a
+// stand-in network answers is AdSettings. Every callback and event is delivered at the input step of a
 // frame, so the game's handlers run on the main loop.
 class AdService final : public FrameSystem {
 public:

@@ -16,7 +16,7 @@ AppSession::AppSession(const AppOptions& options) : world_(std::make_unique<Worl
         world_->Store().OpenInMemory();
     } else {
         const std::filesystem::path dataDir =
-            options.DataDir.empty() ? SettingsStore::DefaultDirectory() : options.DataDir;
+            options.DataDir.empty() ? SettingsStore::DefaultDirectory(options.AppName) : options.DataDir;
         world_->Store().Open(dataDir / SettingsStore::DefaultFileName);
     }
     world_->SetBuildList(Application::LoadBuildList(

@@ -11,7 +11,9 @@ class Platform;
 class World;
 
 struct AppOptions {
-    // Where the settings store lives; empty: the user's data directory.
+    // The app's name, which names its folder in the user's data directory.
+    std::string AppName;
+    // Where the settings store lives; empty: the app's folder in the user's data directory.
     std::filesystem::path DataDir;
     // The build list of scenes; empty: scenes/build.json of the game's files.
     std::filesystem::path BuildList;

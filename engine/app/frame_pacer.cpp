@@ -6,8 +6,9 @@
 
 namespace engine {
 
-void FramePacer::AfterFrame(double realTime) {
-    if (http_.ActiveCount() == 0) {
+void FramePacer::AfterFrame(double realTime, int heldOnRunTime) {
+    const auto held = static_cast<std::size_t>(heldOnRunTime > 0 ? heldOnRunTime : 0);
+    if (http_.ActiveCount() <= held) {
         anchor_.reset();
         return;
     }

@@ -63,8 +63,7 @@ void World::LoadSceneNow(std::string_view nameOrFile) {
         for (FrameSystem* s : systems_)
             s->OnSceneUnloading(*active_);
         DestroyAll(*active_);
-        Compact();
-        graveyard_.clear();
+        FreeDestroyed();
     }
     ActivateScene(std::move(scene));
 }
@@ -93,7 +92,7 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
     AwakeObjects(on);
 }
 
-void World::PerformSceneLoad() {
+void World::LoadRequestedScene() {
     if (!pendingLoad_) return;
     std::string name = std::move(*pendingLoad_);
     pendingLoad_.reset();
@@ -257,6 +256,14 @@ void World::Call(Component& c, void (Component::*step)(), const char* what) {
     }
 }
 
+// ---- The frame's steps ----
+
+void World::ReadInput() {
+    Input::BeginFrame();
+    for (FrameSystem* s : systems_)
+        s->OnInput();
+}
+
 void World::RunStarts() {
     if (pendingStarts_.empty()) return;
     // Components that wake during these Starts get theirs next frame.
@@ -273,7 +280,7 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedSteps() {
+void World::RunPhysicsSteps() {
     double step = clock_.FixedStep();
     physicsAccumulator_ += clock_.GameStep();
     while (physicsAccumulator_ + 1e-12 >= step) {
@@ -288,14 +295,40 @@ void World::RunFixedSteps() {
     }
 }
 
-void World::RunUpdates(bool late) {
-    auto step = late ? &Component::LateUpdate : &Component::Update;
-    const char* what = late ? "LateUpdate" : "Update";
+void World::RunUpdates() {
+    CallEveryRunning(&Component::Update, "Update");
+}
+
+void World::ResumeRoutines() {
+    routines_.ResumeDue(clock_.GameTime());
+}
+
+void World::RunLateUpdates() {
+    CallEveryRunning(&Component::LateUpdate, "LateUpdate");
+}
+
+// Components added during the walk wait for the next frame; destroyed ones leave a null.
+void World::CallEveryRunning(void (Component::*step)(), const char* what) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) Call(*c, step, what);
     }
+}
+
+void World::Render() {
+    for (FrameSystem* s : systems_)
+        s->OnRender();
+}
+
+void World::CommitStore() {
+    store_->Commit();
+}
+
+// Compaction reads the destroyed components, so their memory goes only after it.
+void World::FreeDestroyed() {
+    Compact();
+    graveyard_.clear();
 }
 
 void World::Compact() {
@@ -307,23 +340,19 @@ void World::Compact() {
     needsCompaction_ = false;
 }
 
+// One frame, in this order; each step is one of the functions above.
 void World::Frame(double realStep) {
     clock_.BeginFrame(realStep);
-    Input::BeginFrame();  // 1
-    for (FrameSystem* s : systems_)
-        s->OnInput();
-    RunStarts();                             // 2
-    RunFixedSteps();                         // 3
-    RunUpdates(false);                       // 4
-    routines_.ResumeDue(clock_.GameTime());  // 5
-    RunUpdates(true);                        // 6
-    for (FrameSystem* s : systems_)
-        s->OnRender();   // 7
-    store_->Commit();    // 8
-    PerformSceneLoad();  // 9
-    // Compaction reads the destroyed components, so their memory goes only after it.
-    Compact();
-    graveyard_.clear();
+    ReadInput();
+    RunStarts();
+    RunPhysicsSteps();
+    RunUpdates();
+    ResumeRoutines();
+    RunLateUpdates();
+    Render();
+    CommitStore();
+    LoadRequestedScene();
+    FreeDestroyed();
 }
 
 void World::Shutdown() {

@@ -75,7 +75,8 @@ public:
     // Calls `visit` for every live object of the active scene and the survivors, parents first.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
 
-    // The frame.
+    // One frame: the clocks advance by `realStep`, then input, starts, physics steps, updates,
+    // routines, late updates, render, store commit, scene load and freeing run in that order.
     void Frame(double realStep);
     // Ends the run: destroys every object, stops every routine, commits the store.
     void Shutdown();
@@ -89,10 +90,19 @@ public:
     void AwakeObjects(const std::vector<GameObject*>& objects);
 
 private:
+    // The frame's steps, in the order Frame() runs them.
+    void ReadInput();
     void RunStarts();
-    void RunFixedSteps();
-    void RunUpdates(bool late);
-    void PerformSceneLoad();
+    void RunPhysicsSteps();
+    void RunUpdates();
+    void ResumeRoutines();
+    void RunLateUpdates();
+    void Render();
+    void CommitStore();
+    void LoadRequestedScene();
+    void FreeDestroyed();
+
+    void CallEveryRunning(void (Component::*step)(), const char* what);
     void DestroyTree(GameObject& object);
     void DestroyAll(Scene& scene);
     void Compact();

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -80,6 +81,7 @@ struct HttpTestServer::Connection {
     std::size_t Sent = 0;
     bool Answered = false;
     Clock::time_point ReadyAt;
+    std::optional<double> RunReadyAt;  // set while the answer waits for the run's time
     bool Closed = false;
     std::size_t HeadBytes = 0;
     std::size_t DripBytes = 0;  // 0: send the answer as fast as the socket takes it
@@ -154,6 +156,56 @@ void HttpTestServer::Delay(std::string path, double seconds) {
         delays_.erase(path);
 }
 
+void HttpTestServer::SetRunTime(double seconds) {
+    const std::scoped_lock lock(mutex_);
+    runTime_ = std::max(runTime_.value_or(seconds), seconds);
+    if (wakeSent_ || heldUntil_.empty() || *heldUntil_.begin() > *runTime_) return;
+    // The server thread sleeps until a socket or this wake: an answer just due must not wait for
+    // the next request to go out.
+    const char wake = 1;
+    wakeSent_ = ::write(wakeWrite_, &wake, 1) == 1;
+}
+
+int HttpTestServer::HeldAnswers() const {
+    const std::scoped_lock lock(mutex_);
+    if (!runTime_) return 0;
+    return static_cast<int>(std::distance(heldUntil_.upper_bound(*runTime_), heldUntil_.end()));
+}
+
+std::optional<double> HttpTestServer::RunTime() const {
+    const std::scoped_lock lock(mutex_);
+    return runTime_;
+}
+
+void HttpTestServer::HoldOnRunTime(Connection& c, double delay, double runTime) {
+    c.RunReadyAt = runTime + delay;
+    const std::scoped_lock lock(mutex_);
+    heldUntil_.insert(*c.RunReadyAt);
+}
+
+void HttpTestServer::ReleaseDue(Connection& c, double runTime) {
+    if (!c.RunReadyAt || *c.RunReadyAt > runTime) return;
+    Forget(c);
+    c.ReadyAt = Clock::now();
+}
+
+void HttpTestServer::Forget(Connection& c) {
+    if (!c.RunReadyAt) return;
+    const std::scoped_lock lock(mutex_);
+    if (auto it = heldUntil_.find(*c.RunReadyAt); it != heldUntil_.end()) heldUntil_.erase(it);
+    c.RunReadyAt.reset();
+}
+
+// Emptied before the flag is lowered: a wake written in between then stays in the pipe for the
+// next poll, where the other order could lose it with the flag still up.
+void HttpTestServer::DrainWakes() {
+    char buffer[64];
+    while (::read(wakeRead_, buffer, sizeof buffer) > 0) {
+    }
+    const std::scoped_lock lock(mutex_);
+    wakeSent_ = false;
+}
+
 void HttpTestServer::Clear() {
     const std::scoped_lock lock(mutex_);
     routes_.clear();
@@ -212,19 +264,26 @@ void HttpTestServer::Run() {
     std::vector<pollfd> polled;
     while (!stopping_) {
         const auto now = Clock::now();
+        const std::optional<double> runNow = RunTime();
         polled.assign({{wakeRead_, POLLIN, 0}, {listener_, POLLIN, 0}});
         int timeout = -1;
-        for (const Connection& c : connections) {
+        for (Connection& c : connections) {
+            if (runNow) ReleaseDue(c, *runNow);
             short events = c.Answered ? 0 : POLLIN;
-            if (c.Answered && now >= c.ReadyAt) events = POLLOUT;
-            if (c.Answered && now < c.ReadyAt) {
+            // An answer held on the run's time waits for a wake from SetRunTime, not a timeout.
+            const bool onWallClock = c.Answered && !c.RunReadyAt;
+            if (onWallClock && now >= c.ReadyAt) events = POLLOUT;
+            if (onWallClock && now < c.ReadyAt) {
                 const auto wait = std::chrono::ceil<std::chrono::milliseconds>(c.ReadyAt - now).count();
                 timeout = timeout < 0 ? static_cast<int>(wait) : std::min(timeout, static_cast<int>(wait));
             }
             polled.push_back({c.Fd, events, 0});
         }
         if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) break;
-        if (polled[0].revents) break;
+        if (polled[0].revents) {
+            if (stopping_) break;
+            DrainWakes();
+        }
 
         if (polled[1].revents & POLLIN) {
             for (int fd; (fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
@@ -246,6 +305,8 @@ void HttpTestServer::Run() {
                     c.Out = std::move(answer.Bytes);
                     c.ReadyAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(answer.Delay));
+                    if (const std::optional<double> run = RunTime(); run && answer.Delay > 0)
+                        HoldOnRunTime(c, answer.Delay, *run);
                     c.Answered = true;
                     c.HeadBytes = answer.HeadBytes;
                     c.DripBytes = answer.DripBytes;
@@ -255,9 +316,10 @@ void HttpTestServer::Run() {
                     c.ReadyAt = Clock::now();
                     c.Answered = true;
                 }
-            } else if (c.Answered && (revents & (POLLHUP | POLLERR)) && Clock::now() < c.ReadyAt) {
+            } else if (c.Answered && (revents & (POLLHUP | POLLERR)) &&
+                       (c.RunReadyAt || Clock::now() < c.ReadyAt)) {
                 c.Closed = true;  // the client gave up while its answer was held back
-            } else if (c.Answered && (revents & (POLLOUT | POLLHUP | POLLERR))) {
+            } else if (c.Answered && !c.RunReadyAt && (revents & (POLLOUT | POLLHUP | POLLERR))) {
                 std::size_t piece = c.Out.size() - c.Sent;
                 const bool dripping = c.DripBytes > 0 && c.Sent >= c.HeadBytes;
                 if (c.DripBytes > 0) piece = std::min(piece, dripping ? c.DripBytes : c.HeadBytes - c.Sent);
@@ -277,8 +339,11 @@ void HttpTestServer::Run() {
                 }
             }
         }
-        for (Connection& c : connections)
-            if (c.Closed) ::close(c.Fd);
+        for (Connection& c : connections) {
+            if (!c.Closed) continue;
+            Forget(c);
+            ::close(c.Fd);
+        }
         std::erase_if(connections, [](const Connection& c) { return c.Closed; });
     }
     for (Connection& c : connections)

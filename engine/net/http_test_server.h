@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -50,6 +52,12 @@ public:
     // The answer to `path` is sent `seconds` of real time after its request came in; other
     // connections are served meanwhile. Zero or less removes the delay.
     void Delay(std::string path, double seconds);
+    // From the first call on, delays count the run's own real time, which the caller gives after
+    // each frame, instead of the wall clock's: a headless run, whose frames go far faster than the
+    // wall clock, then spends no wall time waiting for a delayed answer. The time never goes back.
+    void SetRunTime(double seconds);
+    // Answers held back now by a delay on the run's time that has not passed yet.
+    [[nodiscard]] int HeldAnswers() const;
     // Forgets every route and delay.
     void Clear();
 
@@ -71,6 +79,12 @@ private:
 
     void Run();
     [[nodiscard]] Answer AnswerFor(std::string_view request);
+    // The run's time, or nothing while delays follow the wall clock.
+    [[nodiscard]] std::optional<double> RunTime() const;
+    void HoldOnRunTime(Connection& c, double delay, double runTime);
+    void ReleaseDue(Connection& c, double runTime);
+    void Forget(Connection& c);
+    void DrainWakes();
 
     int listener_ = -1;
     int wakeRead_ = -1;
@@ -78,10 +92,15 @@ private:
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_ = false;
 
-    mutable std::mutex mutex_;  // guards the three maps below
+    mutable std::mutex mutex_;  // guards everything below it but the thread
     std::map<std::string, Response, std::less<>> routes_;
     std::map<std::string, double, std::less<>> delays_;
     std::map<std::string, int, std::less<>> counts_;
+    std::optional<double> runTime_;
+    // When each answer held on the run's time is due; the server thread takes an answer out when it
+    // sends it or its client goes.
+    std::multiset<double> heldUntil_;
+    bool wakeSent_ = false;  // a wake for a due answer is in the pipe
 
     std::thread thread_;  // last: starts after everything it reads is in place
 };

@@ -23,6 +23,9 @@ ScenarioContext::ScenarioContext(std::filesystem::path script, std::filesystem::
     variables_["HTTP"] = std::nullopt;
     try {
         server_ = std::make_unique<HttpTestServer>();
+        // A script's `http delay` counts the run's time, as its waits do: the frames go on at full
+        // speed while every transfer in flight waits for it, and the wall clock plays no part.
+        server_->SetRunTime(0);
         variables_["HTTP"] = server_->BaseUrl();
     } catch (const std::exception& e) {
         serverError_ = e.what();
@@ -46,6 +49,7 @@ void ScenarioContext::OpenSession() {
 }
 
 void ScenarioContext::CloseSession() {
+    if (session_) endedSessionsTime_ += RealTime();
     pacer_.reset();
     // What the stand-in ad network answers is the script's world, not the app's: it outlives a
     // restart, as the local HTTP server's routes do.
@@ -111,12 +115,18 @@ void ScenarioContext::Restart() {
 void ScenarioContext::RunFrame() {
     try {
         LaunchedWorld().Frame(frameStep_);
-        pacer_->AfterFrame(RealTime());
+        pacer_->AfterFrame(RealTime(), FollowRunTime());
     } catch (const ScenarioFailure&) {
         throw;
     } catch (const std::exception& e) {
         throw ScenarioFailure(std::string("the frame failed: ") + e.what());
     }
+}
+
+int ScenarioContext::FollowRunTime() {
+    if (!server_) return 0;
+    server_->SetRunTime(endedSessionsTime_ + RealTime());
+    return server_->HeldAnswers();
 }
 
 double ScenarioContext::RealTime() {

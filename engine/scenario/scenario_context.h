@@ -65,6 +65,8 @@ public:
 private:
     void OpenSession();
     void CloseSession();
+    // Tells the local server the run's time and returns how many answers it holds back on it.
+    int FollowRunTime();
     [[nodiscard]] std::string ResolveScene(const std::string& scene) const;
 
     std::filesystem::path script_;
@@ -79,6 +81,8 @@ private:
     AdSettings adSettings_;
     std::optional<std::string> launchedScene_;
     double frameStep_ = kDefaultFrameStep;
+    // The real time of the sessions before a restart, so the server's clock never goes back.
+    double endedSessionsTime_ = 0;
     ScenarioVariables variables_;
     std::string location_;
 };

@@ -29,8 +29,9 @@ std::string ReadScript(const std::filesystem::path& file) {
 // A directory of its own for this file's store, removed when the file is done.
 class TemporaryDataDir {
 public:
-    TemporaryDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "haulage-scenario-XXXXXX").string();
+    explicit TemporaryDataDir(const std::string& appName) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (appName + "-scenario-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw ScenarioFailure("cannot make a temporary data directory");
         path_ = pattern;
     }
@@ -56,8 +57,8 @@ std::vector<std::string> Expand(const std::vector<std::string>& words, const Sce
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(std::function<void()> resetGameState, std::ostream& out)
-    : resetGameState_(std::move(resetGameState)), out_(out) {
+ScenarioRunner::ScenarioRunner(std::string appName, std::function<void()> resetGameState, std::ostream& out)
+    : appName_(std::move(appName)), resetGameState_(std::move(resetGameState)), out_(out) {
     RegisterScenarioComponents();
 }
 
@@ -68,7 +69,7 @@ ScenarioResult ScenarioRunner::RunFile(const std::filesystem::path& file) {
     LinkOpener::SetMode(LinkOpener::Mode::Record);
     LinkOpener::Clear();
     try {
-        TemporaryDataDir dataDir;
+        TemporaryDataDir dataDir(appName_);
         return RunLines(file, dataDir.Path());
     } catch (const ScenarioParseError& e) {
         return {false, e.Line, e.what()};

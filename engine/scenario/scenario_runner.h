@@ -17,11 +17,11 @@ struct ScenarioResult {
 };
 
 // Runs scenario scripts headless, each in a fresh run of the app: a new temporary data directory
-// with an empty store, game state at its start values (through the callback the game passes in,
-// since the engine knows nothing of the game's state), no survivors, an empty log.
+// (named after the app) with an empty store, game state at its start values (through the callback
+// the game passes in, since the engine knows nothing of the game's state), no survivors, an empty log.
 class ScenarioRunner {
 public:
-    ScenarioRunner(std::function<void()> resetGameState, std::ostream& out);
+    ScenarioRunner(std::string appName, std::function<void()> resetGameState, std::ostream& out);
 
     // One file; `print` lines go to the output stream, nothing else.
     ScenarioResult RunFile(const std::filesystem::path& file);
@@ -32,6 +32,7 @@ public:
 private:
     ScenarioResult RunLines(const std::filesystem::path& file, const std::filesystem::path& dataDir);
 
+    std::string appName_;
     std::function<void()> resetGameState_;
     std::ostream& out_;
 };

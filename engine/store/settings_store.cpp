@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/base/log.h"
@@ -109,11 +110,13 @@ void ReleaseString(std::string& text) {
 
 }  // namespace
 
-fs::path SettingsStore::DefaultDirectory() {
+fs::path SettingsStore::DefaultDirectory(std::string_view appName) {
+    if (appName.empty() || appName == "." || appName == ".." || appName.find('/') != std::string_view::npos)
+        throw std::invalid_argument("the app's name \"" + std::string(appName) + "\" is not a folder name");
     // A relative XDG_DATA_HOME is invalid and must be ignored.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "haulage";
-    return HomeDirectory() / ".local" / "share" / "haulage";
+    if (dataHome != nullptr && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / appName;
+    return HomeDirectory() / ".local" / "share" / appName;
 }
 
 SettingsStore::~SettingsStore() {

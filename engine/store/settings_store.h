@@ -30,8 +30,9 @@ public:
     static constexpr std::string_view DefaultFileName = "settings.sqlite";
     static constexpr int ApplicationId = SettingsDatabase::ApplicationId;
 
-    // $XDG_DATA_HOME/haulage, or ~/.local/share/haulage when that is unset or not absolute.
-    static std::filesystem::path DefaultDirectory();
+    // $XDG_DATA_HOME/APP, or ~/.local/share/APP when that is unset or not absolute, for the app
+    // named `appName`. Throws std::invalid_argument unless the name is one plain folder name.
+    static std::filesystem::path DefaultDirectory(std::string_view appName);
 
     SettingsStore() = default;
     ~SettingsStore();
