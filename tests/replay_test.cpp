@@ -92,7 +92,8 @@ struct Replayed {
 // Replays with frames of the given lengths, as a window's frames come: the physics steps fall into
 // other frames than they did when recording.
 Replayed Replay(const ReplayFile& replay, const std::function<double()>& frame) {
-    GameRun run(testing_support::Level(replay.Offroad, replay.Level, replay.Truck, replay.Trailer, replay.Cargo));
+    GameRun run(
+        testing_support::Level(replay.Offroad, replay.Level, replay.Truck, replay.Trailer, replay.Cargo));
     DriveReplayer replayer(run.World(), replay);
     // The player's own keys are ignored while a replay drives.
     Keys(true, false, false, true);
