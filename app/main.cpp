@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autopilot_run.h"
 #include "app/quick_start.h"
 #include "app/record_or_replay.h"
 #include "app/replay_file.h"
@@ -63,6 +64,9 @@ struct CommandLine {
     // Straight into a level.
     std::optional<QuickStart> start;
     bool modeGiven = false;
+    bool autopilot = false;
+    bool levelGiven = false;
+    bool allLevels = false;
     bool listTrucks = false;
     bool listTrailers = false;
     bool listLevels = false;
@@ -89,6 +93,9 @@ void PrintUsage() {
         "  --trailer N             the trailer to haul (default: the current one)\n"
         "  --cargo N               the cargo, which fixes the reward (default: the last one chosen)\n"
         "  --unlock-all            practice: every truck, trailer and level open; nothing is stored\n"
+        "  --autopilot             drive levels headless by autopilot, one line each (default: every\n"
+        "                          level of both modes with the longest rig; --mode, --level N|all,\n"
+        "                          --truck, --trailer, --cargo choose); fails when a level is not completed\n"
         "  --list-trucks           the trucks with their prices and whether they are owned\n"
         "  --list-trailers         the trailers, and the cargos with their rewards\n"
         "  --list-levels           the levels of both modes, open or locked\n"
@@ -145,6 +152,11 @@ void ParseStartOption(CommandLine& cl, std::string_view arg, const std::string& 
         cl.modeGiven = true;
         return;
     }
+    if (arg == "--level" && text == "all") {
+        cl.allLevels = true;
+        Start(cl);
+        return;
+    }
     const auto number = ParseInt(text);
     if (!number || *number < 0) {
         cl.error = std::string(arg) + " needs a number, not " + text;
@@ -153,6 +165,7 @@ void ParseStartOption(CommandLine& cl, std::string_view arg, const std::string& 
     if (arg == "--level") {
         if (*number < 1 || *number > 16) cl.error = "--level is 1 to 16, not " + text;
         Start(cl).Level = *number;
+        cl.levelGiven = true;
     } else if (arg == "--truck") {
         Start(cl).Truck = *number;
     } else if (arg == "--trailer") {
@@ -204,6 +217,8 @@ CommandLine Parse(int argc, char** argv) {
                    arg == "--cargo") {
             const std::string text = value();
             if (cl.error.empty()) ParseStartOption(cl, arg, text);
+        } else if (arg == "--autopilot") {
+            cl.autopilot = true;
         } else if (arg == "--unlock-all") {
             Start(cl).UnlockAll = true;
         } else if (arg == "--list-trucks") {
@@ -233,10 +248,24 @@ CommandLine Parse(int argc, char** argv) {
         }
         if (!cl.error.empty()) return cl;
     }
-    if (cl.start && !cl.modeGiven)
+    if (cl.start && !cl.modeGiven && !cl.autopilot)
         cl.error = "--level, --truck, --trailer, --cargo and --unlock-all need --mode";
     if (cl.error.empty())
         cl.error = ReplayOptionMistake(cl.replay, cl.start.has_value(), !cl.scenarios.empty());
+    if (cl.error.empty() && cl.allLevels && !cl.autopilot) cl.error = "--level all needs --autopilot";
+    // The autopilot drives on settings of its own, in memory: it never touches a data folder.
+    if (cl.error.empty() && cl.autopilot && (!cl.dataDir.empty() || !cl.scenarios.empty()))
+        cl.error = "--autopilot drives on settings of its own: it takes no --data-dir or --scenario";
+    // It drives headless until every level has ended: a listing, a window's options or a length of
+    // run would be ignored, so they are refused.
+    if (cl.error.empty() && cl.autopilot &&
+        (cl.listTrucks || cl.listTrailers || cl.listLevels || cl.secondsGiven || !cl.screenshot.empty() ||
+         !cl.clicks.empty()))
+        cl.error =
+            "--autopilot runs headless until its levels end: it takes no --list-..., --seconds, "
+            "--screenshot or --click";
+    if (cl.error.empty() && cl.autopilot && !cl.replay.Replay.empty())
+        cl.error = "--replay drives the level its file names: it takes no --autopilot";
     // Each scenario file runs on a fresh data folder of its own, so that one script's saved
     // settings never leak into the next; a folder given for all of them could not be honoured.
     if (cl.error.empty() && !cl.scenarios.empty() && !cl.dataDir.empty())
@@ -245,11 +274,25 @@ CommandLine Parse(int argc, char** argv) {
     return cl;
 }
 
+AutopilotPlan AutopilotPlanOf(const CommandLine& cl) {
+    AutopilotPlan plan;
+    plan.IconFeed = cl.iconFeed;
+    plan.PopUpFeed = cl.popUpFeed;
+    plan.Record = cl.replay.Record;
+    if (!cl.start) return plan;
+    if (cl.modeGiven) plan.Offroad = cl.start->Offroad;
+    if (cl.levelGiven) plan.Level = cl.start->Level;
+    plan.Truck = cl.start->Truck;
+    plan.Trailer = cl.start->Trailer;
+    plan.Cargo = cl.start->Cargo;
+    return plan;
+}
+
 engine::AppOptions SessionOptions(const CommandLine& cl) {
     engine::AppOptions options;
     options.AppName = kAppName;
     options.DataDir = cl.dataDir;
-    options.StoreInMemory = !cl.replay.Replay.empty();
+    options.InMemoryStore = !cl.replay.Replay.empty();
     game::ResetGameState();
     return options;
 }
@@ -427,6 +470,7 @@ int main(int argc, char** argv) {
             engine::ScenarioRunner runner(kAppName, game::ResetGameState, std::cout);
             return runner.RunAll(cl.scenarios);
         }
+        if (cl.autopilot) return RunAutopilot(AutopilotPlanOf(cl));
         RecordOrReplay replay(cl.replay);
         if (replay.Replaying()) cl.start = replay.Start();
         const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;

@@ -1,14 +1,13 @@
 // One physics step of a hitched truck and trailer standing among 50 static bodies (standing, so that
 // every step of every variant does the same work): through the engine, as the engine's Bullet world
 // stepped directly, and as a Bullet world of the same bodies built by hand (Bullet's own vehicle,
-// with a raycaster that sees what the engine's wheels see). The engine's share is (engine step -
+// with the engine's raycaster). The engine's share is (engine step -
 // same-world step) / same-world step. Each variant checks, before it is timed, that every wheel
 // that should touch the ground does, and refuses to run otherwise. And a whole headless driving
 // frame at 60 frames a second, driving a steady circle on the ground, checked as it goes.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -18,6 +17,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/vehicle/vehicle_raycaster.h"
 #include "tests/vehicle_rig.h"
 
 namespace {
@@ -75,35 +75,10 @@ struct RawLevel {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
     // Bullet's default raycaster casts in group 1, which the still geometry's mask leaves out: its
-    // wheels would see no ground. This one casts as the engine's wheels do: solids only, in a group
-    // that both kinds of solid accept, passing through the other body of a hitched pair.
-    struct SolidRaycaster final : btVehicleRaycaster {
-        btDynamicsWorld* World = nullptr;
-        std::vector<const btCollisionObject*> Ignored;
-
-        void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-            if ((to - from).length2() <= 0.011f * 0.011f) return nullptr;
-            struct Ray final : btCollisionWorld::ClosestRayResultCallback {
-                Ray(const btVector3& a, const btVector3& b, const std::vector<const btCollisionObject*>& skip)
-                    : ClosestRayResultCallback(a, b), skip_(skip) {
-                    m_collisionFilterGroup = kRay;
-                    m_collisionFilterMask = kStill | kMoving;
-                }
-                bool needsCollision(btBroadphaseProxy* proxy) const override {
-                    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-                    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                    return std::find(skip_.begin(), skip_.end(), o) == skip_.end();
-                }
-                const std::vector<const btCollisionObject*>& skip_;
-            } ray(from, to, Ignored);
-            World->rayTest(from, to, ray);
-            if (!ray.hasHit()) return nullptr;
-            result.m_hitPointInWorld = ray.m_hitPointWorld;
-            result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-            result.m_distFraction = ray.m_closestHitFraction;
-            return const_cast<btCollisionObject*>(ray.m_collisionObject);
-        }
-    } raycaster;
+    // wheels would see no ground. The engine's raycaster casts as the engine's wheels do: solids
+    // only, in a group that both kinds of solid accept, passing through the other body of a hitched
+    // pair, boxes met with an exact test.
+    engine::detail::VehicleRaycaster raycaster{world};
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
     std::unique_ptr<btGeneric6DofSpring2Constraint> joint;
 
@@ -181,7 +156,6 @@ struct RawLevel {
     static constexpr int kRay = 16;
 
     RawLevel() {
-        raycaster.World = &world;
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_numIterations = 20;
         world.setForceUpdateAllAabbs(false);
@@ -227,7 +201,7 @@ struct RawLevel {
                  {{-1, -1.6f, 2.0f}, 0.001f, 0.01f},
                  {{1, -1.6f, 2.0f}, 0.001f, 0.01f}},
                 0);
-        raycaster.Ignored = {truck, trailer};
+        raycaster.SetIgnored({truck, trailer});
         joint = std::make_unique<btGeneric6DofSpring2Constraint>(
             *truck, *trailer, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.1f, -2.0f)),
             btTransform(btQuaternion::getIdentity(), btVector3(0, -0.7f, 5.0f)), RO_YXZ);

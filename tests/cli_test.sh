@@ -39,7 +39,7 @@ expect 0 "offroad: 1 2(locked)" --list-levels
 expect 0 "truck 5  Titan X" --list-trucks
 expect 0 "cargo 3  Transformer" --list-trailers
 for option in --headless --seconds --data-dir --icon-feed --popup-feed --mode --level --truck --trailer \
-    --cargo --unlock-all --list-trucks --list-trailers --list-levels --fullscreen --windowed --screensize \
+    --cargo --unlock-all --autopilot --list-trucks --list-trailers --list-levels --fullscreen --windowed --screensize \
     --quality --screenshot --click --scenario --version --help; do
     expect 0 "  $option " --help
 done

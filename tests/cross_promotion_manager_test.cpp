@@ -567,8 +567,10 @@ TEST_F(HostileFeedServerTest, MisbehavingServersNeverHoldUpAFrameOrOpenALink) {
     }
     std::printf("hostile feed server: %d cases, %d frames, longest frame %.2f ms (%s)\n", tried, frames,
                 longestFrame * 1000, longestCase.c_str());
-    // A loose bound: it catches a main loop that waits on the network or decodes a picture itself.
-    EXPECT_LT(longestFrame, 0.1) << longestCase;
+    // A loose bound: a main loop that waited on one of these servers would wait seconds (the
+    // stalling ones hold a reply past the client's 2 s low-speed limit), while a loaded machine
+    // can stretch a good frame well past 100 ms. Decoding off the main loop has its own test.
+    EXPECT_LT(longestFrame, 1.0) << longestCase;
 }
 
 TEST(CPPopUpAdFormat, SecondsAreWrittenAsAGeneralNumber) {

@@ -28,7 +28,7 @@ struct GameRun {
     static engine::AppOptions Options() {
         game::ResetGameState();
         engine::AppOptions options;
-        options.StoreInMemory = true;
+        options.InMemoryStore = true;
         return options;
     }
     // Real seconds of frames of `step`.

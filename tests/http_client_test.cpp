@@ -16,6 +16,7 @@
 
 #include "engine/net/http_await.h"
 #include "engine/net/http_test_server.h"
+#include "engine/net/picture_decoder.h"
 #include "tests/test_pictures.h"
 
 namespace {
@@ -26,6 +27,7 @@ using engine::HttpClientOptions;
 using engine::HttpRequest;
 using engine::HttpResult;
 using engine::HttpTestServer;
+using engine::PictureDecoder;
 
 // Polls like the frame loop does until the request completes. The bound only keeps a broken
 // client from hanging the suite; nothing here is a timing check.
@@ -432,9 +434,16 @@ TEST(HttpClient, DecodingPicturesNeverStallsThePoll) {
     EXPECT_EQ(largest->Picture()->Width, 2048);
     EXPECT_FALSE(bomb->Picture());
     EXPECT_NE(bomb->PictureError().find("too large"), std::string::npos) << bomb->PictureError();
-    std::printf("longest poll while two pictures decoded: %.2f ms over %d polls\n", longest * 1000, polls);
-    // A loose bound: it catches a decode on the polling thread, not a slow machine.
-    EXPECT_LT(longest, 0.1);
+    // The bound is measured, not fixed: a decode on the polling thread would make one poll at least
+    // as long as the decode itself, and a loaded machine or the sanitizers slow both alike.
+    const auto decodeStart = std::chrono::steady_clock::now();
+    const auto decoded = PictureDecoder::Decode(NoisyPng(2048, 2048), "largest");
+    const double decodeSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - decodeStart).count();
+    ASSERT_TRUE(decoded.Picture) << decoded.Error;
+    std::printf("longest poll while two pictures decoded: %.2f ms over %d polls (one decode: %.2f ms)\n",
+                longest * 1000, polls, decodeSeconds * 1000);
+    EXPECT_LT(longest, 0.5 * decodeSeconds);
 }
 
 TEST(HttpClient, PictureReleasedWhileItDecodesIsDropped) {

@@ -151,21 +151,21 @@ TEST(HttpTestServer, RouteFileExpandsTokensInXmlFilesOnly) {
     fs::remove_all(dir);
 }
 
-// Once the run's time is given, a delayed answer waits for that time however much wall time goes
-// by, goes as soon as the time reaches it, and a time that goes back changes nothing.
+// Once the run's time is given, a delayed answer waits for that time, not for the wall clock's, goes
+// as soon as the time reaches it, and a time that goes back changes nothing.
 TEST(HttpTestServer, DelaysOnTheRunTimeWaitForTheRunNotTheWallClock) {
     HttpTestServer server;
     server.Route("/slow", 200, "late");
-    server.Delay("/slow", 5);
+    server.Delay("/slow", 60);
     server.SetRunTime(10);
     EXPECT_EQ(server.HeldAnswers(), 0);
     std::future<std::string> first = std::async(std::launch::async, [&] { return Get(server, "/slow"); });
     ASSERT_TRUE(WaitUntilHeld(server, 1));
     EXPECT_EQ(first.wait_for(200ms), std::future_status::timeout) << "answered on the wall clock";
-    server.SetRunTime(14.9);
+    server.SetRunTime(69.9);
     EXPECT_EQ(server.HeldAnswers(), 1);
     EXPECT_EQ(first.wait_for(50ms), std::future_status::timeout) << "answered before its time";
-    server.SetRunTime(15);
+    server.SetRunTime(70);
     EXPECT_EQ(server.HeldAnswers(), 0);
     ASSERT_EQ(first.wait_for(30s), std::future_status::ready) << "a due answer was never sent";
     EXPECT_EQ(Body(first.get()), "late");
@@ -173,12 +173,44 @@ TEST(HttpTestServer, DelaysOnTheRunTimeWaitForTheRunNotTheWallClock) {
     server.SetRunTime(3);
     std::future<std::string> second = std::async(std::launch::async, [&] { return Get(server, "/slow"); });
     ASSERT_TRUE(WaitUntilHeld(server, 1));
-    server.SetRunTime(19.9);
+    server.SetRunTime(129.9);
     EXPECT_EQ(server.HeldAnswers(), 1) << "the delay counted from a time that went back";
-    server.SetRunTime(20);
+    server.SetRunTime(130);
     ASSERT_EQ(second.wait_for(30s), std::future_status::ready);
     EXPECT_EQ(Body(second.get()), "late");
     EXPECT_EQ(server.RequestCount("/slow"), 2);
+}
+
+// A client that gives up while its answer waits for the run's time leaves nothing held, so a run
+// started again is not taken to be waiting for it.
+TEST(HttpTestServer, AClientThatGoesAwayLeavesNoAnswerHeld) {
+    HttpTestServer server;
+    server.Route("/slow", 200, "late");
+    server.Delay("/slow", 60);
+    server.SetRunTime(0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(server.Port());
+    const std::string request = "GET /slow HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    ASSERT_TRUE(WaitUntilHeld(server, 1));
+    ::close(fd);
+    EXPECT_TRUE(WaitUntilHeld(server, 0)) << "the answer still counts as held";
+}
+
+// A run whose main loop blocks on the download gives no more time: its answer still comes once the
+// delay has passed on the wall clock, as a real server's would, and the run is not stuck for ever.
+TEST(HttpTestServer, AnAnswerHeldOnTheRunTimeStillGoesAfterItsDelayOfWallTime) {
+    HttpTestServer server;
+    server.Route("/slow", 200, "late");
+    server.Delay("/slow", 0.2);
+    server.SetRunTime(0);
+    EXPECT_EQ(Body(Get(server, "/slow")), "late");
+    EXPECT_EQ(server.HeldAnswers(), 0);
 }
 
 // Answers without a delay, and a server never given the run's time, keep the wall clock.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the include graph between the source folders: no two folders of engine/ and game/ may
-include each other, however long the way round, and engine/ includes nothing of game/.
+include each other, however long the way round, engine/ includes nothing of game/, and the folders
+that only the binary drives (the autopilot) are included by app/ alone.
 
 Each `#include "engine/x/..."` or `#include "game/x/..."` in a file of folder F is an edge from F
 to engine/x or game/x. A cycle is reported with one include line for each of its edges, so the
@@ -19,6 +20,8 @@ import tempfile
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:engine|game)/[^/"]+)/[^"]+"')
 TOPS = ("engine", "game", "app")
 SOURCE_SUFFIXES = (".h", ".cpp")
+# Folders that nothing of the engine or the game may include: only app/ (and the tests) use them.
+APP_ONLY = ("game/autopilot",)
 
 
 def folder_of(relative_path):
@@ -115,6 +118,10 @@ def problems(root):
         for target, where in sorted(targets.items()):
             if target.startswith("game/"):
                 found.append(f"engine includes the game: {source} -> {target}\n    {where}")
+    for source, targets in sorted(edges.items()):
+        for target, where in sorted(targets.items()):
+            if target in APP_ONLY and source != "app":
+                found.append(f"only app/ includes {target}: {source} -> {target}\n    {where}")
     return found
 
 
@@ -133,6 +140,9 @@ def self_test():
         write(root, "engine/routine/routine.cpp", '#include "engine/core/world.h"\n')
         write(root, "engine/ui/widgets.cpp", '#include "game/state/money.h"\n')
         write(root, "game/state/money.h", '#include "engine/base/log.h"\n')
+        write(root, "game/autopilot/autopilot.h", '#include "game/state/money.h"\n')
+        write(root, "game/world/player.cpp", '#include "game/autopilot/autopilot.h"\n')
+        write(root, "app/main.cpp", '#include "game/autopilot/autopilot.h"\n')
         found = problems(root)
     expected_cycle = "include cycle: engine/core -> engine/time -> engine/routine -> engine/core"
     failures = []
@@ -142,8 +152,10 @@ def self_test():
         failures.append("the cycle's report does not name the include that closes it")
     if not any(p.startswith("engine includes the game: engine/ui -> game/state") for p in found):
         failures.append(f"the planted include of the game from the engine was not found: {found}")
-    if len(found) != 2:
-        failures.append(f"expected exactly two problems, got {len(found)}: {found}")
+    if not any(p.startswith("only app/ includes game/autopilot: game/world -> game/autopilot") for p in found):
+        failures.append(f"the planted include of the autopilot from the game was not found: {found}")
+    if len(found) != 3:
+        failures.append(f"expected exactly three problems, got {len(found)}: {found}")
     return failures
 
 

@@ -115,6 +115,18 @@ public:
     }
 };
 
+// Steps only through its base: the world must still call them.
+class LifeProbeHeir : public LifeProbe {
+public:
+    static void Describe(TypeInfo<LifeProbeHeir>& t) { t.Base<LifeProbe>(); }
+};
+
+// No step of its own: the world never needs to visit it in a frame.
+class LifeStill : public Component {
+public:
+    static void Describe(TypeInfo<LifeStill>&) {}
+};
+
 // Marks a delayed call and the moment its memory is freed, which no lifecycle hook shows.
 class StepMarker : public Component {
 public:
@@ -128,6 +140,8 @@ private:
 };
 
 const bool registered = engine::RegisterComponent<LifeProbe>("LifeProbe") &&
+                        engine::RegisterComponent<LifeProbeHeir>("LifeProbeHeir") &&
+                        engine::RegisterComponent<LifeStill>("LifeStill") &&
                         engine::RegisterComponent<LifeKeeper>("LifeKeeper") &&
                         engine::RegisterComponent<LifeCrate>("LifeCrate") &&
                         engine::RegisterComponent<StepMarker>("StepMarker");
@@ -314,6 +328,16 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_TRUE(host->IsAlive());
 }
 
+TEST_F(Lifecycle, StepsDeclaredInABaseRunAndTypesWithoutStepsAreNotVisited) {
+    const engine::TypeDesc& still = world.CreateObject("Still")->AddComponent<LifeStill>()->Type();
+    EXPECT_FALSE(still.HasFixedUpdate || still.HasUpdate || still.HasLateUpdate);
+    world.CreateObject("Heir")->AddComponent<LifeProbeHeir>();
+    Frames(2);
+    EXPECT_EQ(CountNotes("Update Heir"), 2);
+    EXPECT_EQ(CountNotes("LateUpdate Heir"), 2);
+    EXPECT_GE(CountNotes("FixedUpdate Heir"), 1);
+}
+
 TEST_F(Lifecycle, InactiveObjectsGetNoStepsUntilActive) {
     GameObject* sleeper = Probed("Sleeper", nullptr, false);
     Frames(3);
@@ -488,6 +512,59 @@ TEST_F(Lifecycle, DestroyTakesChildrenComponentsAndRoutinesAtOnce) {
     EXPECT_EQ(resumed, 0);
     EXPECT_TRUE(Notes("Update").empty());
     EXPECT_EQ(LiveComponents(), 0);
+}
+
+// Names of the object's children as a reader sees them.
+std::vector<std::string> ChildNames(const GameObject& o) {
+    std::vector<std::string> names;
+    for (const auto& child : o.Children())
+        names.push_back(child->Name);
+    return names;
+}
+
+TEST_F(Lifecycle, DestroyedAndMovedSiblingsLeaveTheOthersInOrder) {
+    GameObject* parent = Probed("Parent");
+    std::vector<GameObject*> kids;
+    for (const char* name : {"C0", "C1", "C2", "C3", "C4", "C5"})
+        kids.push_back(Probed(name, parent));
+    world.Destroy(kids[1]);
+    world.Destroy(kids[4]);
+    kids[2]->SetParent(nullptr);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"C0", "C3", "C5"}));
+    EXPECT_EQ(parent->ChildCount(), 3u);
+    EXPECT_EQ(parent->GetChild(1), kids[3]);
+    EXPECT_EQ(parent->FindChild("C1"), nullptr);
+    Probed("C6", parent);
+    kids[2]->SetParent(parent);
+    world.Destroy(kids[0]);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"C3", "C5", "C6", "C2"}));
+    ASSERT_EQ(world.ActiveScene()->Roots().size(), 1u);
+    Frames(1);
+    world.Destroy(kids[5]);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"C3", "C6", "C2"}));
+    EXPECT_EQ(world.ActiveScene()->FindPath("/Parent/C2"), kids[2]);
+}
+
+// A destroy hook that takes out a later sibling, and reads the list while its parent's teardown
+// walks it: every object is destroyed once and nothing stays registered.
+TEST_F(Lifecycle, ADestroyHookMayDestroyALaterSiblingDuringTheTeardown) {
+    GameObject* parent = Probed("Parent");
+    for (const char* name : {"A", "B", "C", "D"})
+        Probed(name, parent);
+    Frames(1);
+    LifeProbe::DestroyHook = [&](LifeProbe& p) {
+        if (p.Owner().Name != "A") return;
+        world.Destroy(parent->FindChild("C"));
+        Note("children " + std::to_string(parent->ChildCount()));
+    };
+    world.Destroy(parent);
+    LifeProbe::DestroyHook = nullptr;
+    for (const char* name : {"Parent", "A", "B", "C", "D"})
+        EXPECT_EQ(CountNotes(std::string("OnDestroy ") + name), 1) << name;
+    EXPECT_EQ(CountNotes("children 3"), 1);
+    Frames(1);
+    EXPECT_EQ(LiveComponents(), 0);
+    EXPECT_TRUE(world.AllComponents().empty());
 }
 
 TEST_F(Lifecycle, ComponentMayDestroyItsOwnObjectFromUpdate) {

@@ -22,7 +22,12 @@ fail() {
 # expect STATUS TEXT ARGS...: the run exits with STATUS and prints TEXT (stdout or stderr).
 expect() {
     want_status="$1"; want_text="$2"; shift 2
-    out=$("$bin" --data-dir "$data/settings" "$@" 2>&1)
+    # The autopilot keeps its settings in memory and takes no data folder.
+    if [ "$1" = "--autopilot" ]; then
+        out=$("$bin" "$@" 2>&1)
+    else
+        out=$("$bin" --data-dir "$data/settings" "$@" 2>&1)
+    fi
     status=$?
     if [ "$status" -ne "$want_status" ] || ! printf '%s\n' "$out" | grep -qF -- "$want_text"; then
         fail "haulage $* exited $status (wanted $want_status) without \"$want_text\":" "$out"
@@ -60,6 +65,13 @@ window: $window_end"
 else
     fail "xvfb-run is not installed (scripts/setup installs xvfb and xauth)" ""
 fi
+
+# The autopilot drives through the same driving input: its run records and replays as a player's.
+piloted="$data/piloted.replay"
+expect 0 "recorded " --autopilot --mode parking --level 1 --record "$piloted"
+expect 0 "truck: the recorded pose, bit for bit" --headless --replay "$piloted"
+expect 2 "--autopilot records one level" --autopilot --mode parking --record "$data/all.replay"
+expect 2 "--replay drives the level its file names" --autopilot --replay "$piloted"
 
 head -c 300 "$recorded" > "$data/cut.replay"
 expect 2 "cut.replay: the file is cut off inside its last line" --headless --replay "$data/cut.replay"

@@ -287,6 +287,32 @@ TEST_F(Routines, RoutineMayStopItsOwnNameMidStep) {
     EXPECT_EQ(FrameGuard::Alive, 0);
 }
 
+// A step that stops every routine of its own component, itself included: the others end at once,
+// this one when its step returns, and the component can start afresh.
+TEST_F(Routines, RoutineMayStopAllOfItsComponentsRoutinesMidStep) {
+    auto stopper = [](RoutineProbe* p) -> Routine {
+        FrameGuard guard;
+        co_await NextFrame{};
+        p->StopAllRoutines();
+        ++p->Steps;
+        co_await NextFrame{};
+        p->Steps += 100;
+    };
+    probe->StartRoutine(probe->Forever(), "Before");
+    probe->StartRoutine(stopper(probe), "Stopper");
+    probe->StartRoutine(probe->Forever(), "After");
+    Frames(1);
+    EXPECT_EQ(FrameGuard::Alive, 0);
+    EXPECT_EQ(probe->RunningRoutines("Before") + probe->RunningRoutines("After"), 0);
+    const int steps = probe->Steps;
+    probe->StartRoutine(probe->Forever(), "Again");
+    Frames(2);
+    EXPECT_EQ(probe->Steps, steps + 2);
+    EXPECT_EQ(probe->RunningRoutines("Again"), 1);
+    probe->StopRoutine("Again");
+    EXPECT_EQ(FrameGuard::Alive, 0);
+}
+
 TEST_F(Routines, RoutinesEndWithTheirObject) {
     GameObject* parent = world.CreateObject("Parent");
     auto* child = world.CreateObject("Child", parent)->AddComponent<RoutineProbe>();

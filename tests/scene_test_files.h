@@ -27,6 +27,8 @@ public:
     SceneDir(const SceneDir&) = delete;
     SceneDir& operator=(const SceneDir&) = delete;
 
+    [[nodiscard]] const std::filesystem::path& Path() const noexcept { return dir_; }
+
     // Writes `text` to `name` in the directory and returns the file's full path.
     std::string Write(const std::string& name, const std::string& text) const {
         const std::filesystem::path file = dir_ / name;

@@ -44,31 +44,31 @@ failures=0
 check() {
     python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
 }
-# The main page: the day sky behind the translucent backdrop, the Play button white, the Settings
-# button in its dark frame (Play's may be lit: the X server's pointer starts over it), the title's
-# letters.
+# The main page: the garage's floor in the day's light behind the translucent backdrop, the Play
+# button white, the Settings button in its dark frame (Play's may be lit: the X server's pointer
+# starts over it), the title's letters.
 check "$out/menu.png" varied \
     colour 775 430 840 570 ffffff \
     colour 760 620 1160 623 353538 \
-    colour 100 300 400 400 b0cdf2 \
+    colour 700 900 1200 1000 c0c2ca \
     marks 560 110 1360 200
 # A click on Play (through the window's own event queue and the interface's hit test) opens the
 # showroom, under the house ad that greets it: the Play button is gone, the arrow buttons dimmed.
 check "$out/showroom.png" varied \
     not 775 430 840 570 ffffff \
     colour 1730 490 1770 610 404040
-# Settings, Fog on, Night on, Back: the main page again, under the night sky, and the button now under the
-# pointer (Rate us, where Back was) framed in the highlight colour.
+# Settings, Fog on, Night on, Back: the main page again, the garage in the night's light, and the
+# button now under the pointer (Rate us, where Back was) framed in the highlight colour.
 check "$out/night.png" varied \
     colour 775 430 840 570 ffffff \
-    colour 100 300 400 400 5c5e68 \
+    colour 700 900 1200 1000 767885 \
     colour 45 901 335 906 f2b81f
 # A level in play at the top quality (drawn multisampled off screen, then resolved onto the
 # window): the day sky above, the hills far off, the ground below, and the start notice's
 # text.
 check "$out/level.png" varied \
     colour 1425 0 1545 30 85b3eb \
-    colour 1500 200 1800 240 45823d \
+    colour 1500 200 1800 240 213f1e \
     not 0 700 300 1000 85b3eb \
     marks 820 620 1100 690
 # The same level with the night and fog stored by the menu: the night sky, and the hills lost in it.

@@ -32,7 +32,7 @@ TRUCKS = [
     {"name": "Ridge 6x4", "power": 510, "speed": 105, "trailer": True, "paint": [0.15, 0.55, 0.25, 1]},
     {"name": "Titan X", "power": 640, "speed": 110, "trailer": True, "paint": [0.9, 0.9, 0.92, 1]},
 ]
-TRAILERS = ["Flatbed", "Lowboy", "Step deck", "Extendable", "Heavy haul"]
+TRAILERS = ["Flatbed", "Lowboy", "Curtain box", "Container", "Tanker"]
 # Cargo index, name and the reward paid per completed level: harder loads pay more.
 CARGOS = [("Timber logs", 250), ("Crates", 400), ("Steel pipes", 600), ("Transformer", 900)]
 LEVELS = 16
@@ -55,7 +55,11 @@ HOUSE_AD_FEEDS = {
 HOUSE_AD_POP_UP = CANVAS + "/HouseAdPopUp"
 
 SHOWROOM_SPOT = [0, 0, 4]
-TRAILER_SPOT = [0, 0, -6]
+# The trailer on show stands on the same turntable as the trucks (only one of them shows at a time).
+# The turntable: a kinematic body spun by game time, 12 degrees a second. It has no collider: nothing
+# in the garage touches it.
+TURNTABLE = [{"type": "Rigidbody", "IsKinematic": True}, {"type": "RotateRigidbody", "speed": 12, "axis": [0, 1, 0]}]
+TRAILER_SPOT = [0, 0, 4]
 
 # Ad-unit id of the rewarded video.
 ADS_UNIT_ID = "haulage-garage-rewarded"
@@ -114,12 +118,13 @@ def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, c
     return node
 
 
-def page(name, title, children, active=False):
+def page(name, title, children, active=False, backdrop=0.35):
+    # The showroom's pages leave the garage behind them in plain view.
     node = {
         "name": name,
         "components": [rect(0, 0, 1920, 1080)],
         "children": [
-            image("Background", 0, 0, 1920, 1080, "ui/garage_backdrop", [1, 1, 1, 0.35]),
+            image("Background", 0, 0, 1920, 1080, "ui/garage_backdrop", [1, 1, 1, backdrop]),
             text("Title", 560, 110, 800, 90, title, 64),
         ]
         + children,
@@ -217,6 +222,7 @@ def truck_panel():
             button("TruckBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTruck"), "ui/button_buy", active=False),
             back_button("OnBackButtonTruck"),
         ],
+        backdrop=0,
     )
 
 
@@ -229,6 +235,7 @@ def trailer_panel():
             button("TrailerBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTrailer"), "ui/button_buy", active=False),
             back_button("OnBackButtonT"),
         ],
+        backdrop=0,
     )
 
 
@@ -245,6 +252,7 @@ def cargo_panel():
             button("PlayBtn", 1480, 920, 400, 120, "Next", click("OnPlayButtonCargo"), "ui/button_play"),
             back_button("OnBackButtonC"),
         ],
+        backdrop=0,
     )
 
 
@@ -452,52 +460,75 @@ def canvas():
 
 
 def truck_model(index, truck):
-    # Parked off to the side; the showroom moves the one on show to its spot.
+    # Parked off to the side; the showroom moves the one on show to its spot, where the turntable
+    # turns it. The look (body, wheels, lamps) is made by tools/make_models.py.
+    import make_playground_scene as pg
+    import vehicle_looks as looks
+    build = pg.TRUCK_BUILD[index]
+    wheels = looks.static_wheels(build["steer"] + build["drive"], build["radius"], looks.truck_wheel_mesh(index),
+                                 "/Materials/")
     return {
         "name": "Truck%d" % index,
         "active": False,
-        "position": [12 + index * 8, 0, 4],
-        "components": [{"type": "Renderer", "Mesh": "trucks/truck%d" % index, "SharedMaterial": "/Materials/Paint%d" % index}],
+        "position": [12 + index * 8, 0, 0],
+        "children": looks.truck_body(index, "/Materials/") + wheels,
     }
 
 
 def trailer_model(index, name):
-    cargos = [
-        {
-            "name": "Cargo%d" % i,
-            "active": i == 0,
-            "position": [0, 1.4, 0],
-            "components": [{"type": "Renderer", "Mesh": "cargo/cargo%d" % i, "SharedMaterial": "/Materials/Cargo"}],
-        }
-        for i in range(len(CARGOS))
-    ]
+    import make_playground_scene as pg
+    import vehicle_looks as looks
+    build = pg.TRAILER_BUILD[index]
+    # The trailer turns about its middle, where its object stands; its looks are laid out round it.
+    middle = pg.TRAILER_FRONT - build["length"] / 2
+    shift = [0, 0, -middle]
+    cargos = []
+    for i in range(len(CARGOS)):
+        mesh = looks.cargo_mesh(index, i)
+        at = looks.cargo_centre(index, i)
+        cargo = {"name": "Cargo%d" % i, "active": i == 0, "position": [pg.r(at[0]), pg.r(at[1]), pg.r(at[2] - middle)]}
+        if mesh:
+            cargo["components"] = [{"type": "Renderer", "Mesh": mesh, "SharedMaterial": "/Materials/Body"}]
+        cargos.append(cargo)
     path = "/Showroom/Trailers/Trailer%d" % index
+    wheels = looks.static_wheels(build["axles"], build["radius"], looks.trailer_wheel_mesh(index), "/Materials/")
+    body = {"name": "Look", "position": shift, "children": looks.trailer_body(index, "/Materials/") + wheels}
     return {
         "name": "Trailer%d" % index,
         "active": False,
         "position": TRAILER_SPOT,
         "components": [
-            {"type": "Renderer", "Mesh": "trailers/trailer%d" % index, "SharedMaterial": "/Materials/TrailerSteel"},
             {"type": "AllTrailerCargo", "FromCargoList": ["%s/Cargo%d" % (path, i) for i in range(len(CARGOS))]},
-        ],
-        "children": cargos,
+        ] + TURNTABLE,
+        "children": cargos + [body],
     }
 
 
 def showroom():
+    # The trucks stand on a turntable that turns them slowly, by game time (so a picture taken at a
+    # given time shows the same side on any machine): the one on show is moved to its centre, the
+    # others wait off to the side, out of the camera's view. The fans under the roof turn a step a
+    # frame.
     return {
         "name": "Showroom",
         "children": [
             {"name": "Positionss", "position": SHOWROOM_SPOT},
-            {"name": "Floor", "components": [{"type": "Renderer", "Mesh": "garage/floor", "SharedMaterial": "/Materials/Floor"}]},
-            {"name": "Trucks", "children": [truck_model(i, t) for i, t in enumerate(TRUCKS)]},
+            {"name": "Floor", "components": [{"type": "Renderer", "Mesh": "garage/hall", "SharedMaterial": "/Materials/Floor"}]},
+            {"name": "Lamps", "components": [{"type": "Renderer", "Mesh": "garage/lamps", "SharedMaterial": "/Materials/GarageLamp"}]},
+            {"name": "Fan", "position": [-12, 9.4, 8], "components": [
+                {"type": "GRCamRotate"}, {"type": "Renderer", "Mesh": "garage/fan", "SharedMaterial": "/Materials/Floor"}]},
+            {"name": "Trucks", "position": SHOWROOM_SPOT, "components": TURNTABLE,
+             "children": [{"name": "Turntable", "components": [
+                 {"type": "Renderer", "Mesh": "garage/turntable", "SharedMaterial": "/Materials/Floor"}]}]
+             + [truck_model(i, t) for i, t in enumerate(TRUCKS)]},
             {"name": "Trailers", "children": [trailer_model(i, n) for i, n in enumerate(TRAILERS)]},
         ],
     }
 
 
-# The showroom camera circles the spot between the truck and the trailer on show, a step a frame.
-CAMERA_PIVOT = [0, 0, -1]
+# The showroom camera looks at the turntable from the front right, the trailer on show behind it.
+CAMERA_PIVOT = [1.4, 0, 2.0]
+CAMERA_YAW = -125
 # The neon sign over the garage door: a sprite sheet of 4 columns and 2 rows, played at 8 frames a
 # second.
 SIGN_SHEET = {"_uvTieX": 4, "_uvTieY": 2, "_fps": 8}
@@ -511,7 +542,7 @@ def camera_rig():
         "rotation": [12, 0, 0],
         "components": [{"type": "Camera", "FieldOfView": 50}],
     }
-    return {"name": "CameraRig", "position": CAMERA_PIVOT, "components": [{"type": "GRCamRotate"}], "children": [camera]}
+    return {"name": "CameraRig", "position": CAMERA_PIVOT, "rotation": [0, CAMERA_YAW, 0], "children": [camera]}
 
 
 def garage_sign():
@@ -533,6 +564,11 @@ def material(name, texture, tint=None):
     return {"name": name, "components": [component]}
 
 
+def vehicle_materials():
+    import vehicle_looks as looks
+    return looks.material_nodes()
+
+
 def materials():
     return {
         "name": "Materials",
@@ -542,7 +578,10 @@ def materials():
             material("Floor", "garage/concrete"),
             material("TrailerSteel", "trailers/steel"),
             material("Cargo", "cargo/atlas"),
+            {"name": "GarageLamp", "components": [{"type": "Material", "MainTexture": "", "Tint": [0.95, 0.95, 0.9, 1],
+                                                   "Emission": [0.9, 0.9, 0.85, 1]}]},
         ]
+        + vehicle_materials()
         + [material("Paint%d" % i, "trucks/paint", t["paint"]) for i, t in enumerate(TRUCKS)]
         + [material("NeonSign", "garage/neon_sheet")],
     }

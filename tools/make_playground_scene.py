@@ -16,6 +16,9 @@ rigs checked are every truck with the longest trailer, the default truck with ev
 trucks that drive solo. A course that a rig cannot drive is a generation error, not a scene to find
 out about in play.
 
+Each level also carries its driving line as route markers (RoutePoint: the pace to hold there,
+and whether it is reached backing up), which `haulage --autopilot` follows.
+
 World frame: metres, y up, vehicles face +z with +x on their right; a yaw of psi degrees turns +z
 towards +x. Every start is the depot: the truck at the origin facing +z, its trailer unhitched just
 behind with the kingpin 1.5 m behind the truck's coupling. Trucks 1 and 2 are never moved to a
@@ -93,12 +96,12 @@ def model(name, position, size, mesh="box", material="Steel", rotation=None, act
     return node(name, position, rotation, size, [renderer(mesh, material)], active=active)
 
 
-def part(name, position, size, material="Steel", tag=None, mesh="box", extra=None):
+def part(name, position, size, material="Steel", tag=None, mesh="box", extra=None, look=True):
     """A solid collider of a vehicle: unscaled, so the body's compound and mass stay exact, with its
-    look as a scaled child."""
+    look as a scaled child unless the vehicle's own model dresses it."""
     comps = [{"type": "BoxCollider", "Size": vec(size)}] + (extra or [])
     return node(name, position, components=comps, tag=tag,
-                children=[model("Model", [0, 0, 0], size, mesh, material)])
+                children=[model("Model", [0, 0, 0], size, mesh, material)] if look else None)
 
 
 def block(name, centre, size, yaw=0.0, pitch=0.0, material=None, mesh="box", tag=None,
@@ -253,7 +256,7 @@ def wheel(name, x, z, radius, steered=False, driven=False, gear=False, visual=No
     return node(name, [x, radius, z], components=[w])
 
 
-def wheel_set(owner_path, prefix, axles, radius, **flags):
+def wheel_set(owner_path, prefix, axles, radius, wheel_mesh, **flags):
     """Wheel pairs on the given axles, each with a tyre that the wheel poses every frame, so it
     turns, steers and rides the suspension. The posed object is a holder; its child lays the
     cylinder's axis along the axle."""
@@ -263,7 +266,7 @@ def wheel_set(owner_path, prefix, axles, radius, **flags):
             name = "%s%d%s" % (prefix, a, side)
             wheels.append(wheel(name, x, z, radius, visual="%s/Tyres/%s" % (owner_path, name), **flags))
             looks.append(node(name, [x, radius, z], children=[
-                model("Tyre", [0, 0, 0], [radius * 2, 0.45, radius * 2], "cylinder", "Rubber", rotation=[0, 0, 90])]))
+                node("Tyre", [0, 0, 0], components=[renderer(wheel_mesh, "Body")])]))
     return wheels, looks
 
 
@@ -295,34 +298,29 @@ def truck(i):
               rotation=[60, 0, 0]),
         model("Dash", [0, 2.0, cab_front - 0.35], [2.2, 0.35, 0.3], "box", "Interior"),
     ])
-    exterior = node("CabExterior", [0, 0, 0], children=[
-        model("Shell", [0, 1.0 + cab_height / 2, (cab_back + cab_front) / 2], [2.45, cab_height, cab_len], "box", paint),
-        model("Windscreen", [0, 2.3, cab_front + 0.01], [2.2, 0.9, 0.05], "plane", "Glass", rotation=[90, 0, 0]),
-        model("Bumper", [0, 0.7, front + 0.1], [2.5, 0.35, 0.2], "box", "Chrome"),
-        model("MirrorL", [-1.45, 2.3, cab_front - 0.3], [0.1, 0.4, 0.25], "box", "Chrome"),
-        model("MirrorR", [1.45, 2.3, cab_front - 0.3], [0.1, 0.4, 0.25], "box", "Chrome"),
-    ] + ([model("StackL", [-1.05, 2.6, cab_back - 0.2], [0.18, 2.2, 0.18], "cylinder", "Chrome"),
-          model("StackR", [1.05, 2.6, cab_back - 0.2], [0.18, 2.2, 0.18], "cylinder", "Chrome")]
-         if build.get("stacks") else [])
-      + ([model("Bullbar", [0, 1.0, front + 0.3], [2.4, 0.9, 0.12], "box", "Chrome")] if build.get("bullbar") else []))
+    import vehicle_looks as looks  # the models of tools/make_models.py, which reads this script
+    # The truck's look: body (cab, chassis, tanks, stacks, kit) and lamps, made by tools/make_models.py.
+    exterior = node("CabExterior", [0, 0, 0], children=looks.truck_body(i, "/Materials/"))
     parts = [
-        part("Chassis", [0, 0.8, (front + rear) / 2], [2.4, 0.6, chassis_len], "Steel", tag="Vehicle"),
+        part("Chassis", [0, 0.8, (front + rear) / 2], [2.4, 0.6, chassis_len], "Steel", tag="Vehicle", look=False),
         part("Cab", [0, 1.1 + (roof - 1.1 - 0.2) / 2, (cab_back + cab_front) / 2],
-             [2.4, roof - 1.1 - 0.2, cab_len], paint, tag="Vehicle"),
+             [2.4, roof - 1.1 - 0.2, cab_len], paint, tag="Vehicle", look=False),
         # Touches nothing while the truck is on its wheels: on the ground it means the truck is over.
         part("Roof", [0, roof - 0.1, (cab_back + cab_front) / 2], [2.3, 0.2, cab_len - 0.2], paint, tag="Vehicle",
-             extra=[{"type": "OnFall"}]),
+             extra=[{"type": "OnFall"}], look=False),
     ]
     if "bed" in build:
         b_rear, b_front = build["bed"]
-        parts.append(part("TipperBed", [0, 1.9, (b_rear + b_front) / 2], [2.5, 1.5, b_front - b_rear], paint, tag="Vehicle"))
-    extras = [model("FifthWheel", [0, 1.15, COUPLING[2]], [1.2, 0.1, 1.2], "cylinder", "Steel")]
-    if build.get("boom"):
-        extras.append(model("Boom", [0, 2.4, -2.0], [0.4, 0.4, 3.0], "box", "HitchYellow", rotation=[-20, 0, 0]))
-    steer, looks_s = wheel_set(path, "Front", build["steer"], build["radius"], steered=True)
-    drive, looks_d = wheel_set(path, "Rear", build["drive"], build["radius"], driven=True)
+        parts.append(part("TipperBed", [0, 1.9, (b_rear + b_front) / 2], [2.5, 1.5, b_front - b_rear], paint, tag="Vehicle",
+                          look=False))
+    extras = []
+    mesh = looks.truck_wheel_mesh(i)
+    steer, looks_s = wheel_set(path, "Front", build["steer"], build["radius"], mesh, steered=True)
+    drive, looks_d = wheel_set(path, "Rear", build["drive"], build["radius"], mesh, driven=True)
+    # On at night: the light, and the pool it throws on the road ahead.
     headlight = node("HeadLight", [0, 1.2, front + 0.2], active=False,
-                     components=[{"type": "Light", "Intensity": 1.5, "Tint": [1, 0.95, 0.8, 1]}])
+                     components=[{"type": "Light", "Intensity": 1.5, "Tint": [1, 0.95, 0.8, 1]}],
+                     children=[looks.headlight_beam("/Materials/")])
     car = {
         "type": "CarController",
         "SuspensionStiffness": r(stiffness(2 * len(build["steer"] + build["drive"]))),
@@ -368,9 +366,16 @@ def cargo_models(t, path):
             "Cargo%d" % c, centre, active=False, tag="Trailer",
             components=[{"type": "BoxCollider", "Size": vec(size)},
                         {"type": "CargoHandler", "PlayHndler": HANDLER, "DropSound": "/Audio/CargoDrop"}],
-            children=[model(name, [0, 0, 0], size, mesh, material)],
+            children=cargo_look(t, c),
         ))
     return cargos
+
+
+def cargo_look(t, c):
+    """The cargo's model (tools/make_models.py), none where the trailer hides its load."""
+    import vehicle_looks as looks
+    mesh = looks.cargo_mesh(t, c)
+    return [node("Look", [0, 0, 0], components=[renderer(mesh, "Body")])] if mesh else None
 
 
 def trailer(t):
@@ -379,14 +384,15 @@ def trailer(t):
     decks = []
     for n, (f, b, lo, hi) in enumerate(build["decks"]):
         decks.append(part("Deck" if n == 0 else "LowDeck", [0, (lo + hi) / 2, (f + b) / 2], [2.5, hi - lo, f - b],
-                          "TrailerSteel", tag="Trailer"))
+                          "TrailerSteel", tag="Trailer", look=False))
     main_front, main_rear, _, main_top = build["decks"][-1]
-    wheels, looks = wheel_set(path, "Axle", build["axles"], build["radius"])
+    import vehicle_looks as trailer_looks
+    wheels, looks = wheel_set(path, "Axle", build["axles"], build["radius"], trailer_looks.trailer_wheel_mesh(t))
     legs = [wheel("Leg" + s, x, 1.5, 0.3, gear=True) for s, x in (("L", -1.0), ("R", 1.0))]
     # Stake posts along the deck: shown with the logs and the crates.
     stakes = [model("Stake%d%s" % (k, s), [x, main_top + 0.6, main_rear + 1 + k * (main_front - main_rear - 2) / 3],
                     [0.12, 1.2, 0.12], "box", "Steel")
-              for k in range(4) for s, x in (("L", -1.2), ("R", 1.2))]
+              for k in range(4) for s, x in (("L", -1.2), ("R", 1.2))] if trailer_looks.stakes_shown(t) else []
     hitch = node("HitchPoint", [KINGPIN[0], KINGPIN[1], KINGPIN[2]],
                  components=[{"type": "TrailerAttachH"}],
                  children=[model("HitchMarker", [0, 2.5, 0], [0.6, 0.6, 0.6], "wedge", "HitchYellow", rotation=[180, 0, 0]),
@@ -417,7 +423,8 @@ def trailer(t):
         ],
         children=decks + [hitch] + wheels + legs
         + [node("Tyres", children=looks), node("Cargo", children=cargo_models(t, path)),
-           node("Stakes", active=False, children=stakes)],
+           node("Stakes", active=False, children=stakes or None),
+           node("Looks", children=trailer_looks.trailer_body(t, "/Materials/"))],
     )
 
 
@@ -447,6 +454,10 @@ def right_of(psi):
 
 
 CONE_SPACING = 4.0
+# Off-road courses are dirt tracks; the lot's lanes are fresh asphalt with painted lines.
+ROAD_MATERIAL = {"Gravel": "Track", "Asphalt": "Lane"}
+# The models of the hurdles that stand in the road or beside it (tools/make_models.py).
+PROP_MESH = {"Rock": "props/rock", "ParkedCar": "props/parked_car", "Wall": "props/crate_wall"}
 EDGE_HEIGHT = 1.5
 GROUND_MARGIN = 4.0  # raised ground runs this much wider than the road, so its cones stand on it
 
@@ -550,7 +561,8 @@ class Course:
                 c = (inner + outer) / 2
                 self.obstacles.append((x + rx * c, z + rz * c, wing / 2, 0.4, self.psi))
                 children.append(block("Wing%s" % ("L" if side < 0 else "R"), [x + rx * c, y + 1.0, z + rz * c],
-                                      [wing, 2.0, 0.6], self.psi, material="Stripe", tag="Hurdle", trigger=True))
+                                      [wing, 2.0, 0.6], self.psi, material="Body", mesh="props/stripes", tag="Hurdle",
+                                      trigger=True))
         if barrier:
             gx, gz = x + rx * offset, z + rz * offset
             children.append(node(
@@ -558,12 +570,13 @@ class Course:
                 components=[{"type": "BoxCollider", "IsTrigger": True},
                             {"type": "Animator", "Parameters": ["IsEnter"], "Controller": "barrier_gate"}]))
             # The bar has no collider: the gate's animation lifts it out of the way.
-            children.append(model("Bar", [gx, y + 1.2, gz], [opening, 0.15, 0.15], "box", "Stripe", [0, self.psi, 0]))
+            children.append(model("Bar", [gx, y + 1.2, gz], [opening, 0.15, 0.15], "props/stripes", "Body",
+                                  [0, self.psi, 0]))
         for side in (-1, 1):
             px = x + rx * (offset + side * (opening / 2 + 0.3))
             pz = z + rz * (offset + side * (opening / 2 + 0.3))
             children.append(model("Post%s" % ("L" if side < 0 else "R"), [px, y + 1.0, pz], [0.4, 2.0, 0.4],
-                                  "box", "Stripe"))
+                                  "props/post", "Body"))
         self.objects.append(node(name, children=children))
         return self
 
@@ -578,7 +591,7 @@ class Course:
         cx, cz = x + rx * c + d[0] * ahead, z + rz * c + d[1] * ahead
         self.obstacles.append((cx, cz, depth / 2, length / 2, self.psi))
         self.objects.append(block(self.uid(kind), [cx, y + 0.8, cz], [depth, 1.6, length], self.psi,
-                                  material=kind, tag="Hurdle", trigger=True))
+                                  material="Body", mesh=PROP_MESH[kind], tag="Hurdle", trigger=True))
         return self
 
     def pond(self, side, distance, size=(18, 24), kind="Water"):
@@ -696,7 +709,8 @@ class Course:
             slope = math.degrees(math.atan2(y2 - y1, length))
             w = max(self.widths[i], self.widths[i + 1])
             objects.append(model(self.uid("Road"), [(x1 + x2) / 2, (y1 + y2) / 2 + 0.02, (z1 + z2) / 2],
-                                 [w, 1, math.hypot(length, y2 - y1) + 0.5], "plane", "Track", [-slope, psi, 0]))
+                                 [w, 1, math.hypot(length, y2 - y1) + 0.5], "plane", ROAD_MATERIAL[self.surface],
+                                 [-slope, psi, 0]))
         # Cone lines: each a thin hurdle volume with cones along it.
         cones = []
         for k in range(len(ring)):
@@ -714,8 +728,8 @@ class Course:
             count = max(1, int(length // CONE_SPACING))
             for c in range(count):
                 f = (c + 0.5) / count
-                cones.append(model("Cone", [x1 + (x2 - x1) * f, y1 + (y2 - y1) * f + 0.375, z1 + (z2 - z1) * f],
-                                   [0.35, 0.75, 0.35], "cylinder", "Cone"))
+                cones.append(node("Cone", [x1 + (x2 - x1) * f, y1 + (y2 - y1) * f, z1 + (z2 - z1) * f],
+                                  components=[renderer("props/cone", "Body")]))
         for n, c in enumerate(cones):
             c["name"] = "Cone%d" % (n + 1)
         objects.append(node("Cones", children=cones))
@@ -737,10 +751,8 @@ class Course:
                 if any(point_in_polygon((tx, tz), [(p[0], p[1]) for p in ring]) for _ in [0]):
                     continue
                 n = self.uid("Tree")
-                out.append(node(n, [tx, 0, tz], children=[
-                    model("Trunk", [0, 1.5, 0], [0.5, 3.0, 0.5], "cylinder", "Bark"),
-                    model("Crown", [0, 4.5, 0], [3.2, 3.5, 3.2], "cylinder", "Leaves"),
-                ]))
+                kind = "props/tree_pine" if (k // 3 + (sign > 0)) % 3 == 0 else "props/tree_broad"
+                out.append(node(n, [tx, 0, tz], [0, (k * 47) % 360, 0], components=[renderer(kind, "Body")]))
         return out
 
 
@@ -1133,7 +1145,7 @@ def play_handler():
         "ParkingLevels": ["ParkingLevel%d" % level for level in range(1, LEVELS + 1)],
         "Trailers": [trailer_path(t) for t in range(len(TRAILERS))],
         "Night": [0.12, 0.14, 0.28, 1],
-        "Day": [0.85, 0.87, 0.9, 1],
+        "Day": [0.5, 0.52, 0.56, 1],
         "ParkingFillImage": c + "/ParkingImage/ParkingFillImage",
         "leveltoplay": 0,
         "cameracount": 0,
@@ -1183,7 +1195,7 @@ MATERIALS = [
     ("SkyboxDay", "sky/day", None), ("SkyboxNight", "sky/night", None),
     ("Dirt", "ground/dirt", [0.55, 0.45, 0.32, 1]), ("Gravel", "ground/gravel", [0.62, 0.6, 0.55, 1]),
     ("Grass", "ground/grass", [0.3, 0.55, 0.25, 1]), ("Asphalt", "ground/asphalt", [0.22, 0.22, 0.24, 1]),
-    ("Track", "ground/track", [0.5, 0.42, 0.3, 1]), ("Concrete", "ground/concrete", [0.7, 0.7, 0.68, 1]),
+    ("Track", "ground/track", [0.5, 0.42, 0.3, 1]), ("Lane", "ground/asphalt", [0.15, 0.15, 0.17, 1]), ("Concrete", "ground/concrete", [0.55, 0.55, 0.53, 1]),
     ("Planks", "ground/planks", [0.5, 0.35, 0.2, 1]),
     # A 4 x 4 sprite sheet of ripples, stepped by the ponds' sheet animation.
     ("Water", "ground/water_sheet", [0.15, 0.35, 0.6, 0.8]), ("Flag", "props/flag_sheet", None),
@@ -1202,11 +1214,19 @@ MATERIALS = [
     ("Interior", "vehicles/interior", [0.2, 0.18, 0.16, 1]), ("InteriorRed", "vehicles/interior", [0.5, 0.1, 0.1, 1]),
 ] + [("Paint%d" % i, "trucks/paint", t["paint"]) for i, t in enumerate(TRUCKS)]
 
+# Lamps of the scenery: an emission of their own, which the window draws unlit.
+LAMP_MATERIALS = [
+    {"name": "StreetLamp", "Tint": [0.9, 0.88, 0.8, 1], "Emission": [1.0, 0.85, 0.55, 1]},
+    {"name": "CityLights", "Tint": [0.35, 0.36, 0.4, 1], "Emission": [0.95, 0.8, 0.45, 1]},
+    {"name": "Moon", "Tint": [0.55, 0.6, 0.7, 1], "Emission": [0.75, 0.78, 0.85, 1]},
+]
+
 
 def materials():
+    import vehicle_looks as looks
     return node("Materials", children=[
         {"name": name, "components": [dict({"type": "Material", "MainTexture": texture}, **({"Tint": tint} if tint else {}))]}
-        for name, texture, tint in MATERIALS])
+        for name, texture, tint in MATERIALS] + looks.material_nodes(LAMP_MATERIALS))
 
 
 def audio():
@@ -1269,14 +1289,14 @@ def offroad_env():
              for k, (x, z, w, h, yaw) in enumerate([(-260, 180, 120, 30, 20), (240, 260, 160, 40, -35),
                                                     (300, -120, 140, 26, 70), (-300, -200, 180, 34, 10)])]
     return node("OffroadEnv", children=[
-        block("Ground", [0, -0.5, 0], [900, 1, 900], material="Dirt", tag="Terrain"),
+        block("Ground", [0, -0.5, 0], [900, 1, 900], material="Grass", tag="Terrain"),
         model("DepotPad", [0, 0.01, -8], [14, 1, 36], "plane", "Concrete"),
         model("DepotShed", [-14, 3, -14], [8, 6, 14], "box", "Wall"),
         model("DepotSign", [9, 2, 4], [0.2, 1.5, 3], "box", "HitchYellow"),
         windmill(),
         node("DepotFlag", [9, 5, 0], [0, 90, 0], [2, 1, 1.2], components=[
             renderer("plane", "Flag"), {"type": "AnimatedTextureUVs", "_uvTieX": 4, "_uvTieY": 2, "_fps": 10}]),
-    ] + hills)
+    ] + hills + offroad_scenery())
 
 
 def windmill():
@@ -1293,13 +1313,123 @@ def windmill():
 
 
 def parking_env():
-    lamps = [model("Lamp%d" % (k + 1), [x, 4, z], [0.25, 8, 0.25], "cylinder", "Steel")
-             for k, (x, z) in enumerate([(x, z) for x in (-90, -30, 30, 90) for z in (-60, 0, 60, 120)])]
     return node("ParkingLot", children=[
-        block("Ground", [0, -0.5, 30], [900, 1, 900], material="Asphalt", tag="Terrain"),
-        model("StartBox", [0, 0.01, -8], [12, 1, 34], "plane", "LineWhite"),
-        model("Office", [-30, 3, -40], [16, 6, 10], "box", "Wall"),
-    ] + lamps)
+        # Grass round the lot; the lot's own asphalt is a model over it.
+        block("Ground", [0, -0.5, 30], [900, 1, 900], material="Grass", tag="Terrain"),
+        # Painted round by the lot's model.
+        model("StartBox", [0, 0.01, -8], [12, 1, 34], "plane", "Lane"),
+    ] + parking_scenery())
+
+
+# ---------------------------------------------------------------------------------------------
+# Looks of the environments and levels: models only, no collider (tools/make_models.py writes the
+# shared ones; the levels' own are written here, from their courses)
+
+def look(name, mesh, material="Body", position=None, rotation=None, scale=None):
+    return node(name, position, rotation, scale, [renderer(mesh, material)])
+
+
+def sky_scenery():
+    # The moon stands far off in the night sky; by day it is a faint disc.
+    return [look("Horizon", "scenery/hills"), look("Moon", "scenery/moon", "Moon", [-300, 380, 700], scale=[40, 40, 40])]
+
+
+def offroad_scenery():
+    return [look("Farm", "scenery/farm")] + sky_scenery()
+
+
+def parking_scenery():
+    return [look("Lot", "scenery/lot"), look("Yard", "scenery/yard"), look("LampPosts", "scenery/lamp_posts"),
+            look("LampHeads", "scenery/lamp_heads", "StreetLamp"), look("City", "scenery/city"),
+            look("CityWindows", "scenery/city_windows", "CityLights"),
+            look("Moon", "scenery/moon", "Moon", [-300, 380, 700], scale=[40, 40, 40])]
+
+
+LEVEL_MODELS = {}
+
+
+def level_look(course, mesh):
+    """The dressing of one course as one model: wheel ruts on the dirt tracks, painted lines on the
+    lot's lanes and bays, fences along the off-road tracks."""
+    import make_models as kit
+    m = kit.Model(kit.colours(rut=[0.33, 0.25, 0.16], line=[0.95, 0.95, 0.92], centre=[1.0, 0.82, 0.1],
+                              wood=[0.48, 0.34, 0.2]))
+    ring, _ = course.ring()
+    poly = [(p[0], p[1]) for p in ring]
+    parking = course.surface == "Asphalt"
+    for i in range(len(course.pts) - 1):
+        if course.deck[i]:
+            continue
+        (x1, z1, y1), (x2, z2, y2) = course.pts[i], course.pts[i + 1]
+        length = math.hypot(x2 - x1, z2 - z1)
+        if length < 1e-6:
+            continue
+        psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
+        slope = math.degrees(math.atan2(y2 - y1, length))
+        rx, rz = right_of(psi)
+        w = min(course.widths[i], course.widths[i + 1])
+        mid = ((x1 + x2) / 2, (y1 + y2) / 2 + 0.03, (z1 + z2) / 2)
+        turn = [-slope, psi, 0]
+        if parking:
+            for side in (-1, 1):
+                off = side * (w / 2 - 0.5)
+                m.box([mid[0] + rx * off, mid[1], mid[2] + rz * off], [0.15, 0.01, length + 0.2], "line", turn)
+            d = heading(psi)
+            for k in range(int(length // 6)):
+                s0 = k * 6 + 1.5 - length / 2 + 1.5
+                m.box([mid[0] + d[0] * s0, mid[1], mid[2] + d[1] * s0], [0.15, 0.01, 3.0], "centre", turn)
+        else:
+            for off in (-1.0, 1.0):
+                m.box([mid[0] + rx * off, mid[1], mid[2] + rz * off], [0.55, 0.01, length + 0.3], "rut", turn)
+    if parking:
+        bay_lines(m, course)
+    else:
+        fences(m, course, poly)
+    LEVEL_MODELS[mesh] = m
+    return look("Dressing", mesh)
+
+
+def bay_lines(m, course):
+    """The target's bay and the bays of the parked cars, painted on the lot."""
+    bays = [course.final]
+    for o in course.objects:
+        if o["name"].startswith(("ParkedCar", "Wall")):
+            x, _, z = o["position"]
+            bays.append((x, z, 1.45, 2.9, o.get("rotation", [0, 0, 0])[1]))
+    for cx, cz, hw, hl, psi in bays:
+        d, (rx, rz) = heading(psi), right_of(psi)
+        for side in (-1, 1):
+            m.box([cx + rx * side * hw, 0.035, cz + rz * side * hw], [0.18, 0.01, 2 * hl], "line", [0, psi, 0])
+        for end in (-1, 1):
+            m.box([cx + d[0] * end * hl, 0.035, cz + d[1] * end * hl], [2 * hw + 0.18, 0.01, 0.18], "line", [0, psi, 0])
+
+
+def fences(m, course, poly):
+    """A rail fence 2.5 m beyond the cones on flat ground, here and there, clear of the road and of
+    every failure zone."""
+    left, right = course.edges()
+    for sign, line in ((-1, left), (1, right)):
+        for k in range(len(line) - 1):
+            if (k // 4) % 2:
+                continue
+            (x1, z1, y1), (x2, z2, y2) = line[k], line[k + 1]
+            if y1 > 0 or y2 > 0:
+                continue
+            psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
+            rx, rz = right_of(psi)
+            a = (x1 + sign * rx * 2.5, z1 + sign * rz * 2.5)
+            b = (x2 + sign * rx * 2.5, z2 + sign * rz * 2.5)
+            length = math.hypot(b[0] - a[0], b[1] - a[1])
+            posts = max(1, int(length / 3))
+            pts = [(a[0] + (b[0] - a[0]) * f / posts, a[1] + (b[1] - a[1]) * f / posts) for f in range(posts + 1)]
+            clear = all(not point_in_polygon(p, poly) and
+                        not any(rects_overlap((p[0], p[1], 0.3, 0.3, 0), z) for z in course.failzones) for p in pts)
+            if not clear:
+                continue
+            for p in pts:
+                m.box([p[0], 0.6, p[1]], [0.14, 1.2, 0.14], "wood")
+            for y in (0.55, 1.0):
+                m.bar([a[0], y, a[1]], [b[0], y, b[1]], 0.08, "wood")
 
 
 def level_extras(course, props):
@@ -1313,11 +1443,11 @@ def level_extras(course, props):
                 {"type": "Rigidbody", "Mass": 60},
                 {"type": "CapsuleCollider", "Radius": 0.35, "Height": 1.2, "Direction": 1},
                 {"type": "levelovr"},
-                renderer("cylinder", "Barrel"),
+                renderer("props/barrel", "Body"),
             ], scale=None))
             for k in range(2):
                 course.objects.append(block(course.uid("Pallet"), [x + 1.4 + k * 1.3, 0.5, z], [1.2, 1.0, 1.2],
-                                            material="Crate", tag="Part"))
+                                            material="Body", mesh="props/crate_wall", tag="Part"))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1359,7 +1489,7 @@ def parked(c, count, spacing=5.0, kind="ParkedCar", gap=1.2):
             off = side * (w / 2 + gap + 1.0)
             cx, cz = x - d[0] * back + rx * off, z - d[1] * back + rz * off
             c.objects.append(block(c.uid(kind), [cx, 0.75, cz], [2.0, 1.5, 4.4], c.psi,
-                                   material=kind, tag="Hurdle", trigger=True))
+                                   material="Body", mesh=PROP_MESH[kind], tag="Hurdle", trigger=True))
     return c
 
 
@@ -1415,8 +1545,8 @@ def offroad_levels():
     L.append(c)
     # 9: a chain of bends and a gate.
     c = offroad(9, 11)
-    c.straight(10).turn(60, 28).straight(20).turn(-90, 28).pond(1, 6).straight(20).turn(60, 28)
-    c.straight(20).gate(6.5).straight(45).target(25)
+    c.straight(40).turn(60, 28).straight(35).turn(-90, 28).pond(1, 6).straight(20).turn(60, 28)
+    c.straight(30).gate(6.5).straight(45).target(25)
     L.append(c)
     # 10: two bridges, the second narrower and higher.
     c = offroad(10, 10.5)
@@ -1425,31 +1555,31 @@ def offroad_levels():
     L.append(c)
     # 11: a bend on top of a plateau, a gate at the bottom.
     c = offroad(11, 10.5)
-    c.straight(20).straight(36, rise=3.0).straight(10).turn(90, 30).straight(10).straight(36, rise=-3.0)
-    c.straight(20).gate(6.0).straight(45).target(25)
+    c.straight(120).straight(36, rise=3.0).straight(60).turn(-90, 30).straight(25).straight(36, rise=-3.0)
+    c.straight(30).gate(6.0).straight(45).target(25)
     drop_offs(c)
     L.append(c)
     # 12: narrow gates between bends.
     c = offroad(12, 10)
-    c.straight(20).gate(6.0).straight(25).gate(5.8).straight(20).pond(-1, 5).turn(45, 28).straight(20).rock(-1, 3.0)
-    c.straight(10).turn(-45, 28).straight(20).gate(5.5).straight(45).target(25)
+    c.straight(50).gate(6.0).straight(45).gate(5.8).straight(50).pond(-1, 5).turn(45, 28).straight(20).rock(-1, 3.0)
+    c.straight(40).turn(-45, 28).straight(50).gate(5.5).straight(45).target(25)
     L.append(c)
     # 13: a long river crossing between a bend and a hill.
     c = offroad(13, 10)
-    c.straight(15).turn(-30, 40).straight(20).bridge(40, 6.0, height=2.0).straight(20).turn(60, 30)
+    c.straight(45).turn(-30, 40).straight(20).bridge(40, 6.0, height=2.0).straight(40).turn(60, 30)
     c.straight(20).straight(34, rise=3.0).straight(30).straight(34, rise=-3.0).straight(45).target(25)
     drop_offs(c)
     L.append(c)
     # 14: a mountain pass: two climbs with bends on the ledges, then down.
     c = offroad(14, 10)
-    c.straight(15).straight(33, rise=3.0).turn(-60, 28).straight(10).straight(33, rise=3.0).straight(15)
-    c.turn(90, 28).straight(10).straight(33, rise=-3.0).straight(10).straight(33, rise=-3.0)
-    c.straight(20).gate(6.0).straight(45).target(25)
+    c.straight(45).straight(33, rise=3.0).turn(-60, 28).straight(40).straight(33, rise=3.0).straight(45)
+    c.turn(90, 28).straight(40).straight(33, rise=-3.0).straight(10).straight(33, rise=-3.0)
+    c.straight(50).gate(6.0).straight(45).target(25)
     drop_offs(c)
     L.append(c)
     # 15: a long run: gates, a narrowing, a bridge, bends.
     c = offroad(15, 9.5)
-    c.straight(15).gate(6.0).straight(20).turn(50, 28).straight(15).rock(-1, 2.8).straight(15)
+    c.straight(50).gate(6.0).straight(20).turn(50, 28).straight(15).rock(-1, 2.8).straight(15)
     c.turn(-50, 28).straight(15).bridge(34, 5.8, height=2.0).straight(20).turn(-45, 28).straight(20)
     c.gate(5.6).straight(20).turn(45, 28).straight(45).target(25)
     level_extras(c, [("barrel", 30.0, 20.0)])
@@ -1501,38 +1631,38 @@ def parking_levels():
     c = parking(4)
     L.append(parked(bay(c.straight(20).turn(-90, 26).straight(20), 5.5, 22), 4))
     # 5: backing straight into a bay behind the depot.
-    L.append(parked(backing(5, 0, 6.0, 24), 3))
+    L.append(parked(backing(5, 18, 6.0, 24), 3))
     # 6: an S-bend to the bay.
     c = parking(6)
     L.append(parked(bay(c.straight(10).turn(-45, 30).straight(15).turn(45, 30).straight(15), 5.5, 22), 4))
     # 7: backing further, through a barrier at the bay's mouth.
-    c = backing(7, 12, 5.0, 26, gate=6.0)
+    c = backing(7, 20, 5.0, 26, gate=6.0)
     L.append(parked(c, 4))
     # 8: a U-turn to a bay on the way back.
     c = parking(8, 13)
     L.append(parked(bay(c.straight(20).turn(180, 25).straight(30), 5.2, 22), 4))
     # 9: right, left, and a bay between parked trucks.
     c = parking(9)
-    L.append(parked(bay(c.straight(10).turn(90, 25).straight(20).turn(-90, 25).straight(10), 5.0, 22), 4,
+    L.append(parked(bay(c.straight(25).turn(90, 25).straight(20).turn(-90, 25).straight(10), 5.0, 22), 4,
                     kind="Wall"))
     # 10: backing into a narrow bay.
-    L.append(parked(backing(10, 6, 4.6, 28), 5))
+    L.append(parked(backing(10, 40, 4.6, 28), 5))
     # 11: a long way round, a gate, a narrow bay.
     c = parking(11)
     c.straight(10).turn(-90, 25).straight(30).turn(90, 25).straight(20).gate(6.0).straight(15)
     L.append(parked(bay(c, 5.0, 22), 4))
     # 12: backing a long way into a narrower bay.
-    L.append(parked(backing(12, 20, 4.4, 30, gate=5.6), 5))
+    L.append(parked(backing(12, 48, 4.4, 30, gate=5.6), 5))
     # 13: a U-turn the other way and an S-bend.
     c = parking(13, 13)
-    c.straight(15).turn(-180, 24).straight(15).turn(-30, 30).straight(10).turn(30, 30).straight(10)
+    c.straight(30).turn(-180, 24).straight(15).turn(-30, 30).straight(10).turn(30, 30).straight(10)
     L.append(parked(bay(c, 4.8, 22), 4))
     # 14: three right angles.
     c = parking(14)
-    c.straight(10).turn(90, 24).straight(25).turn(90, 24).straight(10).turn(-90, 24).straight(10)
+    c.straight(20).turn(90, 24).straight(25).turn(90, 24).straight(10).turn(-90, 24).straight(10)
     L.append(parked(bay(c, 4.8, 22), 4, kind="Wall"))
     # 15: backing the furthest into the narrowest bay.
-    L.append(parked(backing(15, 30, 4.2, 30, gate=5.2), 6))
+    L.append(parked(backing(15, 55, 4.2, 30, gate=5.2), 6))
     # 16: a long tour: gates, a U-turn, a tight bay.
     c = parking(16)
     c.straight(10).gate(6.0).straight(15).turn(90, 24).straight(20).turn(-90, 24).straight(15)
@@ -1565,6 +1695,93 @@ def validate(course):
 
 
 # ---------------------------------------------------------------------------------------------
+# The driving line, as markers a driver that is not a person follows
+
+# Paces in metres per second: a careful driver's cruise, the sideways pull he takes a bend at (so a
+# bend of radius R is taken at sqrt(pull * R)), and the pace through gates, over bridges, past
+# rocks and into a bay. Each slow stretch holds from a little before its feature until the whole
+# rig (truck and longest trailer) has passed it.
+ROUTE_CRUISE = {"offroad": 7.0, "parking": 5.0}
+ROUTE_BEND_PULL = 0.9
+ROUTE_GATE = 3.5
+ROUTE_DECK = 4.0
+ROUTE_ROCK = 4.0
+ROUTE_BAY = 3.0
+ROUTE_REVERSE = 1.8
+ROUTE_BEFORE = 4.0
+ROUTE_RIG = 24.0
+
+
+def route_line(course, cuts):
+    """The centre line's vertices, with points added at the distances `cuts` along it; each point
+    with its distance along."""
+    line = Line([(p[0], p[1]) for p in course.pts])
+    out = [(p, line.s[i]) for i, p in enumerate(course.pts)]
+    for cut in cuts:
+        if cut <= 0 or cut >= line.length or any(abs(cut - s) < 0.5 for _, s in out):
+            continue
+        i = max(k for k in range(len(course.pts) - 1) if line.s[k] <= cut)
+        (x1, z1, y1), (x2, z2, y2) = course.pts[i], course.pts[i + 1]
+        f = (cut - line.s[i]) / max(1e-9, line.s[i + 1] - line.s[i])
+        out.append(((x1 + (x2 - x1) * f, z1 + (z2 - z1) * f, y1 + (y2 - y1) * f), cut))
+    return sorted(out, key=lambda p: p[1])
+
+
+def route_features(course):
+    """(distance along the line, pace) of every place that asks for a slower pace."""
+    line = Line([(p[0], p[1]) for p in course.pts])
+    s_at = [line.s[i] for i in range(len(course.pts))]
+    features = []
+    for i in range(1, len(course.pts) - 1):
+        (x0, z0, _), (x1, z1, _), (x2, z2, _) = course.pts[i - 1], course.pts[i], course.pts[i + 1]
+        a, b = math.atan2(x1 - x0, z1 - z0), math.atan2(x2 - x1, z2 - z1)
+        turn = abs((b - a + math.pi) % (2 * math.pi) - math.pi)
+        if turn > math.radians(1):
+            chord = math.hypot(x2 - x1, z2 - z1)
+            radius = chord / (2 * math.sin(turn / 2))
+            features.append((s_at[i], math.sqrt(ROUTE_BEND_PULL * radius)))
+    for i, deck in enumerate(course.deck):
+        if deck:
+            features.append((s_at[i], ROUTE_DECK))
+            features.append((s_at[i + 1], ROUTE_DECK))
+    for i in range(1, len(course.pts)):
+        # A narrow road that is no bridge deck: a bay.
+        if course.widths[i] < 7.5 and not course.deck[i - 1]:
+            features.append((s_at[i], ROUTE_BAY))
+    for o in course.objects:
+        name = o.get("name", "")
+        if name.startswith("Gate"):
+            posts = [c["position"] for c in o["children"] if c["name"] in ("PostL", "PostR")]
+            mid = ((posts[0][0] + posts[1][0]) / 2, (posts[0][2] + posts[1][2]) / 2)
+            features.append((line.project(mid, 0.0, window=1e9), ROUTE_GATE))
+        elif name.startswith("Rock"):
+            features.append((line.project((o["position"][0], o["position"][2]), 0.0, window=1e9), ROUTE_ROCK))
+    return features
+
+
+def route_markers(course, mode):
+    """The level's driving line as RoutePoint markers, in driving order: forward along the road,
+    or straight back down it where the bay lies behind the depot. Each marker's pace holds until
+    the next marker; a driver brakes ahead of a slower one."""
+    reverse = not course.forward
+    cruise = ROUTE_CRUISE[mode]
+    features = route_features(course)
+    cuts = [c for fs, _ in features for c in (fs - ROUTE_BEFORE, fs + ROUTE_RIG)]
+    points = []
+    for n, ((x, z, y), s) in enumerate(route_line(course, cuts)):
+        # A point's pace holds from it to the next point.
+        pace = ROUTE_REVERSE if reverse else cruise
+        for fs, fpace in features:
+            if fs - ROUTE_BEFORE <= s + 0.01 < fs + ROUTE_RIG:
+                pace = min(pace, fpace)
+        marker = {"type": "RoutePoint", "Speed": r(pace)}
+        if reverse:
+            marker["Reverse"] = True
+        points.append(node("Waypoint%d" % (n + 1), [x, y, z], components=[marker]))
+    return node("Route", children=points)
+
+
+# ---------------------------------------------------------------------------------------------
 # The scene
 
 def scene():
@@ -1573,8 +1790,13 @@ def scene():
     park = parking_courses()
     for c in off + park:
         validate(c)
-    levels = [node("Level%d" % (k + 1), active=False, children=c.build()) for k, c in enumerate(off)]
-    parking_trees = [node("ParkingLevel%d" % (k + 1), children=c.build(scenery=False)) for k, c in enumerate(park)]
+    levels = [node("Level%d" % (k + 1), active=False,
+                   children=c.build() + [route_markers(c, "offroad"), level_look(c, "levels/offroad%d" % (k + 1))])
+              for k, c in enumerate(off)]
+    parking_trees = [node("ParkingLevel%d" % (k + 1),
+                          children=c.build(scenery=False) + [route_markers(c, "parking"),
+                                                             level_look(c, "levels/parking%d" % (k + 1))])
+                     for k, c in enumerate(park)]
     for c, tree in zip(off + park, levels + parking_trees):
         missing = {"FinalStop", "Hurdle", "GameOver", "Terrain"} - tags_in(tree)
         # Flat courses stand on their environment's ground.
@@ -1636,14 +1858,18 @@ def main():
                         help="regenerate in memory and fail if scenes/Playground.json differs")
     args = parser.parse_args()
     text_out = render()
+    import model_kit
+    stale = model_kit.write_all(LEVEL_MODELS, args.check) + model_kit.stale_files(LEVEL_MODELS, "levels")
     if args.check:
         current = OUT.read_text() if OUT.exists() else ""
-        if current != text_out:
-            print("scenes/Playground.json is out of date: run tools/make_playground_scene.py and commit the result",
-                  file=sys.stderr)
+        if current != text_out or stale:
+            print("scenes/Playground.json or its level models are out of date: run tools/make_playground_scene.py "
+                  "and commit the result", file=sys.stderr)
             return 1
         print("scenes/Playground.json is up to date")
         return 0
+    for name in model_kit.stale_files(LEVEL_MODELS, "levels"):
+        (model_kit.MODELS / (name + ".json")).unlink()
     OUT.write_text(text_out)
     print("wrote", OUT)
     return 0

@@ -12,7 +12,7 @@ namespace engine {
 AppSession::AppSession(const AppOptions& options) : world_(std::make_unique<World>()) {
     Platform::ResetRunState();
     platform_ = std::make_unique<Platform>(*world_);
-    if (options.StoreInMemory) {
+    if (options.InMemoryStore) {
         world_->Store().OpenInMemory();
     } else {
         const std::filesystem::path dataDir =

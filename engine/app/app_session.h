@@ -15,11 +15,11 @@ struct AppOptions {
     std::string AppName;
     // Where the settings store lives; empty: the app's folder in the user's data directory.
     std::filesystem::path DataDir;
+    // The settings live in memory only and nothing is written (runs that must leave a player's
+    // data alone); DataDir is then not used.
+    bool InMemoryStore = false;
     // The build list of scenes; empty: scenes/build.json of the game's files.
     std::filesystem::path BuildList;
-    // The settings live in memory for this run only: nothing is read from or written to the data
-    // directory (a replay leaves the player's settings as they are).
-    bool StoreInMemory = false;
 };
 
 // One run of the app: a world with its platform services, the settings store opened in the data

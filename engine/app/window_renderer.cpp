@@ -8,6 +8,7 @@
 #include "engine/app/game_window.h"
 #include "engine/app/platform.h"
 #include "engine/base/input.h"
+#include "engine/base/resources.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"
@@ -15,7 +16,10 @@
 namespace engine {
 
 WindowRenderer::WindowRenderer(World& world, const GameWindow& window)
-    : world_(world), window_(window), ui_(FontAtlas::DefaultFile()) {
+    : world_(world),
+      window_(window),
+      scene_(Resources::Root() / "assets" / "models"),
+      ui_(FontAtlas::DefaultFile()) {
     world_.AddSystem(this);
 }
 

@@ -12,6 +12,7 @@ class Collider;
 class GameObject;
 class Routine;
 class RoutineScheduler;
+struct RoutineRecord;
 struct TypeDesc;
 
 // A solid contact as its report reaches one side: the other side's collider and object.
@@ -85,7 +86,9 @@ private:
     bool started_ = false;
     // Set before OnDestroy runs: from then on nothing can be scheduled on this component.
     bool destroying_ = false;
-    int runningRoutines_ = 0;
+    // Its running routines (linked by the scheduler) and pending delayed calls.
+    RoutineRecord* routines_ = nullptr;
+    int delayedCalls_ = 0;
     size_t worldIndex_ = 0;
 };
 

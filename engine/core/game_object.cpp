@@ -1,7 +1,5 @@
 #include "engine/core/game_object.h"
 
-#include <algorithm>
-
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -19,11 +17,12 @@ void GameObject::SetActive(bool active) {
 }
 
 GameObject* GameObject::GetChild(size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
+    const auto& children = children_.Items();
+    return index < children.size() ? children[index].get() : nullptr;
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {
-    for (const auto& child : children_)
+    for (const auto& child : children_.Items())
         if (child->Name == name && child->IsAlive()) return child.get();
     return nullptr;
 }
@@ -41,13 +40,13 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& switchedOn,
         activeInHierarchy_ = now;
         (now ? switchedOn : switchedOff).push_back(this);
     }
-    for (auto& child : children_)
+    for (auto& child : children_.Items())
         child->RefreshActiveInHierarchy(switchedOn, switchedOff);
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& child : children_)
+    for (auto& child : children_.Items())
         child->SetSceneRecursive(scene);
 }
 
@@ -58,17 +57,15 @@ void GameObject::SetParent(GameObject* parent) {
     Vec3 worldPosition = Position();
     Quat worldRotation = Rotation();
 
-    auto& from = parent_ ? parent_->children_ : scene_->roots_;
-    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
-    std::unique_ptr<GameObject> self = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<GameObject> self = (parent_ ? parent_->children_ : scene_->roots_).Take(*this);
+    if (!self) return;
 
     parent_ = parent;
     if (parent) {
         SetSceneRecursive(parent->scene_);
-        parent->children_.push_back(std::move(self));
+        parent->children_.Add(std::move(self));
     } else {
-        scene_->roots_.push_back(std::move(self));
+        scene_->roots_.Add(std::move(self));
     }
     SetPosition(worldPosition);
     SetRotation(worldRotation);
@@ -100,6 +97,20 @@ void GameObject::SetPosition(Vec3 world) {
     Vec3 local = parent_->Rotation().Inverse().Rotate(world - parent_->Position());
     LocalPosition = {scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0,
                      scale.z != 0 ? local.z / scale.z : 0};
+}
+
+void GameObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
+    if (!parent_) {
+        LocalPosition = world;
+        LocalRotation = rotation;
+        return;
+    }
+    const Vec3 scale = parent_->LossyScale();
+    const Quat inverse = parent_->Rotation().Inverse();
+    const Vec3 local = inverse.Rotate(world - parent_->Position());
+    LocalPosition = {scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0,
+                     scale.z != 0 ? local.z / scale.z : 0};
+    LocalRotation = (inverse * rotation).Normalized();
 }
 
 void GameObject::SetRotation(Quat world) {

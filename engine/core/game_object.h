@@ -9,6 +9,7 @@
 #include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/sibling_list.h"
 
 namespace engine {
 
@@ -34,11 +35,11 @@ public:
 
     // Hierarchy.
     [[nodiscard]] GameObject* Parent() const noexcept { return parent_; }
-    [[nodiscard]] size_t ChildCount() const noexcept { return children_.size(); }
+    [[nodiscard]] size_t ChildCount() const { return children_.Count(); }
     [[nodiscard]] GameObject* GetChild(size_t index) const;
     [[nodiscard]] GameObject* FindChild(std::string_view name) const;
-    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Children() const noexcept {
-        return children_;
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Children() const {
+        return children_.Items();
     }
     // Moves this object under a new parent (nullptr: a root of its scene), keeping its world pose.
     void SetParent(GameObject* parent);
@@ -56,6 +57,8 @@ public:
     [[nodiscard]] Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
+    // Both at once, reading the parent's pose once (a per-frame pose of many objects).
+    void SetPositionAndRotation(Vec3 world, Quat rotation);
     [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
     [[nodiscard]] Vec3 Forward() const { return Rotation().Rotate({0, 0, 1}); }
 
@@ -78,6 +81,7 @@ private:
     friend class SceneBuilder;
     friend class SceneLoader;
     friend class Scene;
+    friend class SiblingList;
 
     void RefreshActiveInHierarchy(std::vector<GameObject*>& switchedOn,
                                   std::vector<GameObject*>& switchedOff);
@@ -87,7 +91,9 @@ private:
     bool activeInHierarchy_ = false;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    SiblingList children_;
+    // Where this object stood in its siblings when last placed: a hint, checked before it is used.
+    size_t siblingIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

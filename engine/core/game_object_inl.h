@@ -21,7 +21,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 T* GameObject::GetComponentInChildren() const {
     if (auto* own = GetComponent<T>()) return own;
-    for (const auto& child : children_)
+    for (const auto& child : children_.Items())
         if (auto* found = child->GetComponentInChildren<T>()) return found;
     return nullptr;
 }

@@ -24,8 +24,24 @@ void RoutineScheduler::Start(Component& owner, Routine routine, std::string_view
     state->Name = name;
     RoutineState& ref = *state;
     routines_.push_back(std::move(state));
-    ++owner.runningRoutines_;
+    Link(ref);
     Resume(ref);
+}
+
+void RoutineScheduler::Link(RoutineState& state) {
+    Component& owner = *state.Owner;
+    state.NextOfOwner = owner.routines_;
+    if (owner.routines_) owner.routines_->PreviousOfOwner = &state;
+    owner.routines_ = &state;
+}
+
+void RoutineScheduler::Unlink(RoutineState& state) {
+    if (state.PreviousOfOwner)
+        state.PreviousOfOwner->NextOfOwner = state.NextOfOwner;
+    else
+        state.Owner->routines_ = state.NextOfOwner;
+    if (state.NextOfOwner) state.NextOfOwner->PreviousOfOwner = state.PreviousOfOwner;
+    state.PreviousOfOwner = state.NextOfOwner = nullptr;
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
@@ -56,52 +72,62 @@ void RoutineScheduler::Report(const RoutineState& state, const char* what, const
 void RoutineScheduler::Finish(RoutineState& state) {
     if (!state.Finished) {
         state.Finished = true;
+        // A dead owner's records are never walked again, so its list is left as it is.
         if (state.Alive.expired()) state.Owner = nullptr;
-        if (state.Owner) --state.Owner->runningRoutines_;
+        if (state.Owner) Unlink(state);
     }
     if (state.Running || !state.Handle) return;
     state.Handle.destroy();
     state.Handle = {};
 }
 
+// The owner's list is walked in its own order (newest first); finishing unlinks only the record
+// finished, so the next one is read before it.
 void RoutineScheduler::Stop(Component& owner, std::string_view name) {
-    if (owner.runningRoutines_ == 0) return;
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        RoutineState& state = *routines_[i];
-        if (state.Owner == &owner && !state.Finished && state.Name == name) Finish(state);
+    for (RoutineState* state = owner.routines_; state;) {
+        RoutineState* next = state->NextOfOwner;
+        if (state->Name == name) Finish(*state);
+        state = next;
     }
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
-    if (owner.runningRoutines_ == 0) return;
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        RoutineState& state = *routines_[i];
-        if (state.Owner == &owner && !state.Finished) Finish(state);
-    }
+    while (owner.routines_)
+        Finish(*owner.routines_);
 }
 
 int RoutineScheduler::Count(const Component& owner, std::string_view name) const {
-    if (owner.runningRoutines_ == 0) return 0;
-    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [&](const auto& s) {
-        return s->Owner == &owner && !s->Finished && s->Name == name;
-    }));
+    int count = 0;
+    for (const RoutineState* state = owner.routines_; state; state = state->NextOfOwner)
+        if (state->Name == name) ++count;
+    return count;
 }
 
 void RoutineScheduler::Invoke(Component& owner, const MethodDesc& method, double dueGameTime) {
     calls_.push_back({&owner, owner.Token(), &method, dueGameTime, false});
+    ++owner.delayedCalls_;
+}
+
+void RoutineScheduler::Cancel(DelayedCall& call) {
+    if (call.Cancelled) return;
+    call.Cancelled = true;
+    if (!call.Alive.expired()) --call.Owner->delayedCalls_;
 }
 
 void RoutineScheduler::CancelInvoke(Component& owner, std::string_view method) {
+    if (owner.delayedCalls_ == 0) return;
     for (auto& call : calls_)
-        if (call.Owner == &owner && call.Method->Name == method) call.Cancelled = true;
+        if (call.Owner == &owner && call.Method->Name == method) Cancel(call);
 }
 
 void RoutineScheduler::CancelInvokes(Component& owner) {
+    if (owner.delayedCalls_ == 0) return;
     for (auto& call : calls_)
-        if (call.Owner == &owner) call.Cancelled = true;
+        if (call.Owner == &owner) Cancel(call);
 }
 
 bool RoutineScheduler::IsInvoking(const Component& owner, std::string_view method) const {
+    if (owner.delayedCalls_ == 0) return false;
     return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& call) {
         return call.Owner == &owner && !call.Cancelled && call.Method->Name == method;
     });
@@ -138,7 +164,7 @@ void RoutineScheduler::ResumeDue(double gameTime) {
     for (size_t i = 0; i < callCount; ++i) {
         if (calls_[i].Cancelled || calls_[i].Due > gameTime + 1e-9) continue;
         DelayedCall call = calls_[i];
-        calls_[i].Cancelled = true;
+        Cancel(calls_[i]);
         if (call.Alive.expired()) continue;
         const auto fail = [&call](const std::string& error) {
             Log::Write("Delayed call " + call.Method->Name + " of " + call.Owner->Type().Name + " on " +
@@ -163,6 +189,7 @@ void RoutineScheduler::Sweep() {
 
 void RoutineScheduler::Clear() {
     for (auto& state : routines_) {
+        if (state->Owner && !state->Alive.expired()) state->Owner->routines_ = nullptr;
         state->Owner = nullptr;
         state->Finished = true;
         if (state->Handle && !state->Running) {
@@ -171,6 +198,8 @@ void RoutineScheduler::Clear() {
         }
     }
     routines_.clear();
+    for (DelayedCall& call : calls_)
+        Cancel(call);
     calls_.clear();
 }
 

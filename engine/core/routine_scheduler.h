@@ -12,6 +12,20 @@ namespace engine {
 class Component;
 struct MethodDesc;
 
+// A routine as the scheduler keeps it. Owner is followed only while Alive holds: the owner's memory
+// may be gone by the time a record is looked at again. While a routine runs it is also linked into
+// its owner's own list, so stopping one component's routines never looks at anyone else's.
+struct RoutineRecord {
+    Routine::Handle Handle;
+    Component* Owner = nullptr;
+    std::weak_ptr<const bool> Alive;
+    std::string Name;
+    bool Running = false;
+    bool Finished = false;
+    RoutineRecord* PreviousOfOwner = nullptr;
+    RoutineRecord* NextOfOwner = nullptr;
+};
+
 // Runs the timed routines and delayed calls of every component. Records are only marked while the
 // frame walks them and swept afterwards, so a routine may start, stop or destroy anything, itself
 // included, without invalidating the walk.
@@ -41,16 +55,7 @@ public:
     [[nodiscard]] size_t RoutineCount() const noexcept { return routines_.size(); }
 
 private:
-    // Owner is followed only while Alive holds: the owner's memory may be gone by the time a
-    // record is looked at again.
-    struct RoutineState {
-        Routine::Handle Handle;
-        Component* Owner = nullptr;
-        std::weak_ptr<const bool> Alive;
-        std::string Name;
-        bool Running = false;
-        bool Finished = false;
-    };
+    using RoutineState = RoutineRecord;
     struct DelayedCall {
         Component* Owner = nullptr;
         std::weak_ptr<const bool> Alive;
@@ -63,6 +68,10 @@ private:
     void Report(const RoutineState& state, const char* what, const std::string& error) const;
     void Finish(RoutineState& state);
     void Sweep();
+    static void Link(RoutineState& state);
+    static void Unlink(RoutineState& state);
+    // Marks a delayed call cancelled, counting it off its owner while the owner lives.
+    static void Cancel(DelayedCall& call);
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
     std::vector<DelayedCall> calls_;

@@ -7,7 +7,7 @@ namespace engine {
 Scene::~Scene() = default;
 
 GameObject* Scene::FindRoot(std::string_view name) const {
-    for (const auto& root : roots_)
+    for (const auto& root : roots_.Items())
         if (root->Name == name && root->IsAlive()) return root.get();
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/scene_template.h"
+#include "engine/core/sibling_list.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ public:
     // Objects of a scene still being built are not active in the scene until it goes live.
     [[nodiscard]] bool IsLive() const noexcept { return live_; }
 
-    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Roots() const noexcept { return roots_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_.Items(); }
     [[nodiscard]] GameObject* FindRoot(std::string_view name) const;
     // An object by its path of names from the root, e.g. "/Canvas/MainPanel".
     [[nodiscard]] GameObject* FindPath(std::string_view path) const;
@@ -46,7 +47,7 @@ private:
     int buildIndex_;
     bool live_ = false;
     double fixedStep_ = 0;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    SiblingList roots_;
     std::map<std::string, SceneTemplate, std::less<>> templates_;
 };
 

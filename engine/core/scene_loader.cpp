@@ -133,7 +133,7 @@ private:
         } else if (key == "children") {
             if (!value.is_array()) Fail(path, key, "expected an array");
             for (const json& child : value)
-                object.children_.push_back(BuildObject(child, &object, path));
+                object.children_.Add(BuildObject(child, &object, path));
         } else {
             Fail(path, key,
                  "unknown key (expected name, tag, active, position, rotation, scale, components, children)");
@@ -543,21 +543,22 @@ std::unique_ptr<Scene> SceneLoader::LoadChecked(const std::string& file, const s
     if (auto o = doc.find("objects"); o != doc.end()) {
         if (!o->is_array()) throw SceneLoadError(file + ": objects: expected an array");
         for (const json& node : *o) {
-            scene->roots_.push_back(builder.BuildObject(node, nullptr, ""));
-            builder.AddRoot(scene->roots_.back().get());
+            auto root = builder.BuildObject(node, nullptr, "");
+            builder.AddRoot(root.get());
+            scene->roots_.Add(std::move(root));
         }
     }
     builder.ResolveFields(world);
     // Templates are checked now, so a broken one fails the load rather than a level later on.
     for (const auto& [tname, tmpl] : scene->templates_) {
         SceneBuilder check(file + ": template " + tname, nullptr, &scene->templates_);
-        for (auto& root : scene->roots_)
+        for (auto& root : scene->roots_.Items())
             check.AddRoot(root.get());
         auto copy = check.BuildObject(tmpl.Tree(), nullptr, "");
         check.AddRoot(copy.get());
         check.ResolveFields(world);
     }
-    for (auto& root : scene->roots_) {
+    for (auto& root : scene->roots_.Items()) {
         root->SetSceneRecursive(scene.get());
         RegisterTree(*root, world);
     }
@@ -574,9 +575,9 @@ GameObject* SceneLoader::BuildTemplate(const SceneTemplate& tmpl, Scene& scene, 
     raw->parent_ = parent;
     raw->SetSceneRecursive(&scene);
     if (parent)
-        parent->children_.push_back(std::move(copy));
+        parent->children_.Add(std::move(copy));
     else
-        scene.roots_.push_back(std::move(copy));
+        scene.roots_.Add(std::move(copy));
     RegisterTree(*raw, world);
     return raw;
 }

@@ -67,6 +67,11 @@ struct TypeDesc {
     std::vector<FieldDesc> Statics;
     std::vector<MethodDesc> Methods;
     std::vector<RoutineDesc> Routines;
+    // Which per-frame steps the type has a body for: the world visits a component only for those,
+    // as most components (renderers, colliders) have none and there are thousands of them.
+    bool HasFixedUpdate = true;
+    bool HasUpdate = true;
+    bool HasLateUpdate = true;
 
     [[nodiscard]] const TypeDesc* Base() const;
     [[nodiscard]] const FieldDesc* FindField(std::string_view name) const;
@@ -345,9 +350,21 @@ private:
 
 // Registers a component class under its name; call from a static initialiser in the class's source:
 //   static const bool registered = engine::RegisterComponent<MainUI>("MainUI");
+// True when T's step is Component's own empty one: no class between T and Component declares it.
+// A step T keeps out of reach reads as declared, so it is still called.
+template <class T>
+concept InheritsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class T>
+concept InheritsUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept InheritsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+
 template <class T>
 bool RegisterComponent(std::string name) {
     TypeDesc& desc = TypeRegistry::Add(std::move(name), typeid(T));
+    desc.HasFixedUpdate = !InheritsFixedUpdate<T>;
+    desc.HasUpdate = !InheritsUpdate<T>;
+    desc.HasLateUpdate = !InheritsLateUpdate<T>;
     desc.Create = [] { return std::unique_ptr<Component>(new T()); };
     desc.IsInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     TypeInfo<T> info(desc);

@@ -87,7 +87,7 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
     physicsAccumulator_ = 0;
     active_->live_ = true;
     std::vector<GameObject*> on, off;
-    for (auto& root : active_->roots_)
+    for (auto& root : active_->roots_.Items())
         root->RefreshActiveInHierarchy(on, off);
     AwakeObjects(on);
 }
@@ -111,11 +111,11 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;
-        parent->children_.push_back(std::move(object));
+        parent->children_.Add(std::move(object));
     } else {
         if (!active_) throw std::logic_error("no scene is loaded");
         raw->scene_ = active_.get();
-        active_->roots_.push_back(std::move(object));
+        active_->roots_.Add(std::move(object));
     }
     OnActivationChanged(*raw);
     return raw;
@@ -131,8 +131,14 @@ GameObject* World::Instantiate(const SceneTemplate& tmpl, GameObject* parent) {
 }
 
 void World::DestroyTree(GameObject& object) {
-    for (auto& child : object.children_)
-        if (child->IsAlive()) DestroyTree(*child);
+    // Index walk: a destroy hook may take a sibling out (a hole) or read the list (closing holes).
+    SiblingList& children = object.children_;
+    for (size_t i = 0; i < children.SlotCount(); ++i) {
+        GameObject* child = children.SlotAt(i);
+        if (!child || !child->IsAlive()) continue;
+        DestroyTree(*child);
+        if (const size_t now = children.Find(*child); now < children.SlotCount()) i = now;
+    }
     for (auto& c : object.components_) {
         // A destroy hook may destroy its own object again: each component is destroyed once.
         if (!c->IsAlive() || c->destroying_) continue;
@@ -151,54 +157,46 @@ void World::DestroyTree(GameObject& object) {
 void World::Destroy(GameObject* object) {
     if (!object || !object->IsAlive()) return;
     DestroyTree(*object);
-    auto& from = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
-    auto it = std::find_if(from.begin(), from.end(), [object](const auto& p) { return p.get() == object; });
-    if (it == from.end()) return;
+    SiblingList& from = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
     // The memory stays until the end of the frame: the caller may be one of the destroyed components.
-    graveyard_.push_back(std::move(*it));
-    from.erase(it);
+    if (std::unique_ptr<GameObject> taken = from.Take(*object)) graveyard_.push_back(std::move(taken));
 }
 
 // Every root goes, those that destroy hooks create or destroy on the way included. The scene stops
 // being live first, so an object a hook creates in it never wakes and is simply destroyed with it.
 void World::DestroyAll(Scene& scene) {
     scene.live_ = false;
-    auto& roots = scene.roots_;
+    SiblingList& roots = scene.roots_;
     // Back to front so that destruction reads as the reverse of creation.
-    while (!roots.empty()) {
-        GameObject* last = roots.back().get();
+    while (GameObject* last = roots.Last()) {
         Destroy(last);
-        if (!roots.empty() && roots.back().get() == last) {
-            graveyard_.push_back(std::move(roots.back()));
-            roots.pop_back();
-        }
+        if (roots.Last() == last) graveyard_.push_back(roots.Take(*last));
     }
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
     if (!object || !object->IsAlive() || object->scene_ == survivors_.get()) return;
     if (object->parent_) object->SetParent(nullptr);
-    auto& roots = object->scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [object](const auto& p) { return p.get() == object; });
-    if (it == roots.end()) return;
-    std::unique_ptr<GameObject> moved = std::move(*it);
-    roots.erase(it);
+    std::unique_ptr<GameObject> moved = object->scene_->roots_.Take(*object);
+    if (!moved) return;
     moved->SetSceneRecursive(survivors_.get());
-    survivors_->roots_.push_back(std::move(moved));
+    survivors_->roots_.Add(std::move(moved));
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    // Index walks that skip holes: a visit may destroy what it is shown.
+    std::function<void(const SiblingList&)> walkList;
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (!o.IsAlive()) return;
         visit(o);
-        for (auto& child : o.children_)
-            walk(*child);
+        walkList(o.children_);
     };
-    if (active_)
-        for (auto& root : active_->roots_)
-            walk(*root);
-    for (auto& root : survivors_->roots_)
-        walk(*root);
+    walkList = [&](const SiblingList& list) {
+        for (size_t i = 0; i < list.SlotCount(); ++i)
+            if (GameObject* o = list.SlotAt(i)) walk(*o);
+    };
+    if (active_) walkList(active_->roots_);
+    walkList(survivors_->roots_);
 }
 
 // ---- Lifecycle ----
@@ -227,6 +225,10 @@ void World::OnComponentSwitchedOff(Component& component) {
 void World::OnComponentAdded(Component& component) {
     component.worldIndex_ = components_.size();
     components_.push_back(&component);
+    const TypeDesc& type = component.Type();
+    if (type.HasFixedUpdate) fixedUpdaters_.push_back(&component);
+    if (type.HasUpdate) updaters_.push_back(&component);
+    if (type.HasLateUpdate) lateUpdaters_.push_back(&component);
     if (component.Owner().ActiveInHierarchy()) AwakeObjects({&component.Owner()});
 }
 
@@ -285,10 +287,11 @@ void World::RunPhysicsSteps() {
     physicsAccumulator_ += clock_.GameStep();
     while (physicsAccumulator_ + 1e-12 >= step) {
         physicsAccumulator_ -= step;
-        const size_t count = components_.size();
+        const size_t count = fixedUpdaters_.size();
         for (size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) Call(*c, &Component::FixedUpdate, "FixedUpdate");
+            Component* c = fixedUpdaters_[i];
+            if (c->started_ && c->IsAlive() && c->IsActiveAndEnabled())
+                Call(*c, &Component::FixedUpdate, "FixedUpdate");
         }
         for (FrameSystem* s : systems_)
             s->OnFixedStep(step);
@@ -296,7 +299,7 @@ void World::RunPhysicsSteps() {
 }
 
 void World::RunUpdates() {
-    CallEveryRunning(&Component::Update, "Update");
+    CallEveryRunning(updaters_, &Component::Update, "Update");
 }
 
 void World::ResumeRoutines() {
@@ -304,15 +307,16 @@ void World::ResumeRoutines() {
 }
 
 void World::RunLateUpdates() {
-    CallEveryRunning(&Component::LateUpdate, "LateUpdate");
+    CallEveryRunning(lateUpdaters_, &Component::LateUpdate, "LateUpdate");
 }
 
-// Components added during the walk wait for the next frame; destroyed ones leave a null.
-void World::CallEveryRunning(void (Component::*step)(), const char* what) {
-    const size_t count = components_.size();
+// Components added during the walk wait for the next frame; destroyed ones stay until compaction.
+void World::CallEveryRunning(const std::vector<Component*>& due, void (Component::*step)(),
+                             const char* what) {
+    const size_t count = due.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) Call(*c, step, what);
+        Component* c = due[i];
+        if (c->started_ && c->enabled_ && c->IsAlive() && c->owner_->activeInHierarchy_) Call(*c, step, what);
     }
 }
 
@@ -336,6 +340,8 @@ void World::Compact() {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i)
         components_[i]->worldIndex_ = i;
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+        std::erase_if(*list, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(pendingStarts_, [](Component* c) { return !c->IsAlive(); });
     needsCompaction_ = false;
 }
@@ -361,12 +367,15 @@ void World::Shutdown() {
     do {
         if (active_) DestroyAll(*active_);
         DestroyAll(*survivors_);
-    } while (active_ && !active_->roots_.empty());
+    } while (active_ && !active_->roots_.Empty());
     survivors_->live_ = true;
     routines_.Clear();
     graveyard_.clear();
     active_.reset();
     components_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     pendingStarts_.clear();
     pendingLoad_.reset();
     for (FrameSystem* s : systems_)

@@ -102,7 +102,7 @@ private:
     void LoadRequestedScene();
     void FreeDestroyed();
 
-    void CallEveryRunning(void (Component::*step)(), const char* what);
+    void CallEveryRunning(const std::vector<Component*>& due, void (Component::*step)(), const char* what);
     void DestroyTree(GameObject& object);
     void DestroyAll(Scene& scene);
     void Compact();
@@ -120,6 +120,11 @@ private:
     std::unique_ptr<Scene> survivors_;
     std::optional<std::string> pendingLoad_;
     std::vector<Component*> components_;
+    // The components whose type has a body for each per-frame step, in creation order; a destroyed
+    // one stays until compaction and is passed over.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStarts_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     double physicsAccumulator_ = 0;

@@ -184,7 +184,7 @@ void HttpTestServer::HoldOnRunTime(Connection& c, double delay, double runTime) 
 }
 
 void HttpTestServer::ReleaseDue(Connection& c, double runTime) {
-    if (!c.RunReadyAt || *c.RunReadyAt > runTime) return;
+    if (!c.RunReadyAt || (*c.RunReadyAt > runTime && Clock::now() < c.ReadyAt)) return;
     Forget(c);
     c.ReadyAt = Clock::now();
 }
@@ -270,10 +270,13 @@ void HttpTestServer::Run() {
         for (Connection& c : connections) {
             if (runNow) ReleaseDue(c, *runNow);
             short events = c.Answered ? 0 : POLLIN;
-            // An answer held on the run's time waits for a wake from SetRunTime, not a timeout.
+            // An answer held on the run's time waits for a wake from SetRunTime or for its delay on
+            // the wall clock; its client going away must be seen, or the answer would count as held
+            // after a restart.
             const bool onWallClock = c.Answered && !c.RunReadyAt;
+            if (c.Answered && c.RunReadyAt) events = POLLRDHUP;
             if (onWallClock && now >= c.ReadyAt) events = POLLOUT;
-            if (onWallClock && now < c.ReadyAt) {
+            if (c.Answered && now < c.ReadyAt) {
                 const auto wait = std::chrono::ceil<std::chrono::milliseconds>(c.ReadyAt - now).count();
                 timeout = timeout < 0 ? static_cast<int>(wait) : std::min(timeout, static_cast<int>(wait));
             }
@@ -316,7 +319,7 @@ void HttpTestServer::Run() {
                     c.ReadyAt = Clock::now();
                     c.Answered = true;
                 }
-            } else if (c.Answered && (revents & (POLLHUP | POLLERR)) &&
+            } else if (c.Answered && (revents & (POLLHUP | POLLERR | POLLRDHUP)) &&
                        (c.RunReadyAt || Clock::now() < c.ReadyAt)) {
                 c.Closed = true;  // the client gave up while its answer was held back
             } else if (c.Answered && !c.RunReadyAt && (revents & (POLLOUT | POLLHUP | POLLERR))) {

@@ -55,6 +55,8 @@ public:
     // From the first call on, delays count the run's own real time, which the caller gives after
     // each frame, instead of the wall clock's: a headless run, whose frames go far faster than the
     // wall clock, then spends no wall time waiting for a delayed answer. The time never goes back.
+    // An answer whose delay has passed on the wall clock goes all the same: a run whose main loop
+    // blocks on the download gets it late, as from a real server, instead of never.
     void SetRunTime(double seconds);
     // Answers held back now by a delay on the run's time that has not passed yet.
     [[nodiscard]] int HeldAnswers() const;

@@ -2,35 +2,46 @@
 
 #include <epoxy/gl.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
 #include <string_view>
+
+#include "engine/base/math.h"
 
 namespace engine {
 
-// The unit shapes that scene files name, uploaded to the GPU once when the window opens, all in one
-// buffer. Each fills the unit cube around its origin (-0.5 to 0.5 on every axis) and is scaled by
-// its object's transform: box; cylinder and cone upright along y; wedge (a ramp rising towards +z);
-// plane (the x-z square, facing up). Any other name is drawn as a box, so a model that has no mesh
-// of its own still shows where it is and how big.
+// The meshes that scene files name, uploaded to the GPU once when the window opens, all in one
+// buffer. The unit shapes (box; cylinder, cone and sphere upright along y; wedge, a ramp rising
+// towards +z; plane, the x-z square facing up) fill the unit cube around their origin and are
+// scaled by their object's transform. The model files of a folder (see ModelFile) are named by
+// their path there ("trucks/truck0") and come in their own metres. Any other name is drawn as a
+// box, so an object whose model is missing still shows where it is and how big.
 class MeshLibrary {
 public:
     struct Range {
         GLint First = 0;
         GLsizei Count = 0;
+        // The box around the mesh in its own frame, for passing over what the camera cannot see.
+        Vec3 Centre;
+        Vec3 HalfSize{0.5f, 0.5f, 0.5f};
     };
 
-    MeshLibrary();
+    // Model files that fail to read are logged and drawn as boxes.
+    explicit MeshLibrary(const std::filesystem::path& modelFolder = {});
     MeshLibrary(const MeshLibrary&) = delete;
     MeshLibrary& operator=(const MeshLibrary&) = delete;
     ~MeshLibrary();
 
-    [[nodiscard]] Range Find(std::string_view name) const noexcept;
-    // Binds the vertex array: position at attribute 0, normal at attribute 1.
+    [[nodiscard]] const Range& Find(std::string_view name) const noexcept;
+    // Binds the vertex array: position at attribute 0, normal at 1, colour at 2.
     void Bind() const;
 
 private:
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
-    Range box_, cylinder_, cone_, wedge_, plane_;
+    Range box_;
+    std::map<std::string, Range, std::less<>> ranges_;
 };
 
 }  // namespace engine

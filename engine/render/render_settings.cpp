@@ -5,6 +5,7 @@ namespace engine {
 void Material::Describe(TypeInfo<Material>& t) {
     t.Field("MainTexture", &Material::MainTexture)
         .Field("Tint", &Material::Tint)
+        .Field("Emission", &Material::Emission)
         .Field("TextureOffset", &Material::TextureOffset)
         .Field("TextureScale", &Material::TextureScale);
 }

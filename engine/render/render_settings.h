@@ -12,7 +12,8 @@ namespace engine {
 
 // A material of the scene: a named look (sky, surface) with a texture and its offset and scale.
 // The window of the texture that is drawn starts at TextureOffset and spans TextureScale, in texture
-// coordinates (x and y; z is unused).
+// coordinates (x and y; z is unused). Emission is light of its own (lamps), drawn unlit; its alpha is
+// unused.
 class Material : public Component {
 public:
     // Shaders name the texture property; a material has the one main texture.
@@ -20,6 +21,7 @@ public:
 
     std::string MainTexture;
     Color Tint{1, 1, 1, 1};
+    Color Emission{0, 0, 0, 1};
     Vec3 TextureOffset;
     Vec3 TextureScale{1, 1, 1};
 

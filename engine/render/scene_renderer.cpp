@@ -16,16 +16,26 @@ constexpr Color kDefaultSky{0.55f, 0.7f, 0.9f, 1};
 constexpr Color kNoMaterial{0.7f, 0.7f, 0.7f, 1};
 constexpr float kNear = 0.1f;
 constexpr float kFar = 1500;
+// How strongly lamps glow: fully under a dim sun (night), less in full daylight, where a lit lamp
+// shows little.
+constexpr float kDarkGlow = 1.0f;
+constexpr float kDaylightGlow = 0.35f;
+float Glow(float sunIntensity) {
+    return std::clamp(1.2f - 0.85f * sunIntensity, kDaylightGlow, kDarkGlow);
+}
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColour;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vColour;
 void main() {
+    vColour = aColour;
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormal * aNormal;
@@ -36,7 +46,9 @@ void main() {
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vColour;
 uniform vec4 uTint;
+uniform vec3 uEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
@@ -50,7 +62,9 @@ void main() {
     // Thin shapes (planes, scaled flat boxes) are seen from both sides.
     if (dot(n, toCamera) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 colour = uTint.rgb * (uAmbient + uLightColour * diffuse);
+    // The sky lights what faces up more than what faces down, so shapes keep their edges in shade.
+    float sky = 0.75 + 0.25 * n.y;
+    vec3 colour = uTint.rgb * vColour * (uAmbient * sky + uLightColour * diffuse) + uEmission;
     if (uFog.y > uFog.x) {
         float f = clamp((length(toCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
         colour = mix(colour, uFogColour, f);
@@ -97,11 +111,13 @@ bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
     return true;
 }
 
-SceneRenderer::SceneRenderer() : shader_(kVertex, kFragment) {
+SceneRenderer::SceneRenderer(const std::filesystem::path& modelFolder)
+    : meshes_(modelFolder), shader_(kVertex, kFragment) {
     u_.ViewProjection = shader_.Uniform("uViewProjection");
     u_.Model = shader_.Uniform("uModel");
     u_.Normal = shader_.Uniform("uNormal");
     u_.Tint = shader_.Uniform("uTint");
+    u_.Emission = shader_.Uniform("uEmission");
     u_.LightDirection = shader_.Uniform("uLightDirection");
     u_.LightColour = shader_.Uniform("uLightColour");
     u_.Ambient = shader_.Uniform("uAmbient");
@@ -145,9 +161,11 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glUniform3f(u_.Camera, eyePosition.x, eyePosition.y, eyePosition.z);
     const Color ambient = RenderSettings::AmbientLight;
     glUniform3f(u_.Ambient, ambient.r, ambient.g, ambient.b);
+    glow_ = kDarkGlow;
     if (const Light* sun = FindSun(world)) {
         const Vec3 direction = sun->Owner().Forward();
         const float i = sun->Intensity;
+        glow_ = Glow(i);
         glUniform3f(u_.LightDirection, direction.x, direction.y, direction.z);
         glUniform3f(u_.LightColour, sun->Tint.r * i, sun->Tint.g * i, sun->Tint.b * i);
     } else {
@@ -182,17 +200,19 @@ void SceneRenderer::DrawPass(bool transparent) {
         const Color tint = material ? material->Tint : kNoMaterial;
         if ((tint.a < 1) != transparent) continue;
         const GameObject& o = r->Owner();
+        const MeshLibrary::Range& range = meshes_.Find(r->Mesh);
         const Vec3 position = o.Position(), scale = o.LossyScale();
-        // Every unit mesh lies within the sphere around the unit cube.
-        if (!frustum_.Sees(position, 0.5f * scale.Length())) continue;
         const Quat rotation = o.Rotation();
+        const Vec3 centre = position + rotation.Rotate(range.Centre.Scaled(scale));
+        if (!frustum_.Sees(centre, range.HalfSize.Scaled(scale).Length())) continue;
         const Mat4 model = Mat4::FromPose(position, rotation, scale);
         float normal[9];
         NormalMatrix(rotation, scale, normal);
         glUniformMatrix4fv(u_.Model, 1, GL_FALSE, model.Data());
         glUniformMatrix3fv(u_.Normal, 1, GL_FALSE, normal);
         glUniform4f(u_.Tint, tint.r, tint.g, tint.b, tint.a);
-        const MeshLibrary::Range range = meshes_.Find(r->Mesh);
+        const Color e = material ? material->Emission : Color{0, 0, 0, 1};
+        glUniform3f(u_.Emission, e.r * glow_, e.g * glow_, e.b * glow_);
         glDrawArrays(GL_TRIANGLES, range.First, range.Count);
     }
 }

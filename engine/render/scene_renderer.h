@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class World;
 // Draws the running scene through the main camera: every active renderer's unit mesh under its
 // object's transform, in its material's tint, lit by one directional light and the ambient colour,
 // over a clear colour that stands for the sky, with linear fog when the render settings turn it on.
+// A material's emission is added unlit, the more the dimmer the sun, so lamps stand out at night.
 // Needs a current GL context for its whole life.
 class SceneRenderer {
 public:
@@ -23,7 +25,8 @@ public:
     static constexpr float FogStart = 30;
     static constexpr float FogEnd = 220;
 
-    SceneRenderer();
+    // Model files are read from this folder (see MeshLibrary).
+    explicit SceneRenderer(const std::filesystem::path& modelFolder = {});
 
     // The colour the sky is drawn in while the sky material shows this texture. A sky material
     // without one takes its own tint over the default sky.
@@ -35,8 +38,8 @@ public:
 
 private:
     struct Uniforms {
-        GLint ViewProjection, Model, Normal, Tint, LightDirection, LightColour, Ambient, Camera, FogColour,
-            Fog;
+        GLint ViewProjection, Model, Normal, Tint, Emission, LightDirection, LightColour, Ambient, Camera,
+            FogColour, Fog;
     };
 
     // The camera's view volume, for passing over what it cannot see.
@@ -52,6 +55,7 @@ private:
     GlShader shader_;
     Uniforms u_{};
     Frustum frustum_;
+    float glow_ = 1;
     std::map<std::string, Color, std::less<>> skyColours_;
     // This frame's renderers, gathered once and drawn in two passes (opaque, then see-through).
     std::vector<const Renderer*> visible_;

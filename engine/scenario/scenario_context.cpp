@@ -24,7 +24,7 @@ ScenarioContext::ScenarioContext(std::filesystem::path script, std::filesystem::
     try {
         server_ = std::make_unique<HttpTestServer>();
         // A script's `http delay` counts the run's time, as its waits do: the frames go on at full
-        // speed while every transfer in flight waits for it, and the wall clock plays no part.
+        // speed while every transfer in flight waits for it, instead of waiting out the wall clock.
         server_->SetRunTime(0);
         variables_["HTTP"] = server_->BaseUrl();
     } catch (const std::exception& e) {

@@ -26,10 +26,15 @@ public:
         Rigidbody* owner = owner_.Get();
         if (!owner || !owner->Owner().ActiveInHierarchy()) return;
         btRaycastVehicle::updateAction(world, step);
+        ++steps_;
     }
+
+    // Steps it has taken: the wheels move only in them.
+    [[nodiscard]] std::uint64_t Steps() const noexcept { return steps_; }
 
 private:
     Ref<Rigidbody> owner_;
+    std::uint64_t steps_ = 0;
 };
 
 namespace {
@@ -62,6 +67,7 @@ void RaycastWheels::Release() {
     wheels_.clear();
     restLengths_.clear();
     chassisBody_ = nullptr;
+    posed_ = false;
     physics_ = nullptr;
 }
 
@@ -154,8 +160,14 @@ int RaycastWheels::WheelsInContact() const {
     return n;
 }
 
-void RaycastWheels::PoseVisuals() const {
+void RaycastWheels::PoseVisuals() {
     if (!vehicle_) return;
+    // A frame without a step (or a pose by code) leaves the wheels where the last pose put them.
+    const btTransform& chassis = chassisBody_->getWorldTransform();
+    if (posed_ && posedAtStep_ == vehicle_->Steps() && posedChassis_ == chassis) return;
+    posed_ = true;
+    posedAtStep_ = vehicle_->Steps();
+    posedChassis_ = chassis;
     for (size_t i = 0; i < wheels_.size(); ++i) {
         const Wheel* w = wheels_[i].Get();
         GameObject* visual = w ? w->Visual.Get() : nullptr;
@@ -167,8 +179,7 @@ void RaycastWheels::PoseVisuals() const {
         vehicle_->updateWheelTransform(static_cast<int>(i), true);
         info.m_raycastInfo = ray;
         const btTransform& t = info.m_worldTransform;
-        visual->SetPosition(FromBt(t.getOrigin()));
-        visual->SetRotation(FromBt(t.getRotation()));
+        visual->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
     }
 }
 

@@ -2,8 +2,11 @@
 
 // The wheels of one car or trailer on Bullet's raycast vehicle. Private to engine/vehicle.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <LinearMath/btTransform.h>
 
 #include "engine/core/ref.h"
 
@@ -61,7 +64,7 @@ public:
     [[nodiscard]] float ForwardSpeed() const;
     [[nodiscard]] int WheelsInContact() const;
     // Puts each wheel's visual object where Bullet has the wheel.
-    void PoseVisuals() const;
+    void PoseVisuals();
 
 private:
     PhysicsSystem* physics_ = nullptr;
@@ -71,6 +74,10 @@ private:
     std::vector<float> restLengths_;
     float travelCm_ = 0;
     btRigidBody* chassisBody_ = nullptr;
+    // What the visuals were last posed for.
+    bool posed_ = false;
+    std::uint64_t posedAtStep_ = 0;
+    btTransform posedChassis_;
 };
 
 }  // namespace engine::detail

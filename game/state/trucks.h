@@ -8,4 +8,9 @@ namespace game {
     return truck == 1 || truck == 2;
 }
 
+// The longest rig, the hardest to take through a course: the heavy tractor, with the longest
+// wheelbase, and the extendable trailer.
+inline constexpr int kLongestRigTruck = 5;
+inline constexpr int kLongestRigTrailer = 3;
+
 }  // namespace game

@@ -18,7 +18,7 @@ void CargoHandler::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.OtherObject->CompareTag(kTerrain)) return;
     if (!mission::InPlay(*PlayHndler)) return;
     if (DropSound) DropSound->Play();
-    mission::StartGameOver(*PlayHndler);
+    mission::StartGameOver(*PlayHndler, FailureCause::CargoDropped, Owner());
 }
 
 void CargoHandler::Describe(engine::TypeInfo<CargoHandler>& t) {
@@ -33,7 +33,8 @@ void OnFall::Start() {
 // stops it.
 void OnFall::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.OtherObject->CompareTag(kTerrain)) return;
-    if (!PlayHndler->OverPanel->ActiveInHierarchy()) mission::StartGameOver(*PlayHndler);
+    if (!PlayHndler->OverPanel->ActiveInHierarchy())
+        mission::StartGameOver(*PlayHndler, FailureCause::Fallen, Owner());
 }
 
 void OnFall::Describe(engine::TypeInfo<OnFall>& t) {

@@ -30,7 +30,8 @@ bool InPlay(const PlayHandler& handler) {
     return handler.ScreenButtons->ActiveInHierarchy();
 }
 
-void StartGameOver(PlayHandler& handler) {
+void StartGameOver(PlayHandler& handler, FailureCause cause, const engine::GameObject& where) {
+    NoteFailure(handler, cause, where.Path());
     handler.StartRoutine("OnGameOverCo", engine::Arg::OfFloat(kFailureWait));
 }
 
@@ -39,11 +40,11 @@ void OnEntry(const Side& side, engine::Collider& other) {
     if (volume.CompareTag(kGameOver)) {
         // Spent whether or not the level is in play yet.
         SwitchOffBox(volume);
-        if (InPlay(side.Handler)) StartGameOver(side.Handler);
+        if (InPlay(side.Handler)) StartGameOver(side.Handler, FailureCause::FailureZone, volume);
     } else if (volume.CompareTag(kHurdle)) {
         if (side.LevelFailed) return;
         side.LevelFailed = true;
-        if (InPlay(side.Handler)) StartGameOver(side.Handler);
+        if (InPlay(side.Handler)) StartGameOver(side.Handler, FailureCause::Obstacle, volume);
     } else if (volume.CompareTag(kFinalStop)) {
         if (!side.TargetCounts) return;
         side.Self.StopRoutine(kRollBack);

@@ -4,10 +4,12 @@
 
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"
+#include "game/world/level_failure.h"
 
 namespace engine {
 class Collider;
 class Component;
+class GameObject;
 }  // namespace engine
 
 namespace game {
@@ -43,8 +45,9 @@ void OnExitUntagged(engine::Collider& other);
 // The drain of the parking fill after leaving the target: started by name on each side.
 engine::Routine RollBack(engine::Ref<PlayHandler> handler);
 
-// The one way every world rule fails the level.
-void StartGameOver(PlayHandler& handler);
+// The one way every world rule fails the level; `cause` and the object that made the contact are
+// noted for whoever asks why (LevelFailure).
+void StartGameOver(PlayHandler& handler, FailureCause cause, const engine::GameObject& where);
 [[nodiscard]] bool InPlay(const PlayHandler& handler);
 
 }  // namespace mission

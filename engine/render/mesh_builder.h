@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+// One vertex as the GPU takes it: position, normal and a colour that the material's tint multiplies.
+struct MeshVertex {
+    Vec3 Position;
+    Vec3 Normal;
+    Vec3 Colour{1, 1, 1};
+};
+
+// Where a shape goes: its centre, its turn and the size of the box it fills.
+struct ShapePose {
+    Vec3 Position;
+    Quat Rotation;
+    Vec3 Size{1, 1, 1};
+};
+
+// Builds triangle lists on the CPU from the unit shapes (each fills the unit cube around its origin:
+// box; cylinder, cone and sphere upright along y; wedge, a ramp rising towards +z; plane, the x-z
+// square facing up), posed and coloured, so that many shapes can share one draw. Round shapes take
+// a number of sides: small parts need few, and every triangle costs a software renderer.
+class MeshBuilder {
+public:
+    static constexpr int RoundSides = 16;
+    static constexpr int MinSides = 3;
+    static constexpr int MaxSides = 64;
+
+    [[nodiscard]] static bool IsShape(std::string_view name) noexcept;
+    // Appends the named shape; false (and nothing added) for a name that is no shape. The sides
+    // are kept between MinSides and MaxSides; a sphere has half as many rings.
+    bool Add(std::string_view shape, const ShapePose& pose = {}, Vec3 colour = {1, 1, 1},
+             int sides = RoundSides);
+
+    [[nodiscard]] const std::vector<MeshVertex>& Vertices() const noexcept { return vertices_; }
+    [[nodiscard]] std::size_t Size() const noexcept { return vertices_.size(); }
+
+private:
+    void Box();
+    void Cylinder(int sides);
+    void Cone(int sides);
+    void Sphere(int sides);
+    void Wedge();
+    void Plane();
+    void Triangle(Vec3 a, Vec3 b, Vec3 c);
+    void Triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 n);
+    void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d);
+
+    std::vector<MeshVertex> vertices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/math.h"
+#include "engine/core/ref.h"
+#include "engine/vehicle/driving_input.h"
+#include "game/autopilot/route.h"
+
+namespace engine {
+class CarController;
+class Clock;
+class GameObject;
+class Trailer;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class PlayHandler;
+
+// How a level went for the autopilot.
+struct AutopilotReport {
+    enum class Result { Running, Completed, Failed };
+    Result Outcome = Result::Running;
+    // Why it failed: "timeout", "stuck", or the world rule's cause (LevelFailure).
+    std::string Why;
+    // Game seconds from the moment the level was in play to its end.
+    double GameSeconds = 0;
+    // Metres the truck drove, forwards and backwards.
+    double Distance = 0;
+    // Degrees between the truck and its hitched trailer at their worst.
+    float WorstTrailerAngle = 0;
+};
+
+// A driver that is not a person. It drives the level the driving scene has built, with the truck
+// registered as the player's vehicle, through the player's own driving input (throttle, brake,
+// steering, the hitch control) and nothing else: it backs under the trailer until it hitches, then
+// follows the level's route markers, at their paces and slower for what lies ahead, forwards or
+// backing the rig up, and stops in the target until the level ends. Call BeforeFrame() before
+// each frame; it waits for the driving scene and for the level to be in play by itself. It reads
+// the scene and changes nothing in it: its only outputs are DrivingInput::Hold and PressHitch.
+class Autopilot {
+public:
+    // Game seconds in play after which the level counts as failed (timeout), and standing still
+    // short of the target for this long counts as stuck.
+    struct Limits {
+        double TimeoutSeconds = 600;
+        double StuckSeconds = 30;
+    };
+
+    Autopilot();
+    explicit Autopilot(const Limits& limits);
+
+    void BeforeFrame(engine::World& world);
+    [[nodiscard]] bool Finished() const noexcept { return finished_; }
+    [[nodiscard]] const AutopilotReport& Report() const noexcept { return report_; }
+
+private:
+    enum class Phase { WaitingForLevel, Hitching, Driving, Parked, Ended };
+
+    bool FindLevel(engine::World& world);
+    // Follows the level's state once per frame and ends the run when the level has ended or
+    // the autopilot has given up.
+    void Watch(engine::World& world);
+    void Measure(const engine::Clock& clock);
+    void Judge(const engine::Clock& clock, bool inPlay);
+    void End(AutopilotReport::Result result, std::string why);
+    void Hitch();
+    void Drive();
+    void DriveForward(float along);
+    void BackUp(float along);
+    [[nodiscard]] float Pace(float along, float stopAlong) const;
+    struct Pedals {
+        float Throttle = 0;
+        float Brake = 0;
+    };
+    [[nodiscard]] Pedals PedalsFor(float wanted) const;
+    [[nodiscard]] float SteerFor(float wheelAngleDegrees) const;
+    void Command(Pedals pedals, float steer);
+
+    Limits limits_;
+    Phase phase_ = Phase::WaitingForLevel;
+    bool finished_ = false;
+    AutopilotReport report_;
+
+    engine::Ref<PlayHandler> handler_;
+    engine::Ref<engine::CarController> truck_;
+    engine::Ref<engine::Trailer> trailer_;
+    Route route_;
+    float stopAlong_ = 0;  // where the rig's middle stops: the target's centre along the route
+    float along_ = 0;      // where the steering reference was last found along the route
+    // The rig's measures along its own frames (metres, z forward).
+    float rearAxle_ = 0;
+    float wheelbase_ = 4;
+    float trailerAxle_ = -6;
+    float trailerBase_ = 10;
+
+    double inPlaySince_ = 0;
+    double stillSince_ = 0;
+    double endedAt_ = 0;
+    engine::Vec3 lastPosition_;
+    engine::DrivingCommand command_;
+};
+
+}  // namespace game
