@@ -292,8 +292,8 @@ TEST(HandlingTest, DrivingOffTheBridgeEndsTheLevel) {
 }
 
 TEST(HandlingTest, AReversingRigIsSteeredIntoTheBay) {
-    // Parking level 5: the bay lies straight behind the start. The rig first pulls forward on a
-    // left and a right curve, which leaves it off the lane's line and at an angle.
+    // Parking level 5: the bay lies straight behind the start, some 60 m back. The rig first pulls forward on
+    // a left and a right curve, which leaves it off the lane's line and at an angle.
     for (const bool steered : {true, false}) {
         SCOPED_TRACE(steered ? "steered" : "backed straight");
         Rig rig(false, 5, 0, 0);
@@ -304,7 +304,7 @@ TEST(HandlingTest, AReversingRigIsSteeredIntoTheBay) {
         const engine::GameObject& trailer = rig.Trailer()->Owner();
         ASSERT_GT(std::abs(trailer.Position().x), 1.0f);
         ASSERT_GT(std::abs(Yaw(trailer)) * kRadToDeg, 5.0f);
-        rig.RunGame(30, [&] { rig.Cruise(-1.5f, steered ? rig.BackingSteer(0) : 0); });
+        rig.RunGame(60, [&] { rig.Cruise(-1.5f, steered ? rig.BackingSteer(0) : 0); });
         EXPECT_EQ(rig.Handler().ParkingLevelCompletedanel->ActiveSelf(), steered);
         if (steered) {
             EXPECT_FALSE(rig.Handler().OverPanel->ActiveSelf());
