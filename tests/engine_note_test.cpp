@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/case_names.h"
+
 namespace {
 
 using game::EngineNote;
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TyreCase{"full braking at speed", 15, 0, 1, false, true, 0.5f, 0.5f},
                     TyreCase{"full braking backwards", -6, 0, 1, false, true, 0.5f, 0.5f},
                     TyreCase{"the brakes holding it still", 0.1f, 0, 1, false, true, 0, 0},
-                    TyreCase{"in the air", 15, 12, 1, true, false, 0, 0}));
+                    TyreCase{"in the air", 15, 12, 1, true, false, 0, 0}),
+    [](const auto& info) { return testing_support::CaseName(info.param.what); });
 
 TEST(Approach, ClosesMostOfTheGapInAFifthOfASecondAndNeverOvershoots) {
     EXPECT_FLOAT_EQ(game::Approach(1, 2, 0), 1);

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void ResetGameState() { engine::TypeRegistry::ResetStatics(); }
+void ResetGameState() {
+    engine::TypeRegistry::ResetStatics();
+}
 
 }  // namespace game
