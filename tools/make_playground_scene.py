@@ -1170,6 +1170,13 @@ def play_handler():
     return fields
 
 
+def speed_readout():
+    """The player's truck's speed in km/h, kept up to date by its SpeedReadout."""
+    readout = text("Speed", 0, 20, 400, 90, "0", 64)
+    readout["components"].append({"type": "SpeedReadout"})
+    return readout
+
+
 def canvas():
     return {
         "name": "Canvas",
@@ -1179,7 +1186,7 @@ def canvas():
         "children": [
             image("DragPanel", 0, 0, 1920, 1080, "", [1, 1, 1, 0], raycast=True),
             image("DashBoardCanvas", 760, 900, 400, 170, "ui/dashboard", [0, 0, 0, 0.5],
-                  children=[text("Speed", 0, 20, 400, 90, "0", 64), text("Unit", 0, 110, 400, 50, "km/h", 32)]),
+                  children=[speed_readout(), text("Unit", 0, 110, 400, 50, "km/h", 32)]),
             screen_buttons(),
             image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
                   children=[text("Goal", 20, 10, 760, 80, "Bring the load to the green zone", 40)]),
@@ -1286,6 +1293,7 @@ def hitch_click():
 
 
 def interiors():
+    # Laid out in a truck's own frame: the driving scene seats them in the truck being driven.
     def cab(name, material):
         return node(name, [0, 0, 0], active=False, children=[
             model("Dashboard", [0, 1.9, 3.0], [2.2, 0.5, 0.6], "box", material),

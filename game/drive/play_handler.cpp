@@ -55,6 +55,7 @@ void PlayHandler::Awake() {
 void PlayHandler::Start() {
     StartRoutine(CouroutineHandling("StratScene"), "CouroutineHandling");
     RegisterTruck();
+    SeatInteriors();
     TH = dynamic_cast<engine::Component*>(engine::FindObjectOfType<CargoCarrier>());
 }
 
@@ -90,6 +91,20 @@ void PlayHandler::RegisterTruck() {
     const auto* truck = At(TruckLevels, MainUI::TruckShowing);
     if (!truck) return;
     if (auto* car = (*truck)->GetComponent<engine::CarController>()) engine::PlayerVehicle::Register(*car);
+}
+
+// The shared cab interiors wait at the scene's origin; they ride in the truck being driven, so the
+// driver's view shows them in its cab wherever it goes. Their colliders are none, so the truck's
+// body stays as it was.
+void PlayHandler::SeatInteriors() {
+    const auto* truck = At(TruckLevels, MainUI::TruckShowing);
+    if (!truck || !*truck) return;
+    for (engine::GameObject* interior : {AdvanceTruckInterior.Get(), RedTruckInterior.Get()}) {
+        if (!interior) continue;
+        interior->SetParent(truck->Get());
+        interior->LocalPosition = {0, 0, 0};
+        interior->LocalRotation = engine::Quat{};
+    }
 }
 
 engine::Routine PlayHandler::CouroutineHandling(std::string WhichCouroutine) {

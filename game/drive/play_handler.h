@@ -122,6 +122,7 @@ private:
     void ApplyQuality();
     void ApplyLook();
     void RegisterTruck();
+    void SeatInteriors();
 
     void OnPauseClick();
     void OnTutorialClick();
