@@ -330,9 +330,9 @@ void AddToWorld(PhysicsSystem::Impl& m, BodyEntry& b) {
 }
 
 void FollowObject(PhysicsSystem::Impl& m, ColliderEntry& e) {
-    const GameObject& o = e.Owner->Owner();
-    const Vec3 position = o.Position();
-    const Quat rotation = o.Rotation();
+    Vec3 position;
+    Quat rotation;
+    e.Owner->Owner().GetPositionAndRotation(position, rotation);
     if (position == e.LastPosition && rotation == e.LastRotation) return;
     e.LastPosition = position;
     e.LastRotation = rotation;
@@ -346,8 +346,9 @@ void FollowObject(PhysicsSystem::Impl& m, ColliderEntry& e) {
 void PushPose(PhysicsSystem::Impl& m, BodyEntry& b) {
     Rigidbody& rb = *b.Owner;
     GameObject& o = rb.Owner();
-    Vec3 position = o.Position();
-    Quat rotation = o.Rotation();
+    Vec3 position;
+    Quat rotation;
+    o.GetPositionAndRotation(position, rotation);
     bool moved = position != b.LastPosition || rotation != b.LastRotation;
     auto& pendingPosition = detail::PhysicsAccess::PendingPosition(rb);
     auto& pendingRotation = detail::PhysicsAccess::PendingRotation(rb);
@@ -372,10 +373,7 @@ void PushPose(PhysicsSystem::Impl& m, BodyEntry& b) {
         else
             m.world.updateSingleAabb(b.Body.get());
     }
-    if (moved) {
-        b.LastPosition = o.Position();
-        b.LastRotation = o.Rotation();
-    }
+    if (moved) o.GetPositionAndRotation(b.LastPosition, b.LastRotation);
 }
 
 // After the step: dynamic bodies that moved write their pose to their objects.
@@ -385,8 +383,7 @@ void WriteBack(BodyEntry& b) {
     GameObject& o = b.Owner->Owner();
     o.SetPosition(FromBt(pose.getOrigin()));
     o.SetRotation(FromBt(pose.getRotation()));
-    b.LastPosition = o.Position();
-    b.LastRotation = o.Rotation();
+    o.GetPositionAndRotation(b.LastPosition, b.LastRotation);
 }
 
 BodyEntry* BodyFor(const Collider& c) {
