@@ -1,6 +1,7 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -16,6 +17,7 @@ namespace {
 using detail::BodyEntry;
 using detail::ColliderEntry;
 using detail::FromBt;
+using detail::LocalPose;
 using detail::ToBt;
 
 constexpr int kDefaultSolverIterations = 20;
@@ -32,6 +34,28 @@ bool SameChain(const ColliderEntry& e) {
     for (GameObject* o = e.Owner->Owner().Parent(); o; o = o->Parent(), ++i)
         if (i >= e.Chain.size() || e.Chain[i] != o) return false;
     return i == e.Chain.size();
+}
+
+LocalPose LocalPoseOf(const GameObject& o) {
+    return {o.LocalPosition, o.LocalRotation, o.LocalScale};
+}
+
+void TakeChainPoses(ColliderEntry& e) {
+    e.ChainPoses.clear();
+    for (const GameObject* o = &e.Owner->Owner(); o; o = o->Parent())
+        e.ChainPoses.push_back(LocalPoseOf(*o));
+}
+
+// Bit for bit, so that nothing a comparison of values would miss (a signed zero) is taken as still.
+bool ChainPosesKept(const ColliderEntry& e) {
+    const GameObject* o = &e.Owner->Owner();
+    for (const LocalPose& kept : e.ChainPoses) {
+        if (!o) return false;
+        const LocalPose now = LocalPoseOf(*o);
+        if (std::memcmp(&now, &kept, sizeof now) != 0) return false;
+        o = o->Parent();
+    }
+    return o == nullptr;
 }
 
 // Where the collider's shape sits in the world: the object's pose, moved by Center (which scales
@@ -244,6 +268,7 @@ void PlaceCollider(PhysicsSystem::Impl& m, ColliderEntry& e, BodyEntry* body) {
     object->setInterpolationWorldTransform(pose);
     e.LastPosition = o.Position();
     e.LastRotation = o.Rotation();
+    TakeChainPoses(e);
     int group = moving ? detail::kGroupMoving : detail::kGroupStatic;
     int mask = moving ? detail::kMaskMoving : detail::kMaskStatic;
     if (e.Trigger) {
@@ -330,6 +355,8 @@ void AddToWorld(PhysicsSystem::Impl& m, BodyEntry& b) {
 }
 
 void FollowObject(PhysicsSystem::Impl& m, ColliderEntry& e) {
+    if (ChainPosesKept(e)) return;
+    TakeChainPoses(e);
     Vec3 position;
     Quat rotation;
     e.Owner->Owner().GetPositionAndRotation(position, rotation);
