@@ -1,13 +1,19 @@
 #include "app/autopilot_run.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/drive_recorder.h"
 #include "app/quick_start.h"
+#include "app/replay_file.h"
 #include "engine/app/app_session.h"
+#include "engine/base/random.h"
 #include "engine/core/world.h"
 #include "game/autopilot/autopilot.h"
 #include "game/state/game_state.h"
@@ -31,6 +37,18 @@ const char* ResultText(game::AutopilotReport::Result result) {
     return result == game::AutopilotReport::Result::Completed ? "completed" : "failed";
 }
 
+// Writes the level's recording; a file that cannot be written fails the level's run.
+void SaveRecording(DriveRecorder& recorder, const std::string& file, game::AutopilotReport& report) {
+    try {
+        recorder.Save(file);
+        std::printf("recorded %llu steps to %s\n",
+                    static_cast<unsigned long long>(recorder.Recording().StepCount()), file.c_str());
+    } catch (const ReplayFileError& e) {
+        report.Outcome = game::AutopilotReport::Result::Failed;
+        report.Why = e.what();
+    }
+}
+
 // Runs one level from the garage's hand-over to its end panel. A start that the quick start
 // refuses comes back with Outcome still Running and the refusal in Why.
 game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& plan, int truck,
@@ -39,6 +57,12 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
     engine::AppOptions options;
     options.InMemoryStore = true;
     engine::AppSession session(options);
+    std::optional<DriveRecorder> recorder;
+    if (!plan.Record.empty()) {
+        const std::uint32_t seed = std::random_device{}();
+        engine::Random::Seed(seed);
+        recorder.emplace(session.GetWorld(), seed);
+    }
     session.GetWorld().AddOverride({"CrossPromotionManager", "IconAdXmlFileLink", plan.IconFeed});
     session.GetWorld().AddOverride({"CrossPromotionManager", "PopUpAdXmlFileLink", plan.PopUpFeed});
     session.Launch();
@@ -70,6 +94,7 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
         report.Outcome = game::AutopilotReport::Result::Failed;
         report.Why = "timeout: the level never began or never ended";
     }
+    if (recorder) SaveRecording(*recorder, plan.Record, report);
     return report;
 }
 
@@ -83,6 +108,11 @@ int RunAutopilot(const AutopilotPlan& plan) {
         if (plan.Offroad && *plan.Offroad != offroad) continue;
         for (int level = 1; level <= game::kLevelsPerMode; ++level)
             if (!plan.Level || *plan.Level == level) levels.push_back({offroad, level});
+    }
+    if (!plan.Record.empty() && levels.size() != 1) {
+        std::fprintf(stderr,
+                     "haulage: --autopilot records one level: give --record with --mode and --level N\n");
+        return 2;
     }
     const std::string rig =
         "truck " + std::to_string(truck) +

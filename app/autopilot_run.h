@@ -18,6 +18,8 @@ struct AutopilotPlan {
     // The house-ad feeds the menu is given, as in any run.
     std::string IconFeed;
     std::string PopUpFeed;
+    // Records the level's driving to this file (--record): one level only.
+    std::string Record;
 };
 
 // Drives every level of the plan headless and prints one line per level and a closing count.

@@ -19,6 +19,8 @@
 
 #include "app/autopilot_run.h"
 #include "app/quick_start.h"
+#include "app/record_or_replay.h"
+#include "app/replay_file.h"
 #include "app/screen_report.h"
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
@@ -71,6 +73,7 @@ struct CommandLine {
     std::optional<bool> fullscreen;
     std::string screenSize;
     std::optional<int> quality;
+    ReplayOptions replay;
     std::string error;
 };
 
@@ -100,6 +103,8 @@ void PrintUsage() {
         "  --windowed              the window is a window\n"
         "  --screensize WxH        the window's size, e.g. 1280x720\n"
         "  --quality 0|2|4         the graphics quality level\n"
+        "  --record FILE           save the level's driving, step by step, to FILE when the run ends\n"
+        "  --replay FILE           drive a recorded level again and check it ends where it did\n"
         "  --scenario FILE...      run acceptance scripts headless and report each\n"
         "  --version               print the version\n"
         "  --help                  print this list\n");
@@ -237,6 +242,7 @@ CommandLine Parse(int argc, char** argv) {
             while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--")
                 cl.scenarios.push_back(argv[++i]);
             if (cl.scenarios.empty()) cl.error = "--scenario needs at least one file";
+        } else if (ParseReplayOption(cl.replay, arg, value)) {
         } else {
             cl.error = "unknown option " + std::string(arg);
         }
@@ -244,6 +250,8 @@ CommandLine Parse(int argc, char** argv) {
     }
     if (cl.start && !cl.modeGiven && !cl.autopilot)
         cl.error = "--level, --truck, --trailer, --cargo and --unlock-all need --mode";
+    if (cl.error.empty())
+        cl.error = ReplayOptionMistake(cl.replay, cl.start.has_value(), !cl.scenarios.empty());
     if (cl.error.empty() && cl.allLevels && !cl.autopilot) cl.error = "--level all needs --autopilot";
     // The autopilot drives on settings of its own, in memory: it never touches a data folder.
     if (cl.error.empty() && cl.autopilot && (!cl.dataDir.empty() || !cl.scenarios.empty()))
@@ -256,6 +264,8 @@ CommandLine Parse(int argc, char** argv) {
         cl.error =
             "--autopilot runs headless until its levels end: it takes no --list-..., --seconds, "
             "--screenshot or --click";
+    if (cl.error.empty() && cl.autopilot && !cl.replay.Replay.empty())
+        cl.error = "--replay drives the level its file names: it takes no --autopilot";
     // Each scenario file runs on a fresh data folder of its own, so that one script's saved
     // settings never leak into the next; a folder given for all of them could not be honoured.
     if (cl.error.empty() && !cl.scenarios.empty() && !cl.dataDir.empty())
@@ -268,6 +278,7 @@ AutopilotPlan AutopilotPlanOf(const CommandLine& cl) {
     AutopilotPlan plan;
     plan.IconFeed = cl.iconFeed;
     plan.PopUpFeed = cl.popUpFeed;
+    plan.Record = cl.replay.Record;
     if (!cl.start) return plan;
     if (cl.modeGiven) plan.Offroad = cl.start->Offroad;
     if (cl.levelGiven) plan.Level = cl.start->Level;
@@ -281,6 +292,7 @@ engine::AppOptions SessionOptions(const CommandLine& cl) {
     engine::AppOptions options;
     options.AppName = kAppName;
     options.DataDir = cl.dataDir;
+    options.InMemoryStore = !cl.replay.Replay.empty();
     game::ResetGameState();
     return options;
 }
@@ -288,7 +300,9 @@ engine::AppOptions SessionOptions(const CommandLine& cl) {
 // Builds the menu and runs its first frame, which restores the current truck and trailer that the
 // lists and a quick start read; then the lists or the quick start. An exit status when the run is
 // over already, else nothing.
-std::optional<int> Begin(engine::AppSession& session, const CommandLine& cl, double firstStep) {
+std::optional<int> Begin(engine::AppSession& session, const CommandLine& cl, double firstStep,
+                         RecordOrReplay& replay) {
+    replay.Attach(session.GetWorld());
     // The feeds are given to the manager as the menu scene is built, before it starts downloading.
     session.GetWorld().AddOverride({"CrossPromotionManager", "IconAdXmlFileLink", cl.iconFeed});
     session.GetWorld().AddOverride({"CrossPromotionManager", "PopUpAdXmlFileLink", cl.popUpFeed});
@@ -302,24 +316,26 @@ std::optional<int> Begin(engine::AppSession& session, const CommandLine& cl, dou
     }
     if (cl.start) {
         if (const std::string refused = StartLevel(session.GetWorld(), *cl.start); !refused.empty()) {
-            std::fprintf(stderr, "haulage: %s\n", refused.c_str());
+            std::fprintf(stderr, "haulage: %s\n", replay.Refused(refused).c_str());
             return 2;
         }
     }
     return std::nullopt;
 }
 
-int RunHeadless(const CommandLine& cl) {
+int RunHeadless(const CommandLine& cl, RecordOrReplay& replay) {
     engine::AppSession session(SessionOptions(cl));
     const double step = 1.0 / 60.0;
-    if (const auto status = Begin(session, cl, step)) return *status;
+    if (const auto status = Begin(session, cl, step, replay)) return *status;
     engine::FramePacer pacer(session.GetPlatform().Http());
-    for (double t = step; t < cl.seconds && !engine::Application::QuitRequested(); t += step) {
+    // A replay runs to its last step, whatever --seconds says.
+    const double seconds = replay.Replaying() ? replay.LongestReplay() : cl.seconds;
+    for (double t = step; t < seconds && !replay.Done() && !engine::Application::QuitRequested(); t += step) {
         session.Frame(step);
         pacer.AfterFrame(session.GetWorld().GetClock().RealTime());
     }
     PrintScreenReport(session.GetWorld());
-    return 0;
+    return replay.Finish();
 }
 
 engine::WindowOptions WindowOptionsFor(const CommandLine& cl) {
@@ -372,7 +388,7 @@ std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
     }
 }
 
-int RunWindowed(const CommandLine& cl) {
+int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
     engine::AppSession session(SessionOptions(cl));
     std::optional<engine::GameWindow> opened;
     try {
@@ -385,7 +401,7 @@ int RunWindowed(const CommandLine& cl) {
     renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
     renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
     const std::unique_ptr<engine::MixerOutput> sound = OpenSound(session.GetWorld());
-    if (const auto status = Begin(session, cl, 0)) return *status;
+    if (const auto status = Begin(session, cl, 0, replay)) return *status;
     // The level given on the command line holds for the run: the game applies its stored setting
     // as each scene starts (in the frame after its load), and the command line's is put back after.
     QualityOverride quality(cl.quality);
@@ -400,7 +416,7 @@ int RunWindowed(const CommandLine& cl) {
     size_t clicksMade = 0;
     std::uint64_t frames = 0;
     const auto begun = Clock::now();
-    while (!engine::Application::QuitRequested()) {
+    while (!engine::Application::QuitRequested() && !replay.Done()) {
         for (; clicksMade < clicks.size() && clicks[clicksMade].At <= runTime; ++clicksMade)
             window.InjectClick(clicks[clicksMade].X, clicks[clicksMade].Y);
         if (!window.PumpEvents()) break;
@@ -422,14 +438,14 @@ int RunWindowed(const CommandLine& cl) {
                 std::printf("window: %llu frames in %.1f s, %.0f per second\n",
                             static_cast<unsigned long long>(frames), wall,
                             static_cast<double>(frames) / wall);
-                return 0;
+                return replay.Finish();
             }
         }
         window.Swap();
         std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(kShortestFrame)));
     }
-    return 0;
+    return replay.Finish();
 }
 
 }  // namespace
@@ -455,9 +471,15 @@ int main(int argc, char** argv) {
             return runner.RunAll(cl.scenarios);
         }
         if (cl.autopilot) return RunAutopilot(AutopilotPlanOf(cl));
+        RecordOrReplay replay(cl.replay);
+        if (replay.Replaying()) cl.start = replay.Start();
         const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;
-        if (cl.headless || listing) return RunHeadless(cl);
-        return RunWindowed(cl);
+        if (cl.headless || listing) return RunHeadless(cl, replay);
+        return RunWindowed(cl, replay);
+    } catch (const ReplayFileError& e) {
+        // Nothing has run: the replay file is at fault, as a mistake on the command line would be.
+        std::fprintf(stderr, "haulage: %s\n", e.what());
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "haulage: %s\n", e.what());
         return 1;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/rigidbody.h"
 #include "tests/vehicle_rig.h"
 
@@ -86,6 +88,23 @@ TEST(TruckTest, RestsOnASlopeWithoutCreeping) {
     const engine::Vec3 settled = truck->Owner().Position();
     rig.Seconds(5);
     EXPECT_LT((truck->Owner().Position() - settled).Length(), 0.01f);
+}
+
+TEST(TruckTest, RestsWithoutBobbingOnAWideGround) {
+    // Bullet's quick ray test against a convex shape is only approximate, by millimetres on a
+    // ground hundreds of metres wide: wheels that read it bob a parked truck up and down for ever.
+    Rig rig;
+    rig.Ground();
+    engine::CarController* truck = rig.Truck({120, 0, -80});
+    rig.Seconds(4);
+    float lowest = truck->Owner().Position().y;
+    float highest = lowest;
+    for (int i = 0; i < 250; ++i) {
+        rig.w.Step();
+        lowest = std::min(lowest, truck->Owner().Position().y);
+        highest = std::max(highest, truck->Owner().Position().y);
+    }
+    EXPECT_LT(highest - lowest, 0.0005f);
 }
 
 TEST(TruckTest, WheelRaysPassThroughTriggerVolumes) {

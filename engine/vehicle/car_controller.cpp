@@ -66,8 +66,9 @@ float CarController::SteerLimit(float speed) const {
 }
 
 void CarController::TakePlayerInput() {
-    Command = DrivingInput::Current();
-    if (!DrivingInput::TakeHitchPress()) return;
+    const DrivingStep step = DrivingInput::TakeStep();
+    Command = step.Command;
+    if (!step.Hitch) return;
     if (Trailer* trailer = trailer_.Get())
         trailer->Unhitch();
     else

@@ -36,6 +36,11 @@ State& S() {
     return state;
 }
 
+DrivingTap*& Tap() {
+    static DrivingTap* tap = nullptr;
+    return tap;
+}
+
 float Clamp1(float v) {
     return std::clamp(v, -1.0f, 1.0f);
 }
@@ -152,6 +157,16 @@ DrivingCommand DrivingInput::Current() {
     c.Brake = Clamp01(c.Brake);
     c.Steer = Clamp1(c.Steer);
     return c;
+}
+
+DrivingStep DrivingInput::TakeStep() {
+    DrivingStep step{Current(), S().source, TakeHitchPress()};
+    if (DrivingTap* tap = Tap()) tap->OnStep(step);
+    return step;
+}
+
+void DrivingInput::SetTap(DrivingTap* tap) {
+    Tap() = tap;
 }
 
 void DrivingInput::Reset() {

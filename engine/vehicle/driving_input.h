@@ -16,6 +16,20 @@ enum class SteeringSource { Arrows, Wheel };
 
 enum class DrivingButton { Throttle, Brake, Left, Right, Handbrake };
 
+// One physics step of driving as the player vehicle takes it.
+struct DrivingStep {
+    DrivingCommand Command;
+    SteeringSource Source = SteeringSource::Arrows;
+    bool Hitch = false;  // the hitch control was pressed
+};
+
+// Sees, and may replace, every step of driving the player vehicle takes (a recorder, a replay).
+class DrivingTap {
+public:
+    virtual ~DrivingTap() = default;
+    virtual void OnStep(DrivingStep& step) = 0;
+};
+
 // The keys the keyboard drives with, as the window layer sees them this frame.
 struct DrivingKeys {
     bool Up = false;     // arrow up or W
@@ -61,6 +75,11 @@ public:
 
     // The merged command for this moment.
     [[nodiscard]] static DrivingCommand Current();
+    // What the player vehicle drives by in this physics step: the merged command, the steering
+    // source and a hitch press taken, as the tap leaves them.
+    [[nodiscard]] static DrivingStep TakeStep();
+    // Null: none. The tap outlives Reset (a new run's devices, not its recorder).
+    static void SetTap(DrivingTap* tap);
     // A new run: everything released, the arrows steer.
     static void Reset();
 };

@@ -1,0 +1,79 @@
+#include "app/drive_recorder.h"
+
+#include "engine/core/world.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_vehicle.h"
+#include "engine/vehicle/trailer.h"
+#include "game/menu/all_trailer_cargo.h"
+#include "game/menu/main_ui.h"
+#include "game/state/levels.h"
+
+namespace {
+
+ReplayPose PoseOf(const engine::GameObject& o) {
+    return {o.Position(), o.Rotation()};
+}
+
+}  // namespace
+
+std::uint64_t DrivingSceneBuild(const std::vector<engine::SceneEntry>& buildList) {
+    for (const engine::SceneEntry& e : buildList)
+        if (e.Name == game::kDrivingScene) return SceneBuildId(e.File);
+    throw ReplayFileError(std::string("the build list has no scene ") + game::kDrivingScene);
+}
+
+void TakeRigPose(engine::World& world, std::optional<ReplayPose>& truck, std::optional<ReplayPose>& trailer) {
+    truck.reset();
+    trailer.reset();
+    if (const engine::CarController* car = engine::PlayerVehicle::Current()) truck = PoseOf(car->Owner());
+    if (const auto* t = world.FindObjectOfType<engine::Trailer>()) trailer = PoseOf(t->Owner());
+}
+
+DriveRecorder::DriveRecorder(engine::World& world, std::uint32_t seed)
+    : DrivingSceneSteps(world, game::kDrivingScene) {
+    replay_.Scene = game::kDrivingScene;
+    replay_.SceneBuild = DrivingSceneBuild(world.BuildList());
+    replay_.Seed = seed;
+}
+
+void DriveRecorder::AttemptBegins(int attempt) {
+    if (over_) return;
+    if (attempt == 1) {
+        replay_.Offroad = game::MainUI::IsOffroadMode;
+        replay_.Level = game::MainUI::LevelToPlay;
+        replay_.Truck = game::MainUI::TruckShowing;
+        replay_.Trailer = game::MainUI::TrailerShowing;
+        replay_.Cargo = game::AllTrailerCargo::SelectedCargo;
+    }
+    replay_.Attempts.emplace_back();
+    taken_.reset();
+}
+
+void DriveRecorder::DrivingSceneLeft() {
+    over_ = true;
+}
+
+void DriveRecorder::DrivingSceneEnding() {
+    if (!over_) TakeEndPose();
+}
+
+void DriveRecorder::TapStep(std::uint64_t /*index*/, engine::DrivingStep& step) {
+    if (!over_) taken_ = step;
+}
+
+void DriveRecorder::StepDone(std::uint64_t /*index*/) {
+    if (over_) return;
+    replay_.Attempts.back().Append(taken_.value_or(engine::DrivingStep{}));
+    taken_.reset();
+}
+
+void DriveRecorder::TakeEndPose() {
+    TakeRigPose(GetWorld(), replay_.TruckEnd, replay_.TrailerEnd);
+}
+
+void DriveRecorder::Save(const std::filesystem::path& file) {
+    if (replay_.Attempts.empty())
+        throw ReplayFileError(file.string() + ": nothing recorded: the run never reached the driving scene");
+    if (!over_ && InDrivingScene()) TakeEndPose();
+    WriteReplay(file, replay_);
+}
