@@ -1,7 +1,8 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -47,12 +48,24 @@ void TakeChainPoses(ColliderEntry& e) {
 }
 
 // Bit for bit, so that nothing a comparison of values would miss (a signed zero) is taken as still.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(Vec3 a, Vec3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+bool SameBits(Quat a, Quat b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
 bool ChainPosesKept(const ColliderEntry& e) {
     const GameObject* o = &e.Owner->Owner();
     for (const LocalPose& kept : e.ChainPoses) {
-        if (!o) return false;
-        const LocalPose now = LocalPoseOf(*o);
-        if (std::memcmp(&now, &kept, sizeof now) != 0) return false;
+        if (!o || !SameBits(o->LocalPosition, kept.Position) || !SameBits(o->LocalRotation, kept.Rotation) ||
+            !SameBits(o->LocalScale, kept.Scale))
+            return false;
         o = o->Parent();
     }
     return o == nullptr;
