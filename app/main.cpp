@@ -22,17 +22,21 @@
 #include "app/record_or_replay.h"
 #include "app/replay_file.h"
 #include "app/screen_report.h"
+#include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/game_window.h"
 #include "engine/app/platform.h"
+#include "engine/app/video_ad_screen.h"
 #include "engine/app/window_renderer.h"
 #include "engine/audio/mixer_output.h"
 #include "engine/base/log.h"
+#include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
 #include "engine/scenario/scenario_runner.h"
+#include "engine/ui/ui_system.h"
 #include "game/state/game_state.h"
 
 namespace {
@@ -47,6 +51,19 @@ struct ScriptedClick {
     double At = 0;
 };
 
+// A key a window run presses by itself: down at At, up at Until (a tap when none is given).
+struct ScriptedKey {
+    std::string Name;
+    double At = 0;
+    std::optional<double> Until;
+};
+
+// A screenshot a window run saves at a moment of its run, going on after it.
+struct ScriptedShot {
+    std::string File;
+    double At = 0;
+};
+
 struct CommandLine {
     bool headless = false;
     bool version = false;
@@ -56,6 +73,8 @@ struct CommandLine {
     // A window run saves its last frame here (it then ends after --seconds).
     std::string screenshot;
     std::vector<ScriptedClick> clicks;
+    std::vector<ScriptedKey> keys;
+    std::vector<ScriptedShot> shots;
     std::string dataDir;
     // House-ad feed documents; the bundled demo feed shows house ads without a network.
     std::string iconFeed = "file:houseads/icon_feed.xml";
@@ -64,6 +83,8 @@ struct CommandLine {
     // Straight into a level.
     std::optional<QuickStart> start;
     bool modeGiven = false;
+    // A window run prints when its first frame was drawn and its first click taken.
+    bool timings = false;
     bool autopilot = false;
     bool levelGiven = false;
     bool allLevels = false;
@@ -84,6 +105,9 @@ void PrintUsage() {
         "  --seconds N             how long a headless run lasts (default 5); a window closes after N\n"
         "  --screenshot FILE       a window run saves its last frame as a PNG file (ends after --seconds)\n"
         "  --click X,Y@T           a window run clicks at window pixel X,Y after T seconds (repeatable)\n"
+        "  --key KEY@T[-T2]        a window run presses KEY after T seconds, held until T2 (repeatable)\n"
+        "  --screenshot FILE@T     a window run saves a PNG file after T seconds and goes on (repeatable)\n"
+        "  --timings               a window run prints when its first frame was drawn, first click taken\n"
         "  --data-dir DIR          where the settings are kept (default $XDG_DATA_HOME/haulage)\n"
         "  --icon-feed URL         the house-ad icon feed (http, https, or file: under assets/)\n"
         "  --popup-feed URL        the house-ad pop-up feed\n"
@@ -137,6 +161,44 @@ std::optional<ScriptedClick> ParseClick(const std::string& text) {
     click.At = std::strtod(at, &end);
     if (end == at || *end != '\0' || click.X < 0 || click.Y < 0 || click.At < 0) return std::nullopt;
     return click;
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(value >= 0) || value > 1e6)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<ScriptedKey> ParseKey(const std::string& text) {
+    const size_t at = text.find('@');
+    if (at == std::string::npos) return std::nullopt;
+    ScriptedKey key;
+    key.Name = text.substr(0, at);
+    if (!engine::GameWindow::IsKeyName(key.Name)) return std::nullopt;
+    const std::string times = text.substr(at + 1);
+    const size_t dash = times.find('-');
+    const auto from = ParseSeconds(times.substr(0, dash));
+    if (!from) return std::nullopt;
+    key.At = *from;
+    if (dash != std::string::npos) {
+        key.Until = ParseSeconds(times.substr(dash + 1));
+        if (!key.Until || *key.Until < key.At) return std::nullopt;
+    }
+    return key;
+}
+
+// FILE@T when the part after the last '@' is a time, else FILE alone (saved at the end).
+void ParseScreenshot(CommandLine& cl, const std::string& text) {
+    const size_t at = text.rfind('@');
+    if (at != std::string::npos && at > 0) {
+        if (const auto when = ParseSeconds(text.substr(at + 1))) {
+            cl.shots.push_back({text.substr(0, at), *when});
+            return;
+        }
+    }
+    cl.screenshot = text;
 }
 
 QuickStart& Start(CommandLine& cl) {
@@ -206,7 +268,16 @@ CommandLine Parse(int argc, char** argv) {
             if (text.empty() || *end != '\0' || cl.seconds < 0)
                 cl.error = "--seconds needs a number of seconds";
         } else if (arg == "--screenshot") {
-            cl.screenshot = value();
+            ParseScreenshot(cl, value());
+        } else if (arg == "--timings") {
+            cl.timings = true;
+        } else if (arg == "--key") {
+            const std::string text = value();
+            if (const auto key = ParseKey(text))
+                cl.keys.push_back(*key);
+            else if (cl.error.empty())
+                cl.error = "--key is KEY@SECONDS or KEY@FROM-UNTIL, KEY one of " +
+                           std::string(engine::GameWindow::KeyNames()) + ", not " + text;
         } else if (arg == "--click") {
             const std::string text = value();
             if (const auto click = ParseClick(text))
@@ -371,6 +442,30 @@ private:
     bool startPending_ = true;
 };
 
+// Seconds from the program's start to its first drawn frame and to the first click a button took.
+class StartTimings {
+public:
+    explicit StartTimings(std::chrono::steady_clock::time_point start) : start_(start) {}
+
+    void AfterFrame(int clicksTaken) {
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (!drawn_) {
+            drawn_ = true;
+            std::printf("timings: first frame drawn %.3f s after start\n", now);
+        }
+        if (!clicked_ && clicksTaken > 0) {
+            clicked_ = true;
+            std::printf("timings: first click taken %.3f s after start\n", now);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    bool drawn_ = false;
+    bool clicked_ = false;
+};
+
 // A frame longer than this (a stall, a debugger) counts as this long: the game slows down for it
 // instead of running a burst of physics steps that would make the next frame longer still.
 constexpr double kLongestFrame = 0.1;
@@ -388,7 +483,9 @@ std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
     }
 }
 
-int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
+int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
+                std::chrono::steady_clock::time_point started) {
+    StartTimings timings(started);
     engine::AppSession session(SessionOptions(cl));
     std::optional<engine::GameWindow> opened;
     try {
@@ -401,6 +498,11 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
     renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
     renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
     const std::unique_ptr<engine::MixerOutput> sound = OpenSound(session.GetWorld());
+    engine::VideoAdScreen video(session.GetPlatform().Ads().RewardedVideo());
+    renderer.SetVideoAd(&video);
+    window.SetPointerFilter([&video](const engine::PointerEvent& e) {
+        return video.TakePointer(e, engine::Screen::Width(), engine::Screen::Height());
+    });
     if (const auto status = Begin(session, cl, 0, replay)) return *status;
     // The level given on the command line holds for the run: the game applies its stored setting
     // as each scene starts (in the frame after its load), and the command line's is put back after.
@@ -409,6 +511,24 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
     std::vector<ScriptedClick> clicks = cl.clicks;
     std::stable_sort(clicks.begin(), clicks.end(),
                      [](const ScriptedClick& a, const ScriptedClick& b) { return a.At < b.At; });
+    // Each key as two moments, down and up; a tap goes up a frame after it went down.
+    struct KeyMoment {
+        std::string Name;
+        double At;
+        bool Down;
+    };
+    std::vector<KeyMoment> keyMoments;
+    for (const ScriptedKey& k : cl.keys) {
+        keyMoments.push_back({k.Name, k.At, true});
+        keyMoments.push_back({k.Name, k.Until.value_or(k.At), false});
+    }
+    std::stable_sort(keyMoments.begin(), keyMoments.end(),
+                     [](const KeyMoment& a, const KeyMoment& b) { return a.At < b.At; });
+    std::vector<ScriptedShot> shots = cl.shots;
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const ScriptedShot& a, const ScriptedShot& b) { return a.At < b.At; });
+    size_t keysMade = 0, shotsMade = 0;
+    bool keyWentDown = false;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -419,6 +539,14 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
     while (!engine::Application::QuitRequested() && !replay.Done()) {
         for (; clicksMade < clicks.size() && clicks[clicksMade].At <= runTime; ++clicksMade)
             window.InjectClick(clicks[clicksMade].X, clicks[clicksMade].Y);
+        // A key goes up no sooner than the frame after it went down, so every press is seen.
+        keyWentDown = false;
+        for (; keysMade < keyMoments.size() && keyMoments[keysMade].At <= runTime; ++keysMade) {
+            if (!keyMoments[keysMade].Down && keyWentDown) break;
+            window.InjectKey(keyMoments[keysMade].Name, keyMoments[keysMade].Down);
+            keyWentDown = keyWentDown || keyMoments[keysMade].Down;
+        }
+        video.Update(session.GetWorld().GetClock().RealTime());
         if (!window.PumpEvents()) break;
         const auto start = Clock::now();
         const double step = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
@@ -427,6 +555,12 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
         runTime += step;
         ++frames;
         quality.AfterFrame(session.GetWorld());
+        for (; shotsMade < shots.size() && shots[shotsMade].At <= runTime; ++shotsMade)
+            if (!renderer.SaveScreenshot(shots[shotsMade].File)) {
+                std::fprintf(stderr, "haulage: the screenshot %s cannot be written\n",
+                             shots[shotsMade].File.c_str());
+                return 1;
+            }
         if (cl.secondsGiven || !cl.screenshot.empty()) {
             if (runTime >= cl.seconds) {
                 if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {
@@ -442,6 +576,7 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
             }
         }
         window.Swap();
+        if (cl.timings) timings.AfterFrame(session.GetPlatform().Ui().ClicksTaken());
         std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(kShortestFrame)));
     }
@@ -451,6 +586,7 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     CommandLine cl = Parse(argc, argv);
     if (!cl.error.empty()) {
         std::fprintf(stderr, "haulage: %s\n", cl.error.c_str());
@@ -475,7 +611,7 @@ int main(int argc, char** argv) {
         if (replay.Replaying()) cl.start = replay.Start();
         const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;
         if (cl.headless || listing) return RunHeadless(cl, replay);
-        return RunWindowed(cl, replay);
+        return RunWindowed(cl, replay, started);
     } catch (const ReplayFileError& e) {
         // Nothing has run: the replay file is at fault, as a mistake on the command line would be.
         std::fprintf(stderr, "haulage: %s\n", e.what());

@@ -10,6 +10,7 @@
 #include "engine/ads/ad_service.h"
 #include "engine/ads/rewarded_video_ad.h"
 #include "engine/app/platform.h"
+#include "engine/app/video_ad_screen.h"
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -304,6 +305,56 @@ TEST(AdServicePlatform, EachPlatformHasAServiceOfItsOwnInTheFrame) {
     EXPECT_EQ(&engine::Platform::Current().Ads(), &second.Ads());
     EXPECT_EQ(second.Ads().RewardedVideo().LoadsRequested(), 0);
     EXPECT_FALSE(second.Ads().RewardedVideo().IsLoaded());
+}
+
+// The window's full-screen video: a player who watches to the end is rewarded, one who closes it
+// early is not, and no press while it shows reaches the game.
+TEST_F(AdServiceTest, TheWindowsVideoPaysWhenWatchedToTheEndAndNotWhenClosed) {
+    using engine::PointerAction;
+    using engine::VideoAdScreen;
+    constexpr float kWidth = 1280, kHeight = 720;
+    const VideoAdScreen::Square close = VideoAdScreen::CloseControl(kWidth, kHeight);
+    const float cx = close.X + close.Side / 2, cy = close.Y + close.Side / 2;
+    struct Case {
+        const char* Name;
+        bool CloseEarly;
+        std::vector<std::string> Events;
+    };
+    for (const Case& c : {Case{"watched", false, {"opening", "started", "rewarded Reward 1", "closed"}},
+                          Case{"closed", true, {"opening", "started", "closed"}}}) {
+        LoadVideo();
+        VideoAdScreen screen(Video());
+        EXPECT_FALSE(screen.TakePointer({0, PointerAction::Down, cx, cy}, kWidth, kHeight))
+            << "nothing is taken while no video shows";
+        ASSERT_TRUE(Video().Show());
+        const double shown = Now();
+        screen.Update(Now());
+        ASSERT_TRUE(screen.Showing()) << c.Name;
+        // A press in the middle of the screen is the video's, and closes nothing.
+        EXPECT_TRUE(screen.TakePointer({0, PointerAction::Down, 640, 360}, kWidth, kHeight));
+        EXPECT_TRUE(screen.TakePointer({0, PointerAction::Up, 640, 360}, kWidth, kHeight));
+        // Pressed beside the control and released on it is not a click on it.
+        EXPECT_TRUE(screen.TakePointer({0, PointerAction::Down, 640, 360}, kWidth, kHeight));
+        EXPECT_TRUE(screen.TakePointer({0, PointerAction::Up, cx, cy}, kWidth, kHeight));
+        while (Now() - shown < VideoAdScreen::Seconds - 1) {
+            Frame();
+            screen.Update(Now());
+            ASSERT_TRUE(screen.Showing()) << c.Name << " at " << Now() - shown;
+        }
+        if (c.CloseEarly) {
+            EXPECT_TRUE(screen.TakePointer({0, PointerAction::Down, cx, cy}, kWidth, kHeight));
+            EXPECT_TRUE(screen.TakePointer({0, PointerAction::Up, cx, cy}, kWidth, kHeight));
+            EXPECT_FALSE(screen.Showing());
+        }
+        // The window updates the screen before each frame, whose ad step raises what it caused.
+        for (const double end = Now() + 2; Now() < end;) {
+            screen.Update(Now());
+            Frame();
+        }
+        EXPECT_FALSE(screen.Showing()) << c.Name;
+        EXPECT_FALSE(Video().IsShowing()) << c.Name;
+        EXPECT_EQ(events, c.Events) << c.Name;
+    }
 }
 
 }  // namespace

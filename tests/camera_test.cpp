@@ -59,4 +59,19 @@ TEST_F(CameraTest, ViewportUnitsRunFromTheBottomLeftCornerUpAndToTheRight) {
     }
 }
 
+TEST_F(CameraTest, TheScreenShowsTheDeepestActiveCameraAndTheMainOneAmongEquals) {
+    EXPECT_EQ(Camera::Drawing(), nullptr);
+    Camera* side = AddCamera("Side", "Untagged");
+    EXPECT_EQ(Camera::Drawing(), side) << "with no main camera, any camera shows";
+    Camera* chase = AddCamera("Chase", "MainCamera");
+    EXPECT_EQ(Camera::Drawing(), chase);
+    // The driver's view: switched on over the chase camera, it takes its place until switched off.
+    Camera* driver = AddCamera("Driver", "Untagged");
+    driver->Depth = 1;
+    EXPECT_EQ(Camera::Drawing(), driver);
+    driver->Owner().SetActive(false);
+    EXPECT_EQ(Camera::Drawing(), chase);
+    EXPECT_EQ(Camera::Main(), chase) << "the main camera stays the tagged one whatever is drawn";
+}
+
 }  // namespace

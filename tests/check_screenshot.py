@@ -7,6 +7,9 @@ Regions are in the interface's reference pixels (1920 x 1080, y down) whatever t
   colour X0 Y0 X1 Y1 RRGGBB nearly all of the region is this colour (within a tolerance)
   not X0 Y0 X1 Y1 RRGGBB    little of the region is this colour
   marks X0 Y0 X1 Y1         strokes on a plain ground in the region, as drawn text makes
+  darker OTHER X0 Y0 X1 Y1 P  at least P percent more of the region's pixels are clearly darker than in
+                            the picture OTHER than are lighter (shadows, where OTHER has none); the
+                            two are compared pixel by pixel, so small moves between them cancel out
 Every failed check is named; the exit status is 1 when any failed.
 """
 import struct
@@ -83,6 +86,15 @@ def main():
             colours = {p for row in picture[2][::4] for p in row[::4]}
             if len(colours) < 50:
                 failures.append("the picture has only %d colours: blank?" % len(colours))
+            continue
+        if check == "darker":
+            other, params, args = read_png(args[0]), args[1:6], args[6:]
+            here, there = region(picture, params), region(other, params)
+            darker = sum(sum(b) - sum(a) > 60 for a, b in zip(here, there)) / len(here)
+            lighter = sum(sum(a) - sum(b) > 60 for a, b in zip(here, there)) / len(here)
+            if (darker - lighter) * 100 < float(params[4]):
+                failures.append("region %s is darker than in the other picture in %.1f%% of its pixels and "
+                                "lighter in %.1f%%: no shadows?" % (" ".join(params[:4]), darker * 100, lighter * 100))
             continue
         count = 4 if check == "marks" else 5
         params, args = args[:count], args[count:]

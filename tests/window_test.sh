@@ -1,9 +1,14 @@
 #!/bin/sh
-# The real window under a virtual X server with Mesa's software renderer: the menu's main page, the
-# showroom a click on Play opens, the main page after clicks that turn night and fog on, and a level
-# in play by day and by night are drawn, saved as screenshots (kept in OUT_DIR for a person to look
-# at) and checked for what must be on them. Needs xvfb-run (scripts/setup installs it): without it the
-# test fails, as a window that cannot be tried is not a window that works.
+# The real window under a virtual X server with Mesa's software renderer. One run walks the game as
+# a player would, by clicks and keys through the window's own event queue: the main page, Play to
+# the showroom (closing the house ad that greets it), truck, trailer, cargo, mode and level 1, the
+# level in play, the pause panel and back, then driving by the keyboard (back under the trailer,
+# ahead into the green zone) to the level-complete panel. Other runs draw the same level at the
+# three quality levels (shadows from 2 on), the driver's view of the camera button, the rewarded
+# video and its close control, and the menu and level by night with fog. Every
+# screenshot is kept in OUT_DIR for a person to look at, and checked for what must be on it. Needs
+# xvfb-run (scripts/setup installs it): without it the test fails, as a window that cannot be tried
+# is not a window that works.
 # usage: window_test.sh HAULAGE_BINARY SOURCE_DIR OUT_DIR
 set -u
 bin="$1"
@@ -14,7 +19,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 1
 fi
 mkdir -p "$out"
-rm -f "$out/menu.png" "$out/showroom.png" "$out/night.png" "$out/level.png" "$out/night_level.png"
+rm -f "$out"/*.png
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
@@ -23,17 +28,27 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # checking is off for these runs, every other check stays on. The headless tests check for leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# Seconds of the game's own clock, so a slow machine reaches the same page, only later.
+# Times are seconds of the game's own clock, so a slow machine reaches the same page, only later.
+# Window pixels at 1280 x 720 are two thirds of the interface's 1920 x 1080.
 xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
-    "$0" --data-dir "$1/menu" --screensize 1280x720 --seconds 8 --screenshot "$2/menu.png" &&
-    "$0" --data-dir "$1/click" --screensize 1280x720 --seconds 10 --click 640,333@8 \
-        --screenshot "$2/showroom.png" &&
+    "$0" --data-dir "$1/walk" --screensize 1280x720 --seconds 56 \
+        --screenshot "$2/menu.png@8" --click 640,333@8.2 --click 1013,133@13 \
+        --screenshot "$2/showroom.png@13.5" --click 1120,620@14 --click 1120,620@15 --click 227,533@16 \
+        --click 1120,653@16.5 --click 380,367@17 --click 160,273@17.5 --screenshot "$2/loading.png@21" \
+        --click 640,436@29 --screenshot "$2/level.png@30" --click 73,73@30.5 --screenshot "$2/pause.png@33.5" \
+        --click 640,280@34 --key down@35-37.5 --key up@38-44.5 --screenshot "$2/complete.png" &&
+    for q in 0 2 4; do
+        "$0" --data-dir "$1/quality" --screensize 1280x720 --quality $q --mode offroad --level 1 --seconds 6 \
+            --screenshot "$2/level_q$q.png" || exit 1
+    done &&
+    "$0" --data-dir "$1/quality" --screensize 1280x720 --mode offroad --level 1 --seconds 6 --click 640,436@3 \
+        --click 1207,73@4 --screenshot "$2/cab.png" &&
+    "$0" --data-dir "$1/video" --screensize 1280x720 --seconds 12.5 --click 1120,660@8 \
+        --screenshot "$2/video.png@11" --click 1190,54@11.5 --screenshot "$2/video_closed.png" &&
     "$0" --data-dir "$1/night" --screensize 1280x720 --seconds 12 --click 640,450@8 --click 633,310@8.5 \
         --click 633,417@9 --click 100,660@10 --screenshot "$2/night.png" &&
     "$0" --data-dir "$1/night" --screensize 1280x720 --mode offroad --level 1 --seconds 6 \
-        --screenshot "$2/night_level.png" &&
-    "$0" --data-dir "$1/level" --screensize 1280x720 --quality 4 --mode offroad --level 1 --seconds 6 \
-        --screenshot "$2/level.png"' "$bin" "$data" "$out"
+        --screenshot "$2/night_level.png"' "$bin" "$data" "$out"
 status=$?
 if [ $status -ne 0 ]; then
     echo "FAIL: the window runs ended with status $status"
@@ -44,33 +59,71 @@ failures=0
 check() {
     python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
 }
-# The main page: the garage's floor in the day's light behind the translucent backdrop, the Play
-# button white, the Settings button in its dark frame (Play's may be lit: the X server's pointer
-# starts over it), the title's letters.
+# The main page: the garage's concrete floor in the day's light behind the translucent backdrop, the
+# green Play button (framed in the highlight colour when the X server's pointer starts over it), the
+# Settings button's dark frame, the title's letters.
 check "$out/menu.png" varied \
-    colour 775 430 840 570 ffffff \
-    colour 760 620 1160 623 353538 \
-    colour 700 900 1200 1000 c0c2ca \
+    colour 775 430 840 570 29853d \
+    colour 760 620 1160 623 1b2331 \
+    colour 700 900 1200 1000 909093 \
     marks 560 110 1360 200
-# A click on Play (through the window's own event queue and the interface's hit test) opens the
-# showroom, under the house ad that greets it: the Play button is gone, the arrow buttons dimmed.
+# Play opens the showroom, whose house ad is closed once its countdown frees the close control: the
+# Play button gone, the Select button green, the truck's card and price in text.
 check "$out/showroom.png" varied \
-    not 775 430 840 570 ffffff \
-    colour 1730 490 1770 610 404040
-# Settings, Fog on, Night on, Back: the main page again, the garage in the night's light, and the
-# button now under the pointer (Rate us, where Back was) framed in the highlight colour.
-check "$out/night.png" varied \
-    colour 775 430 840 570 ffffff \
-    colour 700 900 1200 1000 767885 \
-    colour 45 901 335 906 f2b81f
-# A level in play at the top quality (drawn multisampled off screen, then resolved onto the
-# window): the day sky above, the hills far off, the ground below, and the start notice's
-# text.
+    not 775 430 840 570 29853d \
+    colour 1500 880 1560 990 29853d \
+    marks 260 430 640 580 \
+    marks 1200 760 1560 830
+# The level chosen through truck, trailer, cargo and mode pages: the loading screen counts.
+check "$out/loading.png" \
+    colour 100 100 500 400 000000 \
+    marks 860 660 1060 740
+# The level in play, the tutorial tapped away: the day sky above, the ground below, the goal's banner
+# text, the blue pause button.
 check "$out/level.png" varied \
     colour 1425 0 1545 30 85b3eb \
-    colour 1500 200 1800 240 213f1e \
     not 0 700 300 1000 85b3eb \
-    marks 820 620 1100 690
+    marks 580 50 1340 120 \
+    colour 50 50 80 170 245799
+# The pause button's panel: its card, the title, the green Resume button.
+check "$out/pause.png" varied \
+    colour 580 200 700 300 20252e \
+    marks 560 210 1360 310 \
+    colour 780 370 850 470 29853d
+# Driven by the keyboard into the green zone: the level-complete panel with its reward and the
+# green Next button where Resume was not.
+check "$out/complete.png" varied \
+    colour 580 200 700 300 20252e \
+    marks 560 210 1360 310 \
+    marks 960 330 1260 410 \
+    colour 780 450 850 550 29853d \
+    not 780 370 850 420 29853d
+# Quality 2 draws the light's shadows, which quality 0 does not: the ground beside the rig and the
+# cones is darker in many places; quality 4 (multisampled, softer shadows) too.
+check "$out/level_q2.png" varied darker "$out/level_q0.png" 0 540 1920 1080 1
+check "$out/level_q4.png" varied darker "$out/level_q0.png" 0 540 1920 1080 1 \
+    colour 1425 0 1545 30 85b3eb
+# The camera button's first press: the driver's view from the cab, its dashboard across the bottom
+# where the chase camera shows the load, and the road ahead through the cab's walls.
+check "$out/cab.png" varied \
+    colour 560 940 640 1060 4b443e \
+    not 300 500 1500 700 85b3eb \
+    not 300 500 1500 700 ad2020
+# Watch video: the stand-in video over the whole screen, its title and its close control; a click on
+# that control ends it and the main page is back.
+check "$out/video.png" varied \
+    not 775 430 840 570 29853d \
+    marks 0 324 1920 464 \
+    marks 1758 32 1888 162
+check "$out/video_closed.png" varied \
+    colour 775 430 840 570 29853d
+# Settings, Fog on, Night on, Back: the main page again, under the night sky, and the button now
+# under the pointer (Rate us, where Back was) framed in the highlight colour.
+check "$out/night.png" varied \
+    colour 775 430 840 570 29853d \
+    colour 700 900 1200 1000 696970 \
+    colour 100 300 400 400 5c5e68 \
+    colour 45 901 335 906 f2b81f
 # The same level with the night and fog stored by the menu: the night sky, and the hills lost in it.
 check "$out/night_level.png" varied \
     colour 1425 0 1545 30 050817 \

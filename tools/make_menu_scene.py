@@ -69,10 +69,12 @@ def rect(x, y, w, h):
     return {"type": "RectTransform", "X": x, "Y": y, "Width": w, "Height": h}
 
 
-def text(name, x, y, w, h, value, size=40, tint=None):
+def text(name, x, y, w, h, value, size=40, tint=None, align=None):
     component = {"type": "Text", "Value": value, "FontSize": size}
     if tint:
         component["Tint"] = tint
+    if align:
+        component["Alignment"] = align
     return {"name": name, "components": [rect(x, y, w, h), component]}
 
 
@@ -103,12 +105,24 @@ def click(name_arg, sound=True):
     return calls + [call("OnButtonClick", name_arg)]
 
 
-def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, children=None, size=40):
+# Button faces by kind, so a white label reads on each: going on green, buying orange, going back
+# slate, the rest blue.
+BUTTON_TINTS = {
+    "ui/button_play": [0.16, 0.52, 0.24, 1],
+    "ui/button_buy": [0.82, 0.46, 0.08, 1],
+    "ui/button_back": [0.26, 0.3, 0.38, 1],
+    "ui/button_home": [0.26, 0.3, 0.38, 1],
+}
+BUTTON_TINT = [0.14, 0.34, 0.6, 1]
+
+
+def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, children=None, size=40, tint=None):
     node = {
         "name": name,
         "components": [
             rect(x, y, w, h),
-            {"type": "Image", "SpriteName": sprite, "RaycastTarget": True},
+            {"type": "Image", "SpriteName": sprite, "RaycastTarget": True,
+             "Tint": tint or BUTTON_TINTS.get(sprite, BUTTON_TINT)},
             {"type": "Button", "OnClick": bindings},
         ],
         "children": [text("Label", 0, 0, w, h, label, size)] + (children or []),
@@ -196,9 +210,10 @@ def setting_panel():
 def truck_spec(index, truck):
     lines = [
         text("Name", 20, 20, 380, 60, truck["name"], 44),
-        text("Power", 20, 100, 380, 50, "Power %d hp" % truck["power"], 34),
-        text("Speed", 20, 160, 380, 50, "Top speed %d km/h" % truck["speed"], 34),
-        text("Trailer", 20, 220, 380, 50, "Takes a trailer" if truck["trailer"] else "Drives solo", 34),
+        text("Power", 30, 100, 370, 50, "Power %d hp" % truck["power"], 34, align="MiddleLeft"),
+        text("Speed", 30, 160, 370, 50, "Top speed %d km/h" % truck["speed"], 34, align="MiddleLeft"),
+        text("Trailer", 30, 220, 370, 50, "Takes a trailer" if truck["trailer"] else "Drives solo", 34,
+             align="MiddleLeft"),
     ]
     return image("TruckSpec%d" % index, 240, 300, 420, 300, "ui/spec_card", [0, 0, 0, 0.6],
                  active=False, children=lines)
@@ -206,8 +221,9 @@ def truck_spec(index, truck):
 
 def price_tag(text_name):
     return [
-        text("PriceLabel", 1280, 760, 200, 70, "Price", 40),
-        text(text_name, 1480, 760, 240, 70, "0", 48, [1, 0.85, 0.2, 1]),
+        # The label ends where the figure begins, whatever the figure's length.
+        text("PriceLabel", 1200, 760, 260, 70, "Price", 40, align="MiddleRight"),
+        text(text_name, 1490, 760, 300, 70, "0", 48, [1, 0.85, 0.2, 1], align="MiddleLeft"),
     ]
 
 
@@ -308,8 +324,8 @@ def header():
         "name": "Header",
         "components": [rect(0, 0, 1920, 100)],
         "children": [
-            image("Coin", 1560, 20, 60, 60, "ui/coin"),
-            text("TotalMoneyText", 1640, 20, 260, 60, "0", 48, [1, 0.85, 0.2, 1]),
+            image("Coin", 1560, 20, 60, 60, "ui/coin", [1, 0.78, 0.15, 1]),
+            text("TotalMoneyText", 1640, 20, 260, 60, "0", 48, [1, 0.85, 0.2, 1], align="MiddleLeft"),
         ],
     }
 
@@ -557,10 +573,12 @@ def garage_sign():
     }
 
 
-def material(name, texture, tint=None):
+def material(name, texture, tint=None, tiling=None):
     component = {"type": "Material", "MainTexture": texture}
     if tint:
         component["Tint"] = tint
+    if tiling:
+        component["TextureTiling"] = tiling
     return {"name": name, "components": [component]}
 
 
@@ -575,7 +593,7 @@ def materials():
         "children": [
             material("SkyBoxDay", "sky/day"),
             material("SkyboxNight", "sky/night"),
-            material("Floor", "garage/concrete"),
+            material("Floor", "garage/concrete", tiling=4),
             material("TrailerSteel", "trailers/steel"),
             material("Cargo", "cargo/atlas"),
             {"name": "GarageLamp", "components": [{"type": "Material", "MainTexture": "", "Tint": [0.95, 0.95, 0.9, 1],

@@ -297,6 +297,10 @@ def truck(i):
         model("SteeringWheel", [-0.55, 2.3, cab_front - 0.6], [0.45, 0.05, 0.45], "cylinder", "Chrome",
               rotation=[60, 0, 0]),
         model("Dash", [0, 2.0, cab_front - 0.35], [2.2, 0.35, 0.3], "box", "Interior"),
+        # The driver's eyes: drawn over the chase camera while the view is on, seeing out through
+        # the cab's walls from within.
+        node("Eye", [-0.55, 2.75, cab_back + 0.8], [6, 0, 0],
+             components=[{"type": "Camera", "FieldOfView": 70, "Depth": 1, "CullBackFaces": True}]),
     ])
     import vehicle_looks as looks  # the models of tools/make_models.py, which reads this script
     # The truck's look: body (cab, chassis, tanks, stacks, kit) and lamps, made by tools/make_models.py.
@@ -1007,12 +1011,17 @@ def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, s
     return menu.button(name, x, y, w, h, label, bindings, sprite, active, children, size)
 
 
+PEDAL_TINTS = {"Throttle": [0.16, 0.52, 0.24, 0.85], "Brake": [0.7, 0.14, 0.12, 0.85],
+               "Handbrake": [0.82, 0.46, 0.08, 0.85], "Hitch": [0.55, 0.45, 0.05, 0.85]}
+
+
 def pedal(name, x, y, w, h, control, label):
     return {
         "name": name,
         "components": [
             rect(x, y, w, h),
-            {"type": "Image", "SpriteName": "ui/pedal_" + control.lower(), "RaycastTarget": True},
+            {"type": "Image", "SpriteName": "ui/pedal_" + control.lower(), "RaycastTarget": True,
+             "Tint": PEDAL_TINTS.get(control, [0.14, 0.34, 0.6, 0.85])},
             {"type": "DrivingControl", "Control": control},
         ],
         "children": [text("Label", 0, 0, w, h, label, 36)],
@@ -1039,7 +1048,7 @@ def screen_buttons():
          "children": [pedal("Left", 60, 820, 200, 200, "Left", "<"), pedal("Right", 320, 820, 200, 200, "Right", ">")]},
         {"name": "SteeringControl", "active": False, "components": [rect(60, 700, 360, 360)],
          "children": [{"name": "Wheel", "components": [
-             rect(80, 700, 340, 340), {"type": "Image", "SpriteName": "ui/steering_wheel", "RaycastTarget": True},
+             rect(80, 700, 340, 340), {"type": "Image", "SpriteName": "ui/steering_wheel", "RaycastTarget": True, "Tint": [0.2, 0.2, 0.22, 0.85]},
              {"type": "SteeringWheel", "MaxAngle": 270, "ReturnSpeed": 360}]}]},
         pedal("Throttle", 1660, 780, 220, 260, "Throttle", "Go"),
         pedal("Brake", 1420, 840, 200, 200, "Brake", "Brake"),
@@ -1222,11 +1231,23 @@ LAMP_MATERIALS = [
 ]
 
 
+# Metres of ground one repeat of a surface's texture covers; the others stretch theirs over each face.
+TILING = {"Dirt": 4, "Gravel": 3, "Grass": 6, "Asphalt": 4, "Track": 4, "Concrete": 4, "Planks": 2, "Water": 8,
+          "Drop": 4, "Mud": 3, "Wall": 3, "Rock": 2, "Leaves": 2, "Bark": 1, "LineWhite": 2, "LineYellow": 2,
+          "Stripe": 1.5, "TargetZone": 4}
+
+
 def materials():
+    def material(name, texture, tint):
+        component = {"type": "Material", "MainTexture": texture}
+        if tint:
+            component["Tint"] = tint
+        if name in TILING:
+            component["TextureTiling"] = TILING[name]
+        return {"name": name, "components": [component]}
+
     import vehicle_looks as looks
-    return node("Materials", children=[
-        {"name": name, "components": [dict({"type": "Material", "MainTexture": texture}, **({"Tint": tint} if tint else {}))]}
-        for name, texture, tint in MATERIALS] + looks.material_nodes(LAMP_MATERIALS))
+    return node("Materials", children=[material(*m) for m in MATERIALS] + looks.material_nodes(LAMP_MATERIALS))
 
 
 def audio():

@@ -121,6 +121,12 @@ void GameWindow::ControllerButton(int button) {
     }
 }
 
+void GameWindow::Pointer(const PointerEvent& e) {
+    // Moves always reach the game, so the pointer's position stays true under a video.
+    if (e.Action != PointerAction::Move && pointerFilter_ && pointerFilter_(e)) return;
+    Input::QueuePointer(e);
+}
+
 void GameWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -140,15 +146,21 @@ bool GameWindow::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                Input::QueuePointer({PointerButton(e.button.button),
-                                     e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
-                                     static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                Pointer({PointerButton(e.button.button),
+                         e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                         static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
-                Input::QueuePointer(
+                Pointer(
                     {0, PointerAction::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
+            case SDL_KEYUP:
+                if (e.key.keysym.scancode < static_cast<int>(held_.size()))
+                    held_[e.key.keysym.scancode] = false;
+                break;
             case SDL_KEYDOWN:
+                if (e.key.keysym.scancode < static_cast<int>(held_.size()))
+                    held_[e.key.keysym.scancode] = true;
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     Input::QueueKeyDown(Key::Escape);
@@ -180,7 +192,7 @@ bool GameWindow::PumpEvents() {
                 break;
         }
     }
-    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    const auto& k = held_;
     DrivingInput::SetKeys({k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W], k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S],
                            k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A],
                            k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D], k[SDL_SCANCODE_SPACE] != 0});
@@ -205,6 +217,53 @@ void GameWindow::InjectClick(float x, float y) {
     e.type = SDL_MOUSEBUTTONUP;
     e.button.state = SDL_RELEASED;
     SDL_PushEvent(&e);
+}
+
+namespace {
+
+struct NamedKey {
+    std::string_view Name;
+    SDL_Scancode Code;
+    SDL_Keycode Sym;
+};
+
+constexpr NamedKey kKeys[] = {
+    {"up", SDL_SCANCODE_UP, SDLK_UP},
+    {"down", SDL_SCANCODE_DOWN, SDLK_DOWN},
+    {"left", SDL_SCANCODE_LEFT, SDLK_LEFT},
+    {"right", SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+    {"space", SDL_SCANCODE_SPACE, SDLK_SPACE},
+    {"h", SDL_SCANCODE_H, SDLK_h},
+    {"escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},
+    {"enter", SDL_SCANCODE_RETURN, SDLK_RETURN},
+    {"tab", SDL_SCANCODE_TAB, SDLK_TAB},
+};
+
+}  // namespace
+
+const char* GameWindow::KeyNames() {
+    return "up, down, left, right, space, h, escape, enter or tab";
+}
+
+bool GameWindow::IsKeyName(std::string_view name) {
+    for (const NamedKey& k : kKeys)
+        if (k.Name == name) return true;
+    return false;
+}
+
+bool GameWindow::InjectKey(std::string_view name, bool down) {
+    for (const NamedKey& k : kKeys) {
+        if (k.Name != name) continue;
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = k.Code;
+        e.key.keysym.sym = k.Sym;
+        SDL_PushEvent(&e);
+        return true;
+    }
+    return false;
 }
 
 void GameWindow::Swap() {

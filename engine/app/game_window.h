@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
+#include <string_view>
+
+#include "engine/base/input.h"
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -34,9 +39,19 @@ public:
     bool PumpEvents();
     void Swap();
     void ToggleFullscreen();
+    // Sees each pointer event (window pixels) before the game does; one it answers true for is
+    // taken and never reaches the game (a full-screen video over the interface).
+    void SetPointerFilter(std::function<bool(const PointerEvent&)> filter) {
+        pointerFilter_ = std::move(filter);
+    }
     // A press and release of the left button at a point in window pixels, queued as the system's
     // own events are, so it takes the same way to the interface as a player's click (tests, demos).
     void InjectClick(float x, float y);
+    // A key going down or up, queued the same way; `name` is one of KeyNames(). False for another.
+    bool InjectKey(std::string_view name, bool down);
+    // The keys InjectKey knows, for messages.
+    [[nodiscard]] static const char* KeyNames();
+    [[nodiscard]] static bool IsKeyName(std::string_view name);
 
     // The GL drawable's size in pixels (larger than the window on a high-density screen).
     [[nodiscard]] int DrawableWidth() const noexcept { return drawableWidth_; }
@@ -46,6 +61,7 @@ private:
     void Resized();
     void OpenController(int index);
     void ControllerButton(int button);
+    void Pointer(const PointerEvent& e);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -53,6 +69,10 @@ private:
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     bool fullscreen_ = false;
+    // The keys held, by scan code, as the events tell them: the system's own keyboard state would
+    // not see keys that come through the event queue alone.
+    std::array<bool, 512> held_{};
+    std::function<bool(const PointerEvent&)> pointerFilter_;
 };
 
 }  // namespace engine

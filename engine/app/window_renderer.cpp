@@ -3,22 +3,38 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/app/game_window.h"
 #include "engine/app/platform.h"
+#include "engine/app/video_ad_screen.h"
 #include "engine/base/input.h"
 #include "engine/base/resources.h"
+#include "engine/base/screen.h"
 #include "engine/core/world.h"
+#include "engine/net/picture_decoder.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
 
 namespace engine {
+
+namespace {
+
+// The materials' textures are the game's own PNG files, read by the one picture decoder.
+Sprite ReadPicture(std::string_view bytes, const std::string& name, std::string& error) {
+    PictureDecoder::Result result = PictureDecoder::Decode(bytes, name);
+    if (!result.Picture) error = result.Error;
+    return result.Picture;
+}
+
+}  // namespace
 
 WindowRenderer::WindowRenderer(World& world, const GameWindow& window)
     : world_(world),
       window_(window),
-      scene_(Resources::Root() / "assets" / "models"),
+      scene_(Resources::Root() / "assets" / "models", ReadPicture),
       ui_(FontAtlas::DefaultFile()) {
     world_.AddSystem(this);
 }
@@ -42,7 +58,20 @@ void WindowRenderer::OnRender() {
         pointer.Focused = ui.Focused();
     }
     ui_.Draw(world_, w, h, pointer);
+    if (video_ && video_->Showing()) DrawVideoAd(w, h);
     if (multisampled) multisample_.End();
+}
+
+void WindowRenderer::DrawVideoAd(int width, int height) {
+    const float sw = Screen::Width(), sh = Screen::Height();
+    const VideoAdScreen::Square close = VideoAdScreen::CloseControl(sw, sh);
+    const float toX = Canvas::ReferenceWidth / sw, toY = Canvas::ReferenceHeight / sh;
+    UiPainter::VideoAdState state;
+    state.Played = video_->Played();
+    state.SecondsLeft = static_cast<int>(std::ceil(video_->Remaining()));
+    state.Close = {close.X * toX, close.Y * toY, close.Side * toX, close.Side * toY};
+    state.CloseHovered = close.Contains(Input::MouseX(), Input::MouseY());
+    ui_.DrawVideoAd(width, height, state);
 }
 
 bool WindowRenderer::SaveScreenshot(const std::filesystem::path& file) const {

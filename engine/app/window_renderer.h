@@ -10,6 +10,7 @@
 namespace engine {
 
 class GameWindow;
+class VideoAdScreen;
 class World;
 
 // The frame's render step in a window: the scene through the main camera, then the interface over
@@ -27,12 +28,18 @@ public:
     // Writes the frame just drawn (before it is shown) to a PNG file; false when it cannot.
     bool SaveScreenshot(const std::filesystem::path& file) const;
 
+    // A full-screen video drawn over the interface while it shows (none by default).
+    void SetVideoAd(const VideoAdScreen* video) noexcept { video_ = video; }
+
 private:
+    void DrawVideoAd(int width, int height);
+
     World& world_;
     const GameWindow& window_;
     SceneRenderer scene_;
     UiPainter ui_;
     MultisampleTarget multisample_;
+    const VideoAdScreen* video_ = nullptr;
 };
 
 }  // namespace engine

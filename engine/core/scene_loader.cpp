@@ -1,5 +1,7 @@
 #include "engine/core/scene_loader.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -72,7 +74,12 @@ public:
     void ResolveFields(World& world) {
         for (const PendingField& p : pending_) {
             Value value = ToValue(p.Target->Type().Name, *p.Field, *p.Node, p.ObjectPath);
-            p.Field->Set(*p.Target, value);
+            // A property refuses a value it has no meaning for (an unknown name) by throwing.
+            try {
+                p.Field->Set(*p.Target, value);
+            } catch (const std::invalid_argument& e) {
+                Fail(p.ObjectPath, p.Target->Type().Name + "." + p.Field->Name, e.what());
+            }
         }
         for (const PendingField& p : pending_)
             seen_.insert(p.Target);

@@ -15,12 +15,25 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
+const Camera* Camera::Drawing() {
+    if (!World::HasCurrent()) return nullptr;
+    const Camera* best = Main();
+    for (Component* c : World::Current().AllComponents()) {
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        const auto* camera = dynamic_cast<const Camera*>(c);
+        if (camera && (!best || camera->Depth > best->Depth)) best = camera;
+    }
+    return best;
+}
+
 Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
     return {screen.x / Screen::Width(), 1 - screen.y / Screen::Height(), screen.z};
 }
 
 void Camera::Describe(TypeInfo<Camera>& t) {
-    t.Field("FieldOfView", &Camera::FieldOfView);
+    t.Field("FieldOfView", &Camera::FieldOfView)
+        .Field("Depth", &Camera::Depth)
+        .Field("CullBackFaces", &Camera::CullBackFaces);
 }
 
 namespace {

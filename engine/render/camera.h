@@ -14,9 +14,18 @@ public:
     static constexpr const char* MainCameraTag = "MainCamera";
 
     float FieldOfView = 60;  // vertical, degrees
+    // Of the cameras active in the scene, the one with the greatest depth is drawn (the main camera
+    // among equals): a view switched on over the main one takes its place while it is on.
+    float Depth = 0;
+    // Faces seen from behind are passed over: a view from inside a closed model (a cab) looks out
+    // through its walls.
+    bool CullBackFaces = false;
 
     // The main camera of the running scene, or null.
     [[nodiscard]] static Camera* Main();
+
+    // The camera the screen is drawn through, or null.
+    [[nodiscard]] static const Camera* Drawing();
 
     // Screen pixels (x right, y down from the top-left corner) to viewport units: 0 to 1 across
     // the camera's view, from its bottom-left corner, x to the right and y up, so that a point

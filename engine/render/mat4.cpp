@@ -65,6 +65,15 @@ Mat4 Mat4::Perspective(float fovDegrees, float aspect, float n, float f) {
     return r;
 }
 
+Mat4 Mat4::Orthographic(float halfWidth, float halfHeight, float n, float f) {
+    Mat4 r;
+    r.m[0] = 1 / halfWidth;
+    r.m[5] = 1 / halfHeight;
+    r.m[10] = 2 / (f - n);
+    r.m[14] = -(f + n) / (f - n);
+    return r;
+}
+
 Mat4 Mat4::Ortho(float w, float h) {
     Mat4 r;
     r.m[0] = 2 / w;

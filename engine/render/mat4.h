@@ -18,6 +18,10 @@ struct Mat4 {
     [[nodiscard]] static Mat4 View(Vec3 position, Quat rotation);
     // Vertical field of view in degrees; near and far in metres.
     [[nodiscard]] static Mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane);
+    // A box of view space, looking down +z as Perspective does: x and y from -half to half, z from
+    // near to far (the view of a directional light).
+    [[nodiscard]] static Mat4 Orthographic(float halfWidth, float halfHeight, float nearPlane,
+                                           float farPlane);
     // Pixels with y down, from the top-left corner, to clip space.
     [[nodiscard]] static Mat4 Ortho(float width, float height);
 };

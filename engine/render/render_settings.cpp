@@ -7,7 +7,8 @@ void Material::Describe(TypeInfo<Material>& t) {
         .Field("Tint", &Material::Tint)
         .Field("Emission", &Material::Emission)
         .Field("TextureOffset", &Material::TextureOffset)
-        .Field("TextureScale", &Material::TextureScale);
+        .Field("TextureScale", &Material::TextureScale)
+        .Field("TextureTiling", &Material::TextureTiling);
 }
 
 bool Material::SetTextureOffset(std::string_view property, Vec3 offset) {

@@ -12,8 +12,9 @@ namespace engine {
 
 // A material of the scene: a named look (sky, surface) with a texture and its offset and scale.
 // The window of the texture that is drawn starts at TextureOffset and spans TextureScale, in texture
-// coordinates (x and y; z is unused). Emission is light of its own (lamps), drawn unlit; its alpha is
-// unused.
+// coordinates (x and y; z is unused), with y up from the texture's bottom edge. TextureTiling is the
+// size in metres of one repeat of that window on a surface; at 0 the window is stretched once over
+// each face of a model. Emission is light of its own (lamps), drawn unlit; its alpha is unused.
 class Material : public Component {
 public:
     // Shaders name the texture property; a material has the one main texture.
@@ -24,6 +25,7 @@ public:
     Color Emission{0, 0, 0, 1};
     Vec3 TextureOffset;
     Vec3 TextureScale{1, 1, 1};
+    float TextureTiling = 0;
 
     [[nodiscard]] const std::string& Name() const { return Owner().Name; }
     // The offset or scale of a texture property by its name; a name the material does not have

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/mat4.h"
 #include "engine/render/render_settings.h"
 
 namespace engine {
@@ -23,32 +24,57 @@ constexpr float kDaylightGlow = 0.35f;
 float Glow(float sunIntensity) {
     return std::clamp(1.2f - 0.85f * sunIntensity, kDaylightGlow, kDarkGlow);
 }
+// How far ahead of the camera the shadowed square is centred, in metres: most of what the view
+// shows near enough for a shadow to be seen lies there.
+constexpr float kShadowAhead = 25;
+constexpr GLenum kShadowUnit = GL_TEXTURE1;
 
-const char* kVertex = R"(#version 330 core
+// Built twice, without shadows and with (SHADOWS 1): a software renderer shades every pixel
+// through all of a shader's code, so the cheap levels get a shader that has none of the shadows'.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormal;
+#if SHADOWS
+uniform mat4 uLightMatrix;
+out vec4 vLight;
+#endif
+uniform vec3 uScale;
+uniform float uTiling;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 out vec3 vColour;
 void main() {
     vColour = aColour;
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormal * aNormal;
+#if SHADOWS
+    vLight = uLightMatrix * world;
+#endif
+    // Texture coordinates laid on each face from the side it faces: across the face once, or in
+    // metres of the scaled model when the material tiles.
+    vec3 p = uTiling > 0.0 ? aPosition * uScale / uTiling : aPosition + 0.5;
+    vec3 a = abs(aNormal);
+    vUv = (a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy);
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 in vec3 vColour;
 uniform vec4 uTint;
 uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform float uTiling;
+uniform vec4 uTextureWindow;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
@@ -56,21 +82,62 @@ uniform vec3 uCamera;
 uniform vec3 uFogColour;
 uniform vec2 uFog;
 out vec4 fragColour;
+#if SHADOWS
+in vec4 vLight;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowTaps;
+// The share of the sunlight that reaches this point: 0 in shadow, 1 in the open.
+float Sunlit() {
+    vec3 p = vLight.xyz * 0.5 + 0.5;
+    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
+    if (uShadowTaps == 1) return texture(uShadowMap, p);
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * texel;
+        sum += texture(uShadowMap, vec3(p.xy + o, p.z));
+    }
+    return sum * 0.25;
+}
+#else
+float Sunlit() { return 1.0; }
+#endif
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toCamera = uCamera - vWorld;
     // Thin shapes (planes, scaled flat boxes) are seen from both sides.
     if (dot(n, toCamera) < 0.0) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    // The material's window of its texture (a frame of a sprite sheet), repeated when it tiles; the
+    // gradients of the unrepeated coordinates keep the seams free of the smallest mipmap.
+    vec2 inWindow = uTiling > 0.0 ? fract(vUv) : clamp(vUv, 0.0, 1.0);
+    vec2 st = uTextureWindow.xy + inWindow * uTextureWindow.zw;
+    vec2 gradient = uTextureWindow.zw * vec2(1.0, -1.0);
+    vec4 texel = textureGrad(uTexture, vec2(st.x, 1.0 - st.y), dFdx(vUv) * gradient, dFdy(vUv) * gradient);
+    vec4 base = uTint * texel;
+    float diffuse = max(dot(n, -uLightDirection), 0.0) * Sunlit();
     // The sky lights what faces up more than what faces down, so shapes keep their edges in shade.
     float sky = 0.75 + 0.25 * n.y;
-    vec3 colour = uTint.rgb * vColour * (uAmbient * sky + uLightColour * diffuse) + uEmission;
+    vec3 colour = base.rgb * vColour * (uAmbient * sky + uLightColour * diffuse) + uEmission;
     if (uFog.y > uFog.x) {
         float f = clamp((length(toCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
         colour = mix(colour, uFogColour, f);
     }
-    fragColour = vec4(colour, uTint.a);
+    fragColour = vec4(colour, base.a);
 }
+)";
+
+// Depth alone, as the light sees the scene.
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+void main() {
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 // The scene's directional light: the first active one on a root object (lamps hang on vehicles),
@@ -98,6 +165,14 @@ void NormalMatrix(Quat q, Vec3 s, float out[9]) {
     std::copy(m, m + 9, out);
 }
 
+std::string Variant(const char* source, bool shadows) {
+    // Appended piece by piece: g++ 12 warns of a bound it misreads in a chain of + on literals.
+    std::string text = "#version 330 core\n";
+    text.append(shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n");
+    text.append(source);
+    return text;
+}
+
 }  // namespace
 
 bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
@@ -111,19 +186,40 @@ bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
     return true;
 }
 
-SceneRenderer::SceneRenderer(const std::filesystem::path& modelFolder)
-    : meshes_(modelFolder), shader_(kVertex, kFragment) {
-    u_.ViewProjection = shader_.Uniform("uViewProjection");
-    u_.Model = shader_.Uniform("uModel");
-    u_.Normal = shader_.Uniform("uNormal");
-    u_.Tint = shader_.Uniform("uTint");
-    u_.Emission = shader_.Uniform("uEmission");
-    u_.LightDirection = shader_.Uniform("uLightDirection");
-    u_.LightColour = shader_.Uniform("uLightColour");
-    u_.Ambient = shader_.Uniform("uAmbient");
-    u_.Camera = shader_.Uniform("uCamera");
-    u_.FogColour = shader_.Uniform("uFogColour");
-    u_.Fog = shader_.Uniform("uFog");
+SceneRenderer::Program::Program(bool shadows)
+    : Shader(Variant(kVertex, shadows).c_str(), Variant(kFragment, shadows).c_str()) {
+    U.ViewProjection = Shader.Uniform("uViewProjection");
+    U.Model = Shader.Uniform("uModel");
+    U.Normal = Shader.Uniform("uNormal");
+    U.Scale = Shader.Uniform("uScale");
+    U.Tiling = Shader.Uniform("uTiling");
+    U.TextureWindow = Shader.Uniform("uTextureWindow");
+    U.Tint = Shader.Uniform("uTint");
+    U.Emission = Shader.Uniform("uEmission");
+    U.LightDirection = Shader.Uniform("uLightDirection");
+    U.LightColour = Shader.Uniform("uLightColour");
+    U.Ambient = Shader.Uniform("uAmbient");
+    U.Camera = Shader.Uniform("uCamera");
+    U.FogColour = Shader.Uniform("uFogColour");
+    U.Fog = Shader.Uniform("uFog");
+    // Absent (-1) from the shader without shadows, where setting them does nothing.
+    U.LightMatrix = Shader.Uniform("uLightMatrix");
+    U.ShadowTaps = Shader.Uniform("uShadowTaps");
+    glUseProgram(Shader.Id());
+    glUniform1i(Shader.Uniform("uTexture"), 0);
+    glUniform1i(Shader.Uniform("uShadowMap"), static_cast<GLint>(kShadowUnit - GL_TEXTURE0));
+    glUseProgram(0);
+}
+
+SceneRenderer::SceneRenderer(const std::filesystem::path& modelFolder,
+                             TextureLibrary::PictureReader readPicture)
+    : meshes_(modelFolder),
+      plain_(false),
+      shadowed_(true),
+      depthShader_(kDepthVertex, kDepthFragment),
+      textures_(std::move(readPicture)) {
+    depthModel_ = depthShader_.Uniform("uModel");
+    depthViewProjection_ = depthShader_.Uniform("uViewProjection");
 }
 
 Color SceneRenderer::SkyColour() const {
@@ -133,36 +229,66 @@ Color SceneRenderer::SkyColour() const {
     return {kDefaultSky.r * sky->Tint.r, kDefaultSky.g * sky->Tint.g, kDefaultSky.b * sky->Tint.b, 1};
 }
 
-void SceneRenderer::Draw(World& world, int width, int height) {
-    const Color sky = SkyColour();
-    glViewport(0, 0, width, height);
-    glClearColor(sky.r, sky.g, sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = Camera::Main();
-    if (!camera || width <= 0 || height <= 0) return;
-
-    const GameObject& eye = camera->Owner();
-    const Vec3 eyePosition = eye.Position();
-    const Quat eyeRotation = eye.Rotation();
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const Mat4 viewProjection =
-        Mat4::Perspective(camera->FieldOfView, aspect, kNear, kFar) * Mat4::View(eyePosition, eyeRotation);
-    frustum_.Eye = eyePosition;
-    frustum_.Right = eyeRotation.Rotate({1, 0, 0});
-    frustum_.Up = eyeRotation.Rotate({0, 1, 0});
-    frustum_.Forward = eyeRotation.Rotate({0, 0, 1});
-    frustum_.TanY = std::tan(camera->FieldOfView * std::numbers::pi_v<float> / 360.0f);
+void SceneRenderer::AimFrustum(const Camera& camera, float aspect) {
+    const GameObject& eye = camera.Owner();
+    const Quat rotation = eye.Rotation();
+    frustum_.Eye = eye.Position();
+    frustum_.Right = rotation.Rotate({1, 0, 0});
+    frustum_.Up = rotation.Rotate({0, 1, 0});
+    frustum_.Forward = rotation.Rotate({0, 0, 1});
+    frustum_.TanY = std::tan(camera.FieldOfView * std::numbers::pi_v<float> / 360.0f);
     frustum_.TanX = frustum_.TanY * aspect;
     frustum_.CosY = 1 / std::sqrt(1 + frustum_.TanY * frustum_.TanY);
     frustum_.CosX = 1 / std::sqrt(1 + frustum_.TanX * frustum_.TanX);
+}
 
-    glUseProgram(shader_.Id());
+void SceneRenderer::Draw(World& world, int width, int height) {
+    const Color sky = SkyColour();
+    const Camera* camera = Camera::Drawing();
+    visible_.clear();
+    if (camera && width > 0 && height > 0) {
+        for (Component* c : world.AllComponents()) {
+            if (!c || !c->IsActiveAndEnabled()) continue;
+            if (const auto* r = dynamic_cast<const Renderer*>(c)) visible_.push_back(r);
+        }
+    }
+    const Light* sun = FindSun(world);
+    Mat4 lightViewProjection;
+    bool shadows = false;
+    meshes_.Bind();
+    if (camera && sun && RenderSettings::GetQualityLevel() >= ShadowQuality) {
+        const Vec3 focus = camera->Owner().Position() + camera->Owner().Forward() * kShadowAhead;
+        lightViewProjection = ShadowMap::LightViewProjection(focus, sun->Owner().Rotation());
+        shadows = DrawShadows(lightViewProjection);
+    }
+
+    glViewport(0, 0, width, height);
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || width <= 0 || height <= 0) {
+        glBindVertexArray(0);
+        return;
+    }
+
+    const GameObject& eye = camera->Owner();
+    const Vec3 eyePosition = eye.Position();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 viewProjection =
+        Mat4::Perspective(camera->FieldOfView, aspect, kNear, kFar) * Mat4::View(eyePosition, eye.Rotation());
+    AimFrustum(*camera, aspect);
+
+    const Program& program = shadows ? shadowed_ : plain_;
+    u_ = program.U;
+    glUseProgram(program.Shader.Id());
     glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, viewProjection.Data());
+    glUniformMatrix4fv(u_.LightMatrix, 1, GL_FALSE, lightViewProjection.Data());
+    glUniform1i(u_.ShadowTaps,
+                !shadows ? 0 : (RenderSettings::GetQualityLevel() >= SoftShadowQuality ? 4 : 1));
     glUniform3f(u_.Camera, eyePosition.x, eyePosition.y, eyePosition.z);
     const Color ambient = RenderSettings::AmbientLight;
     glUniform3f(u_.Ambient, ambient.r, ambient.g, ambient.b);
     glow_ = kDarkGlow;
-    if (const Light* sun = FindSun(world)) {
+    if (sun) {
         const Vec3 direction = sun->Owner().Forward();
         const float i = sun->Intensity;
         glow_ = Glow(i);
@@ -175,14 +301,14 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glUniform3f(u_.FogColour, sky.r, sky.g, sky.b);
     glUniform2f(u_.Fog, FogStart, RenderSettings::Fog ? FogEnd : 0.0f);
 
-    visible_.clear();
-    for (Component* c : world.AllComponents()) {
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        if (const auto* r = dynamic_cast<const Renderer*>(c)) visible_.push_back(r);
-    }
-    meshes_.Bind();
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    if (camera->CullBackFaces) {
+        // The meshes wind their outer faces counter-clockwise seen from outside in the world's
+        // left-handed axes, which the projection turns clockwise on the screen.
+        glFrontFace(GL_CW);
+        glEnable(GL_CULL_FACE);
+    } else
+        glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     DrawPass(false);
     glEnable(GL_BLEND);
@@ -191,7 +317,39 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     DrawPass(true);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+bool SceneRenderer::DrawShadows(const Mat4& lightViewProjection) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!shadowMap_.Begin()) return false;
+    glUseProgram(depthShader_.Id());
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, lightViewProjection.Data());
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    // What lies beside the light's square (in its clip space, -1 to 1 across) casts nothing onto it.
+    const float* m = lightViewProjection.Data();
+    for (const Renderer* r : visible_) {
+        const Material* material = r->SharedMaterial.Get();
+        // See-through surfaces (glass, water, the target zone) let the light through.
+        if (material && material->Tint.a < 1) continue;
+        const GameObject& o = r->Owner();
+        const MeshLibrary::Range& range = meshes_.Find(r->Mesh);
+        const Vec3 position = o.Position(), scale = o.LossyScale();
+        const Vec3 c = position + o.Rotation().Rotate(range.Centre.Scaled(scale));
+        const float radius = range.HalfSize.Scaled(scale).Length();
+        const float x = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12];
+        const float y = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];
+        if (std::abs(x) - radius / ShadowMap::Reach > 1 || std::abs(y) - radius / ShadowMap::Reach > 1)
+            continue;
+        const Mat4 model = Mat4::FromPose(position, o.Rotation(), scale);
+        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, model.Data());
+        glDrawArrays(GL_TRIANGLES, range.First, range.Count);
+    }
+    shadowMap_.End(static_cast<GLuint>(target), kShadowUnit);
+    return true;
 }
 
 void SceneRenderer::DrawPass(bool transparent) {
@@ -210,9 +368,19 @@ void SceneRenderer::DrawPass(bool transparent) {
         NormalMatrix(rotation, scale, normal);
         glUniformMatrix4fv(u_.Model, 1, GL_FALSE, model.Data());
         glUniformMatrix3fv(u_.Normal, 1, GL_FALSE, normal);
+        glUniform3f(u_.Scale, scale.x, scale.y, scale.z);
         glUniform4f(u_.Tint, tint.r, tint.g, tint.b, tint.a);
         const Color e = material ? material->Emission : Color{0, 0, 0, 1};
         glUniform3f(u_.Emission, e.r * glow_, e.g * glow_, e.b * glow_);
+        if (material) {
+            glUniform1f(u_.Tiling, material->TextureTiling);
+            glUniform4f(u_.TextureWindow, material->TextureOffset.x, material->TextureOffset.y,
+                        material->TextureScale.x, material->TextureScale.y);
+        } else {
+            glUniform1f(u_.Tiling, 0);
+            glUniform4f(u_.TextureWindow, 0, 0, 1, 1);
+        }
+        glBindTexture(GL_TEXTURE_2D, textures_.Find(material ? std::string_view(material->MainTexture) : ""));
         glDrawArrays(GL_TRIANGLES, range.First, range.Count);
     }
 }

@@ -7,26 +7,34 @@
 
 #include "engine/base/math.h"
 #include "engine/render/gl_shader.h"
+#include "engine/render/mat4.h"
 #include "engine/render/mesh_library.h"
+#include "engine/render/shadow_map.h"
+#include "engine/render/texture_library.h"
 
 namespace engine {
 
+class Camera;
 class Renderer;
 class World;
 
-// Draws the running scene through the main camera: every active renderer's unit mesh under its
-// object's transform, in its material's tint, lit by one directional light and the ambient colour,
-// over a clear colour that stands for the sky, with linear fog when the render settings turn it on.
-// A material's emission is added unlit, the more the dimmer the sun, so lamps stand out at night.
-// Needs a current GL context for its whole life.
+// Draws the running scene through the camera the screen shows: every active renderer's unit mesh
+// under its object's transform, in its material's tint and texture, lit by one directional light
+// and the ambient colour, over a clear colour that stands for the sky, with linear fog when the
+// render settings turn it on. A material's emission is added unlit, the more the dimmer the sun, so
+// lamps stand out at night. From quality level 2 on the light casts shadows (a shadow map), at 4
+// with softer edges. Needs a current GL context for its whole life.
 class SceneRenderer {
 public:
     // Fog begins this far from the camera and hides everything from its end on, in metres.
     static constexpr float FogStart = 30;
     static constexpr float FogEnd = 220;
+    // The quality levels from which shadows are drawn, and drawn with softer edges.
+    static constexpr int ShadowQuality = 2;
+    static constexpr int SoftShadowQuality = 4;
 
-    // Model files are read from this folder (see MeshLibrary).
-    explicit SceneRenderer(const std::filesystem::path& modelFolder = {});
+    // Model files are read from this folder (see MeshLibrary); textures through `readPicture`.
+    SceneRenderer(const std::filesystem::path& modelFolder, TextureLibrary::PictureReader readPicture);
 
     // The colour the sky is drawn in while the sky material shows this texture. A sky material
     // without one takes its own tint over the default sky.
@@ -38,8 +46,14 @@ public:
 
 private:
     struct Uniforms {
-        GLint ViewProjection, Model, Normal, Tint, Emission, LightDirection, LightColour, Ambient, Camera,
-            FogColour, Fog;
+        GLint ViewProjection, Model, Normal, Scale, Tiling, TextureWindow, Tint, Emission, LightDirection,
+            LightColour, Ambient, Camera, FogColour, Fog, LightMatrix, ShadowTaps;
+    };
+    // The scene's shader, with or without the shadows' part, and its uniforms' locations.
+    struct Program {
+        explicit Program(bool shadows);
+        GlShader Shader;
+        Uniforms U{};
     };
 
     // The camera's view volume, for passing over what it cannot see.
@@ -49,12 +63,21 @@ private:
         [[nodiscard]] bool Sees(Vec3 centre, float radius) const;
     };
 
+    void AimFrustum(const Camera& camera, float aspect);
+    // The depth of what the sun lights, into the shadow map; false when there is none this frame.
+    bool DrawShadows(const Mat4& lightViewProjection);
     void DrawPass(bool transparent);
 
     MeshLibrary meshes_;
-    GlShader shader_;
+    Program plain_;
+    Program shadowed_;
+    GlShader depthShader_;
     Uniforms u_{};
+    GLint depthModel_ = -1;
+    GLint depthViewProjection_ = -1;
     Frustum frustum_;
+    ShadowMap shadowMap_;
+    TextureLibrary textures_;
     float glow_ = 1;
     std::map<std::string, Color, std::less<>> skyColours_;
     // This frame's renderers, gathered once and drawn in two passes (opaque, then see-through).

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_painter.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -80,21 +81,66 @@ UiPainter::~UiPainter() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiPainter::Draw(const World& world, int width, int height, PointerState pointer) {
-    if (width <= 0 || height <= 0) return;
-    pointer_ = pointer;
+void UiPainter::Begin(int width, int height) {
     scaleX_ = static_cast<float>(width) / Canvas::ReferenceWidth;
     scaleY_ = static_cast<float>(height) / Canvas::ReferenceHeight;
     vertices_.clear();
     batches_.clear();
+}
+
+void UiPainter::Draw(const World& world, int width, int height, PointerState pointer) {
+    if (width <= 0 || height <= 0) return;
+    pointer_ = pointer;
+    Begin(width, height);
     CanvasesInDrawOrder(world, canvases_);
     for (const Canvas* canvas : canvases_)
         Widget(canvas->Owner());
-    glViewport(0, 0, width, height);
-    glUseProgram(shader_.Id());
-    glUniformMatrix4fv(screenUniform_, 1, GL_FALSE,
-                       Mat4::Ortho(static_cast<float>(width), static_cast<float>(height)).Data());
-    Flush();
+    Flush(width, height);
+}
+
+void UiPainter::DrawVideoAd(int width, int height, const VideoAdState& video) {
+    if (width <= 0 || height <= 0) return;
+    Begin(width, height);
+    const float w = Canvas::ReferenceWidth, h = Canvas::ReferenceHeight;
+    // Bands of colour sliding down the screen as the video plays: a picture that visibly moves.
+    constexpr int kBands = 8;
+    const float shift = video.Played * 6;
+    for (int i = -1; i < kBands; ++i) {
+        const float t = static_cast<float>(i) + (shift - static_cast<float>(static_cast<int>(shift)));
+        const float phase = static_cast<float>((i + static_cast<int>(shift)) % 3);
+        const Color band{0.1f + 0.25f * phase, 0.2f + 0.1f * (2 - phase), 0.45f + 0.15f * phase, 1};
+        Fill(0, t * h / kBands, w, h / kBands + 1, band);
+    }
+    Text title;
+    title.Value = "Stand-in video ad";
+    title.FontSize = 96;
+    const UiRect titleRect{0, h * 0.3f, w, 140};
+    Text caption;
+    videoCaption_ =
+        video.SecondsLeft > 0 ? "Reward in " + std::to_string(video.SecondsLeft) + " s" : "Reward";
+    caption.Value = videoCaption_;
+    caption.FontSize = 56;
+    const UiRect captionRect{0, h * 0.3f + 160, w, 90};
+    for (const auto& [dx, dy] : kOutline) {
+        Label(titleRect, title, kShadow, dx, dy);
+        Label(captionRect, caption, kShadow, dx, dy);
+    }
+    Label(titleRect, title, Color{1, 1, 1, 1}, 0, 0);
+    Label(captionRect, caption, Color{1, 1, 1, 1}, 0, 0);
+    Fill(0, h - 24, w, 24, Color{0, 0, 0, 0.6f});
+    Fill(0, h - 24, w * video.Played, 24, kHighlight);
+    const UiRect& c = video.Close;
+    Fill(c.X, c.Y, c.Width, c.Height, Color{0.05f, 0.05f, 0.07f, 0.9f});
+    const Color frame = video.CloseHovered ? kHighlight : Color{1, 1, 1, 1};
+    Fill(c.X, c.Y, c.Width, kFrameWidth, frame);
+    Fill(c.X, c.Y + c.Height - kFrameWidth, c.Width, kFrameWidth, frame);
+    Fill(c.X, c.Y, kFrameWidth, c.Height, frame);
+    Fill(c.X + c.Width - kFrameWidth, c.Y, kFrameWidth, c.Height, frame);
+    Text cross;
+    cross.Value = "X";
+    cross.FontSize = 64;
+    Label(c, cross, Color{1, 1, 1, 1}, 0, 0);
+    Flush(width, height);
 }
 
 void UiPainter::Widget(const GameObject& o) {
@@ -124,11 +170,10 @@ void UiPainter::Widget(const GameObject& o) {
         Fill(r.X + r.Width - f, r.Y, f, r.Height, frame);
     }
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->Value.empty()) {
-        const float size = static_cast<float>(text->FontSize);
         // A dark outline first, so that light text stays readable over light images.
         for (const auto& [dx, dy] : kOutline)
-            Label(r, size, text->Value, kShadow, dx, dy);
-        Label(r, size, text->Value, text->Tint, 0, 0);
+            Label(r, *text, kShadow, dx, dy);
+        Label(r, *text, text->Tint, 0, 0);
     }
     for (const auto& child : o.Children())
         Widget(*child);
@@ -187,16 +232,33 @@ int ForEachLine(const FontAtlas& font, std::string_view text, float maxWidth, Vi
 
 }  // namespace
 
-// Lines centred in the widget's rect, moved by an offset in reference pixels.
-void UiPainter::Label(const UiRect& r, float fontSize, const std::string& text, Color tint, float dx,
-                      float dy) {
-    const float s = fontSize / FontAtlas::BakedPixels;
+namespace {
+
+// Where a run of `length` starts within [start, start + span] by its alignment.
+float Aligned(Text::Align align, float start, float span, float length) {
+    switch (align) {
+        case Text::Align::Start:
+            return start;
+        case Text::Align::End:
+            return start + span - length;
+        case Text::Align::Middle:
+            break;
+    }
+    return start + (span - length) / 2;
+}
+
+}  // namespace
+
+// Lines placed in the widget's rect by the text's alignment, moved by an offset in reference pixels.
+void UiPainter::Label(const UiRect& r, const Text& text, Color tint, float dx, float dy) {
+    const float s = static_cast<float>(text.FontSize) / FontAtlas::BakedPixels;
     const float lineHeight = (font_.Ascent() - font_.Descent() + font_.LineGap()) * s;
     const float maxWidth = r.Width / s;
-    const int lines = ForEachLine(font_, text, maxWidth, [](std::string_view) {});
-    float baseline = r.CenterY() - lineHeight * static_cast<float>(lines) / 2 + font_.Ascent() * s + dy;
-    ForEachLine(font_, text, maxWidth, [&](std::string_view line) {
-        float pen = r.CenterX() - font_.Measure(line) * s / 2 + dx;
+    const int lines = ForEachLine(font_, text.Value, maxWidth, [](std::string_view) {});
+    const float block = lineHeight * static_cast<float>(lines);
+    float baseline = Aligned(text.Vertical(), r.Y, r.Height, block) + font_.Ascent() * s + dy;
+    ForEachLine(font_, text.Value, maxWidth, [&](std::string_view line) {
+        float pen = Aligned(text.Horizontal(), r.X, r.Width, font_.Measure(line) * s) + dx;
         for (char c : line) {
             const FontAtlas::Glyph g = font_.Get(c);
             if (c != ' ')
@@ -223,8 +285,12 @@ GLuint UiPainter::SpriteTexture(const Sprite& sprite) {
     return texture;
 }
 
-void UiPainter::Flush() {
+void UiPainter::Flush(int width, int height) {
     if (vertices_.empty()) return;
+    glViewport(0, 0, width, height);
+    glUseProgram(shader_.Id());
+    glUniformMatrix4fv(screenUniform_, 1, GL_FALSE,
+                       Mat4::Ortho(static_cast<float>(width), static_cast<float>(height)).Data());
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -16,14 +16,16 @@ namespace engine {
 class Button;
 class Canvas;
 class GameObject;
+class Text;
 class World;
 
 // Draws the widget trees of the running scene over the 3D view, each canvas stretched from its
 // 1920 x 1080 reference pixels to the window, in the same order the hit test reads them: images as
 // rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
 // made at run time as textures, buttons framed (dimmed while not interactable, highlighted under the pointer,
-// darker while pressed), texts in the interface font centred in their rect. The vertices of a frame go to the
-// GPU in one buffer that is reused from frame to frame. Needs a current GL context for its whole life.
+// darker while pressed), texts in the interface font placed by their alignment within their rect. The
+// vertices of a frame go to the GPU in one buffer that is reused from frame to frame. Needs a current GL
+// context for its whole life.
 class UiPainter {
 public:
     explicit UiPainter(const std::filesystem::path& fontFile);
@@ -42,6 +44,17 @@ public:
 
     void Draw(const World& world, int width, int height, PointerState pointer);
 
+    // The stand-in network's rewarded video over everything: moving colour across the whole
+    // screen, what it is and the seconds to its reward, a bar of the share played, and its close
+    // control at `close` (reference pixels: x, y, width, height), lit while the pointer is over it.
+    struct VideoAdState {
+        float Played = 0;
+        int SecondsLeft = 0;
+        UiRect Close;
+        bool CloseHovered = false;
+    };
+    void DrawVideoAd(int width, int height, const VideoAdState& video);
+
 private:
     struct Vertex {
         float X, Y, U, V;
@@ -57,9 +70,10 @@ private:
     void Fill(float x, float y, float w, float h, Color tint);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
               GLuint texture);
-    void Label(const UiRect& r, float fontSize, const std::string& text, Color tint, float dx, float dy);
+    void Label(const UiRect& r, const Text& text, Color tint, float dx, float dy);
     GLuint SpriteTexture(const Sprite& sprite);
-    void Flush();
+    void Begin(int width, int height);
+    void Flush(int width, int height);
 
     GlShader shader_;
     FontAtlas font_;
@@ -71,6 +85,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<const Canvas*> canvases_;
+    std::string videoCaption_;
     // Pictures made at run time (downloads), uploaded the first time they show; the sprite is held
     // so that its address is not reused by another picture while the texture is kept.
     std::map<const Texture*, std::pair<Sprite, GLuint>> sprites_;

@@ -124,7 +124,7 @@ void UiSystem::OnInput() {
             pressed_ = ButtonAt(x, y);
         } else if (e.Action == PointerAction::Up) {
             Button* released = ButtonAt(x, y);
-            if (released && pressed_ == released) released->Click();
+            if (released && pressed_ == released && released->Click()) ++clicksTaken_;
             pressed_ = nullptr;
         }
     }

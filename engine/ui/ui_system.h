@@ -46,6 +46,9 @@ public:
     [[nodiscard]] float ScreenToReferenceX(float x) const;
     [[nodiscard]] float ScreenToReferenceY(float y) const;
 
+    // Pointer clicks that a button took since the run began (start-up timings, tests).
+    [[nodiscard]] int ClicksTaken() const noexcept { return clicksTaken_; }
+
     void OnInput() override;
     void OnShutdown() override {
         pressed_ = nullptr;
@@ -59,6 +62,7 @@ private:
     Ref<Button> pressed_;
     Ref<Button> focused_;
     std::vector<Button*> focusable_;
+    int clicksTaken_ = 0;
     // The canvases of the last hit test, kept so that testing every frame (the pointer's hover)
     // allocates nothing.
     mutable std::vector<const Canvas*> canvases_;

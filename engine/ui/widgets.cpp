@@ -1,6 +1,8 @@
 #include "engine/ui/widgets.h"
 
 #include <exception>
+#include <stdexcept>
+#include <string_view>
 
 #include "engine/base/log.h"
 
@@ -17,7 +19,32 @@ void Text::Describe(TypeInfo<Text>& t) {
     t.Field("Value", &Text::Value)
         .Field("FontSize", &Text::FontSize)
         .Field("Tint", &Text::Tint)
-        .Field("RaycastTarget", &Text::RaycastTarget);
+        .Field("RaycastTarget", &Text::RaycastTarget)
+        .Property("Alignment", &Text::Alignment, &Text::SetAlignment);
+}
+
+namespace {
+
+constexpr std::string_view kRows[] = {"Upper", "Middle", "Lower"};
+constexpr std::string_view kColumns[] = {"Left", "Center", "Right"};
+
+}  // namespace
+
+std::string Text::Alignment() const {
+    return std::string(kRows[static_cast<int>(vertical_)]) +
+           std::string(kColumns[static_cast<int>(horizontal_)]);
+}
+
+void Text::SetAlignment(std::string name) {
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (name == std::string(kRows[row]) + std::string(kColumns[column])) {
+                vertical_ = static_cast<Align>(row);
+                horizontal_ = static_cast<Align>(column);
+                return;
+            }
+    throw std::invalid_argument("no text alignment named \"" + name +
+                                "\" (UpperLeft ... MiddleCenter ... LowerRight)");
 }
 
 bool Button::Click() {

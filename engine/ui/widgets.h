@@ -29,14 +29,31 @@ private:
     float fill_ = 1;
 };
 
+// Lines of text in the interface font, wrapped at word breaks within the widget's rect and placed
+// in it by their alignment.
 class Text : public Component {
 public:
+    enum class Align { Start, Middle, End };
+
     std::string Value;
     int FontSize = 40;
     Color Tint{1, 1, 1, 1};
     bool RaycastTarget = false;
 
+    // Across (left, centre, right) and down (top, middle, bottom) the rect.
+    [[nodiscard]] Align Horizontal() const noexcept { return horizontal_; }
+    [[nodiscard]] Align Vertical() const noexcept { return vertical_; }
+    // The alignment by the name scenes write: "UpperLeft", "UpperCenter", "UpperRight",
+    // "MiddleLeft", "MiddleCenter" (the default), "MiddleRight", "LowerLeft", "LowerCenter" or
+    // "LowerRight". Another name throws std::invalid_argument and changes nothing.
+    [[nodiscard]] std::string Alignment() const;
+    void SetAlignment(std::string name);
+
     static void Describe(TypeInfo<Text>& t);
+
+private:
+    Align horizontal_ = Align::Middle;
+    Align vertical_ = Align::Middle;
 };
 
 // A button fires its bindings in order when clicked while active in the scene, enabled and interactable.
