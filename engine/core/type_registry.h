@@ -300,9 +300,12 @@ public:
         return *this;
     }
 
-    // A field read and written through accessors, for values the component keeps in range.
-    template <class F>
-    TypeInfo& Property(std::string name, F (T::*getter)() const, void (T::*setter)(F)) {
+    // A field read and written through accessors, for values the component keeps in range. The
+    // setter takes the value as it is or by const reference (a string is not copied twice).
+    template <class F, class S>
+    requires std::is_same_v<std::remove_cvref_t<S>, F> TypeInfo& Property(std::string name,
+                                                                          F (T::*getter)() const,
+                                                                          void (T::*setter)(S)) {
         using Traits = detail::FieldTraits<F>;
         FieldDesc field;
         field.Name = std::move(name);

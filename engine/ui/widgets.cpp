@@ -35,7 +35,7 @@ std::string Text::Alignment() const {
            std::string(kColumns[static_cast<int>(horizontal_)]);
 }
 
-void Text::SetAlignment(std::string name) {
+void Text::SetAlignment(const std::string& name) {
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             if (name == std::string(kRows[row]) + std::string(kColumns[column])) {

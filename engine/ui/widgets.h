@@ -47,7 +47,7 @@ public:
     // "MiddleLeft", "MiddleCenter" (the default), "MiddleRight", "LowerLeft", "LowerCenter" or
     // "LowerRight". Another name throws std::invalid_argument and changes nothing.
     [[nodiscard]] std::string Alignment() const;
-    void SetAlignment(std::string name);
+    void SetAlignment(const std::string& name);
 
     static void Describe(TypeInfo<Text>& t);
 
