@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -35,6 +36,9 @@ public:
 
     // Model files are read from this folder (see MeshLibrary); textures through `readPicture`.
     SceneRenderer(const std::filesystem::path& modelFolder, TextureLibrary::PictureReader readPicture);
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
 
     // The colour the sky is drawn in while the sky material shows this texture. A sky material
     // without one takes its own tint over the default sky.
@@ -49,9 +53,10 @@ private:
         GLint ViewProjection, Model, Normal, Scale, Tiling, TextureWindow, Tint, Emission, LightDirection,
             LightColour, Ambient, Camera, FogColour, Fog, LightMatrix, ShadowTaps;
     };
-    // The scene's shader, with or without the shadows' part, and its uniforms' locations.
+    // One of the scene's shaders (the lowest level's, or the full one with or without the shadows'
+    // part) and its uniforms' locations.
     struct Program {
-        explicit Program(bool shadows);
+        Program(const std::string& vertex, const std::string& fragment);
         GlShader Shader;
         Uniforms U{};
     };
@@ -69,6 +74,7 @@ private:
     void DrawPass(bool transparent);
 
     MeshLibrary meshes_;
+    Program cheap_;
     Program plain_;
     Program shadowed_;
     GlShader depthShader_;
@@ -82,6 +88,10 @@ private:
     std::map<std::string, Color, std::less<>> skyColours_;
     // This frame's renderers, gathered once and drawn in two passes (opaque, then see-through).
     std::vector<const Renderer*> visible_;
+    // A pass's renderers in view, with their distance from the camera, in the order drawn.
+    std::vector<std::pair<float, const Renderer*>> order_;
+    // The lowest quality level's texture filtering, in place of each texture's own.
+    GLuint bilinear_ = 0;
 };
 
 }  // namespace engine
