@@ -430,8 +430,9 @@ bool SceneRenderer::DrawShadows(const Mat4& lightViewProjection) {
 }
 
 void SceneRenderer::DrawPass(bool transparent) {
-    // Nearest first, by the nearest point of each object's bounding sphere: what lies behind an
-    // object drawn already fails the depth test before it is shaded.
+    // Nearest first, by the position of each object's root: what lies behind an object drawn already
+    // fails the depth test before it is shaded. The parts of one root keep their scene order, which
+    // decides between faces that lie in one plane (a dashboard on the cab's floor).
     order_.clear();
     for (const Renderer* r : visible_) {
         const Material* material = r->SharedMaterial.Get();
@@ -443,11 +444,14 @@ void SceneRenderer::DrawPass(bool transparent) {
         const Vec3 centre = o.Position() + o.Rotation().Rotate(range.Centre.Scaled(scale));
         const float radius = range.HalfSize.Scaled(scale).Length();
         if (!frustum_.Sees(centre, radius)) continue;
-        order_.push_back({(centre - frustum_.Eye).Length() - radius, r});
+        const GameObject* root = &o;
+        while (root->Parent())
+            root = root->Parent();
+        order_.push_back({(root->Position() - frustum_.Eye).Length(), r});
     }
     if (!transparent)
-        std::sort(order_.begin(), order_.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(order_.begin(), order_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, r] : order_) {
         const Material* material = r->SharedMaterial.Get();
         const Color tint = material ? material->Tint : kNoMaterial;
