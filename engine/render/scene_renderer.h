@@ -24,7 +24,9 @@ class World;
 // and the ambient colour, over a clear colour that stands for the sky, with linear fog when the
 // render settings turn it on. A material's emission is added unlit, the more the dimmer the sun, so
 // lamps stand out at night. From quality level 2 on the light casts shadows (a shadow map), at 4
-// with softer edges. Needs a current GL context for its whole life.
+// with softer edges; level 0 lights per vertex and filters textures within one mipmap level, the
+// cheapest for a software renderer. Opaque objects are drawn nearest first. Needs a current GL
+// context for its whole life.
 class SceneRenderer {
 public:
     // Fog begins this far from the camera and hides everything from its end on, in metres.
