@@ -112,6 +112,15 @@ bool UpToPace(Level& level) {
 // a freshly started level.
 constexpr int kTimedFrames = 480;
 
+// One timed frame, kept out of line so that a profiler can collect these frames alone (callgrind's
+// --toggle-collect='*TimedDrivingFrame*').
+[[gnu::noinline]] double TimedDrivingFrame(Level& level) {
+    level.HoldPace();
+    const auto began = std::chrono::steady_clock::now();
+    level.session->Frame(kFrame);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
 void BM_LevelDrivingFrame60Hz(benchmark::State& state) {
     engine::Log::SetEcho(false);
     Level level;
@@ -122,10 +131,7 @@ void BM_LevelDrivingFrame60Hz(benchmark::State& state) {
     native.setInternalTickCallback(&BulletClock::After, &bullet, false);
     double frames = 0;
     for (auto _ : state) {
-        level.HoldPace();
-        const auto began = std::chrono::steady_clock::now();
-        level.session->Frame(kFrame);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        const double took = TimedDrivingFrame(level);
         state.SetIterationTime(took);
         frames += took;
         if (!level.OnItsWheels() || level.truck->Speed < kPace * 0.75f) {

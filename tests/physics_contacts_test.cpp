@@ -52,6 +52,64 @@ TEST(PhysicsContacts, TriggerReportsEntryOnceStayEachStepAndExitOnce) {
     EXPECT_EQ(stepOf(s.moverProbe->Events.back()), enterStep + stays.size() + 1);
 }
 
+// A still volume follows every change made by code to its own transform or an ancestor's, through
+// the setters or straight into the fields, at the next step.
+TEST(PhysicsContacts, AStillVolumeFollowsItsAncestorsMovedByCode) {
+    TestWorld w;
+    GameObject* ball = w.Object("Ball", {0, 0, 10});
+    w.Sphere(ball, 0.5f);
+    w.Body(ball, 1, false);
+    ContactProbe* probe = w.Probe(ball);
+    GameObject* site = w.Object("Site", {0, 0, 0});
+    GameObject* arm = w.Object("Arm", {0, 0, 0}, site);
+    GameObject* volume = w.Object("Volume", {10, 0, 0}, arm);
+    w.Box(volume, {2, 2, 2}, true);
+    w.Step(3);
+    ASSERT_EQ(probe->Count("enter"), 0);
+
+    struct Move {
+        const char* what;
+        std::function<void()> move;
+        bool around;  // the volume ends around the ball
+    };
+    const std::vector<Move> moves = {
+        {"the parent's rotation field",
+         [&] {
+             arm->LocalRotation = engine::Quat::Euler({0, -90, 0});
+         },
+         true},
+        {"the grandparent's position field",
+         [&] {
+             site->LocalPosition = {0, 0, -20};
+         },
+         false},
+        {"the volume's own setter",
+         [&] {
+             volume->SetPosition({0, 0, 10});
+         },
+         true},
+        {"the grandparent's scale field",
+         [&] {
+             site->LocalScale = {2, 1, 1};
+         },
+         false},
+        {"the grandparent's setter",
+         [&] {
+             site->SetPosition({0, 0, -50});
+         },
+         true},
+    };
+    int enters = 0;
+    int exits = 0;
+    for (const Move& m : moves) {
+        m.move();
+        (m.around ? enters : exits) += 1;
+        w.Step(2);
+        EXPECT_EQ(probe->Count("enter"), enters) << m.what;
+        EXPECT_EQ(probe->Count("exit"), exits) << m.what;
+    }
+}
+
 TEST(PhysicsContacts, RestingInsideATriggerStaysEveryStep) {
     TriggerScene s;
     s.mover->SetPosition({0, 0, 0});

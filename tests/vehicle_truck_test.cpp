@@ -1,6 +1,8 @@
 // The truck on its raycast wheels: driving, steering, braking, resting, tipping, and rays that see
 // only solid ground.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +127,57 @@ TEST(TruckTest, WheelVisualsLeaveTheWheelsOnTheGround) {
     EXPECT_EQ(truck->WheelsOnGround, 6);
     engine::GameObject* tyre = truck->Owner().Children().back()->GetComponent<engine::Wheel>()->Visual.Get();
     EXPECT_NEAR(tyre->Position().y, 0.5f, 0.1f) << "the visual stands where the wheel touches the ground";
+}
+
+// In the truck's frame: how far a tyre has rolled forward (its top tipped towards the front) and how
+// far it is turned to the right.
+struct TyreAngles {
+    float Rolled = 0;
+    float Turned = 0;
+};
+
+TyreAngles AnglesOf(const engine::GameObject& tyre, const engine::GameObject& truck) {
+    const engine::Quat local = truck.Rotation().Inverse() * tyre.Rotation();
+    const engine::Vec3 up = local.Rotate({0, 1, 0});
+    const engine::Vec3 axle = local.Rotate({1, 0, 0});
+    return {std::atan2(up.z, up.y), std::atan2(-axle.z, axle.x)};
+}
+
+TEST(TruckTest, WheelVisualsRollWithTheTruckAndTurnWithTheSteering) {
+    Rig rig;
+    rig.Ground();
+    engine::CarController* truck = rig.Truck();
+    engine::GameObject* front = nullptr;
+    engine::GameObject* rear = nullptr;
+    for (const auto& child : truck->Owner().Children()) {
+        auto* wheel = child->GetComponent<engine::Wheel>();
+        if (!wheel) continue;
+        wheel->Visual = rig.w.Object("Tyre", {});
+        (wheel->Steered ? front : rear) = wheel->Visual.Get();
+    }
+    ASSERT_TRUE(front && rear);
+    rig.Seconds(1);
+    const engine::GameObject& body = truck->Owner();
+    const float startZ = body.Position().z;
+    const TyreAngles atRest = AnglesOf(*rear, body);
+    EXPECT_NEAR(atRest.Turned, 0, 1e-3f);
+
+    truck->Command = {0.3f, 0, 0, false};
+    rig.Seconds(0.5);
+    const float rolledMetres = body.Position().z - startZ;
+    ASSERT_GT(rolledMetres, 0.05f);
+    ASSERT_LT(rolledMetres, 1.2f) << "less than half a turn of a 0.5 m tyre, for the angle to be read";
+    const TyreAngles rolling = AnglesOf(*rear, body);
+    EXPECT_NEAR(rolling.Rolled - atRest.Rolled, rolledMetres / 0.5f, 0.1f * rolledMetres / 0.5f + 0.02f)
+        << "a tyre rolls forward by the distance over its radius";
+    EXPECT_NEAR(rolling.Turned, 0, 1e-3f) << "a wheel that does not steer stays square to the truck";
+    EXPECT_NEAR((rear->Position() - body.TransformPoint({1, 0.5f, -2.4f})).Length(), 0, 0.3f)
+        << "the tyre stays at its wheel";
+
+    truck->Command = {0, 0, 1, false};
+    rig.Seconds(0.5);
+    EXPECT_GT(AnglesOf(*front, body).Turned, 0.1f) << "full right lock turns the front tyres to the right";
+    EXPECT_NEAR(AnglesOf(*rear, body).Turned, 0, 1e-3f);
 }
 
 }  // namespace

@@ -72,6 +72,33 @@ void GameObject::SetParent(GameObject* parent) {
     if (World::HasCurrent()) World::Current().OnActivationChanged(*this);
 }
 
+namespace {
+
+struct WorldPose {
+    Vec3 Position;
+    Quat Rotation;
+    Vec3 Scale;
+};
+
+// Position, rotation and scale together in one walk up the parents. Asking for each through the
+// parent's own accessors walks the chain again at every level, quadratic in the depth; this does the
+// same operations in the same order, so every value comes out bit for bit as those accessors give it.
+WorldPose PoseOf(const GameObject& o) {
+    if (!o.Parent()) return {o.LocalPosition, o.LocalRotation, o.LocalScale};
+    const WorldPose parent = PoseOf(*o.Parent());
+    return {parent.Position + parent.Rotation.Rotate(o.LocalPosition.Scaled(parent.Scale)),
+            parent.Rotation * o.LocalRotation, parent.Scale.Scaled(o.LocalScale)};
+}
+
+Vec3 ToLocal(const WorldPose& parent, Vec3 world) {
+    const Vec3 local = parent.Rotation.Inverse().Rotate(world - parent.Position);
+    const Vec3 scale = parent.Scale;
+    return {scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0,
+            scale.z != 0 ? local.z / scale.z : 0};
+}
+
+}  // namespace
+
 Vec3 GameObject::Position() const {
     return parent_ ? parent_->TransformPoint(LocalPosition) : LocalPosition;
 }
@@ -84,19 +111,19 @@ Vec3 GameObject::LossyScale() const {
     return parent_ ? parent_->LossyScale().Scaled(LocalScale) : LocalScale;
 }
 
+void GameObject::GetPositionAndRotation(Vec3& position, Quat& rotation) const {
+    const WorldPose pose = PoseOf(*this);
+    position = pose.Position;
+    rotation = pose.Rotation;
+}
+
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    return Position() + Rotation().Rotate(local.Scaled(LossyScale()));
+    const WorldPose pose = PoseOf(*this);
+    return pose.Position + pose.Rotation.Rotate(local.Scaled(pose.Scale));
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    if (!parent_) {
-        LocalPosition = world;
-        return;
-    }
-    Vec3 scale = parent_->LossyScale();
-    Vec3 local = parent_->Rotation().Inverse().Rotate(world - parent_->Position());
-    LocalPosition = {scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0,
-                     scale.z != 0 ? local.z / scale.z : 0};
+    LocalPosition = parent_ ? ToLocal(PoseOf(*parent_), world) : world;
 }
 
 void GameObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
@@ -105,12 +132,9 @@ void GameObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
         LocalRotation = rotation;
         return;
     }
-    const Vec3 scale = parent_->LossyScale();
-    const Quat inverse = parent_->Rotation().Inverse();
-    const Vec3 local = inverse.Rotate(world - parent_->Position());
-    LocalPosition = {scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0,
-                     scale.z != 0 ? local.z / scale.z : 0};
-    LocalRotation = (inverse * rotation).Normalized();
+    const WorldPose parent = PoseOf(*parent_);
+    LocalPosition = ToLocal(parent, world);
+    LocalRotation = (parent.Rotation.Inverse() * rotation).Normalized();
 }
 
 void GameObject::SetRotation(Quat world) {

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] Vec3 Position() const;
     [[nodiscard]] Quat Rotation() const;
     [[nodiscard]] Vec3 LossyScale() const;
+    // Both world values in one walk up the parents (a per-step read of many objects).
+    void GetPositionAndRotation(Vec3& position, Quat& rotation) const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
     // Both at once, reading the parent's pose once (a per-frame pose of many objects).

@@ -25,6 +25,13 @@ namespace engine::detail {
 
 struct BodyEntry;
 
+// An object's own transform values, kept to see without any arithmetic whether they were changed.
+struct LocalPose {
+    Vec3 Position;
+    Quat Rotation;
+    Vec3 Scale;
+};
+
 // What a Bullet object's user index says its user pointer is.
 enum UserKind : int { kUserCollider = 1, kUserBody = 2 };
 
@@ -43,6 +50,9 @@ struct ColliderEntry {
     std::vector<GameObject*> Chain;
     Vec3 LastPosition;  // standalone pose last given to Bullet
     Quat LastRotation;
+    // The local transforms of the object and of each ancestor when the pose was last taken: while
+    // none differs, the world pose cannot have moved and need not be worked out again.
+    std::vector<LocalPose> ChainPoses;
 };
 
 struct BodyEntry {

@@ -1,6 +1,8 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -16,6 +18,7 @@ namespace {
 using detail::BodyEntry;
 using detail::ColliderEntry;
 using detail::FromBt;
+using detail::LocalPose;
 using detail::ToBt;
 
 constexpr int kDefaultSolverIterations = 20;
@@ -32,6 +35,40 @@ bool SameChain(const ColliderEntry& e) {
     for (GameObject* o = e.Owner->Owner().Parent(); o; o = o->Parent(), ++i)
         if (i >= e.Chain.size() || e.Chain[i] != o) return false;
     return i == e.Chain.size();
+}
+
+LocalPose LocalPoseOf(const GameObject& o) {
+    return {o.LocalPosition, o.LocalRotation, o.LocalScale};
+}
+
+void TakeChainPoses(ColliderEntry& e) {
+    e.ChainPoses.clear();
+    for (const GameObject* o = &e.Owner->Owner(); o; o = o->Parent())
+        e.ChainPoses.push_back(LocalPoseOf(*o));
+}
+
+// Bit for bit, so that nothing a comparison of values would miss (a signed zero) is taken as still.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(Vec3 a, Vec3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+bool SameBits(Quat a, Quat b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+bool ChainPosesKept(const ColliderEntry& e) {
+    const GameObject* o = &e.Owner->Owner();
+    for (const LocalPose& kept : e.ChainPoses) {
+        if (!o || !SameBits(o->LocalPosition, kept.Position) || !SameBits(o->LocalRotation, kept.Rotation) ||
+            !SameBits(o->LocalScale, kept.Scale))
+            return false;
+        o = o->Parent();
+    }
+    return o == nullptr;
 }
 
 // Where the collider's shape sits in the world: the object's pose, moved by Center (which scales
@@ -244,6 +281,7 @@ void PlaceCollider(PhysicsSystem::Impl& m, ColliderEntry& e, BodyEntry* body) {
     object->setInterpolationWorldTransform(pose);
     e.LastPosition = o.Position();
     e.LastRotation = o.Rotation();
+    TakeChainPoses(e);
     int group = moving ? detail::kGroupMoving : detail::kGroupStatic;
     int mask = moving ? detail::kMaskMoving : detail::kMaskStatic;
     if (e.Trigger) {
@@ -330,9 +368,11 @@ void AddToWorld(PhysicsSystem::Impl& m, BodyEntry& b) {
 }
 
 void FollowObject(PhysicsSystem::Impl& m, ColliderEntry& e) {
-    const GameObject& o = e.Owner->Owner();
-    const Vec3 position = o.Position();
-    const Quat rotation = o.Rotation();
+    if (ChainPosesKept(e)) return;
+    TakeChainPoses(e);
+    Vec3 position;
+    Quat rotation;
+    e.Owner->Owner().GetPositionAndRotation(position, rotation);
     if (position == e.LastPosition && rotation == e.LastRotation) return;
     e.LastPosition = position;
     e.LastRotation = rotation;
@@ -346,8 +386,9 @@ void FollowObject(PhysicsSystem::Impl& m, ColliderEntry& e) {
 void PushPose(PhysicsSystem::Impl& m, BodyEntry& b) {
     Rigidbody& rb = *b.Owner;
     GameObject& o = rb.Owner();
-    Vec3 position = o.Position();
-    Quat rotation = o.Rotation();
+    Vec3 position;
+    Quat rotation;
+    o.GetPositionAndRotation(position, rotation);
     bool moved = position != b.LastPosition || rotation != b.LastRotation;
     auto& pendingPosition = detail::PhysicsAccess::PendingPosition(rb);
     auto& pendingRotation = detail::PhysicsAccess::PendingRotation(rb);
@@ -372,10 +413,7 @@ void PushPose(PhysicsSystem::Impl& m, BodyEntry& b) {
         else
             m.world.updateSingleAabb(b.Body.get());
     }
-    if (moved) {
-        b.LastPosition = o.Position();
-        b.LastRotation = o.Rotation();
-    }
+    if (moved) o.GetPositionAndRotation(b.LastPosition, b.LastRotation);
 }
 
 // After the step: dynamic bodies that moved write their pose to their objects.
@@ -385,8 +423,7 @@ void WriteBack(BodyEntry& b) {
     GameObject& o = b.Owner->Owner();
     o.SetPosition(FromBt(pose.getOrigin()));
     o.SetRotation(FromBt(pose.getRotation()));
-    b.LastPosition = o.Position();
-    b.LastRotation = o.Rotation();
+    o.GetPositionAndRotation(b.LastPosition, b.LastRotation);
 }
 
 BodyEntry* BodyFor(const Collider& c) {

@@ -168,18 +168,22 @@ void RaycastWheels::PoseVisuals() {
     posed_ = true;
     posedAtStep_ = vehicle_->Steps();
     posedChassis_ = chassis;
+    // Bullet's own wheel transform, worked out from the step's wheel state without asking Bullet
+    // (its pose update recomputes the rays' frame and clears their contacts): the wheel hangs at its
+    // suspension length below its hard point, and its frame is the chassis' turned by the steering
+    // about the chassis' up axis, then rolled about the axle (the axes Build gives every wheel).
+    const Quat chassisRotation = FromBt(chassis.getRotation());
     for (size_t i = 0; i < wheels_.size(); ++i) {
         const Wheel* w = wheels_[i].Get();
         GameObject* visual = w ? w->Visual.Get() : nullptr;
         if (!visual) continue;
-        // Bullet's pose update recasts nothing but clears the wheel's contact flag: keep the
-        // step's ray result, or every wheel with a visual reads as off the ground until the next step.
-        btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
-        const btWheelInfo::RaycastInfo ray = info.m_raycastInfo;
-        vehicle_->updateWheelTransform(static_cast<int>(i), true);
-        info.m_raycastInfo = ray;
-        const btTransform& t = info.m_worldTransform;
-        visual->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+        const btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
+        const btVector3 centre =
+            chassis(info.m_chassisConnectionPointCS) +
+            chassis.getBasis() * info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength;
+        const Quat rotation = chassisRotation * Quat::AxisAngle({0, 1, 0}, info.m_steering) *
+                              Quat::AxisAngle({1, 0, 0}, info.m_rotation);
+        visual->SetPositionAndRotation(FromBt(centre), rotation);
     }
 }
 
