@@ -126,6 +126,68 @@ void main() {
 }
 )";
 
+// The lowest quality level's shader, for a software renderer that shades every pixel through all of
+// it: the light is worked out per vertex (exact for the flat faces the meshes are made of, under a
+// directional light), one texture read with the sampler's own level of detail, and the fog from the
+// interpolated offset to the camera, which stays exact across the large faces of the ground.
+const char* kCheapVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColour;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+uniform vec3 uScale;
+uniform float uTiling;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+out vec3 vToCamera;
+out vec2 vUv;
+out vec3 vLit;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vToCamera = uCamera - world.xyz;
+    vec3 n = normalize(uNormal * aNormal);
+    if (dot(n, vToCamera) < 0.0) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    float sky = 0.75 + 0.25 * n.y;
+    vLit = aColour * (uAmbient * sky + uLightColour * diffuse);
+    vec3 p = uTiling > 0.0 ? aPosition * uScale / uTiling : aPosition + 0.5;
+    vec3 a = abs(aNormal);
+    vUv = (a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kCheapFragment = R"(#version 330 core
+in vec3 vToCamera;
+in vec2 vUv;
+in vec3 vLit;
+uniform vec4 uTint;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform float uTiling;
+uniform vec4 uTextureWindow;
+uniform vec3 uFogColour;
+uniform vec2 uFog;
+out vec4 fragColour;
+void main() {
+    // A tiled material over its whole texture repeats through the sampler's wrapping, without a
+    // seam; only a frame of a sprite sheet needs the repeat worked out here.
+    vec2 inWindow = uTiling > 0.0 ? (uTextureWindow.zw == vec2(1.0) ? vUv : fract(vUv)) : clamp(vUv, 0.0, 1.0);
+    vec2 st = uTextureWindow.xy + inWindow * uTextureWindow.zw;
+    vec4 base = uTint * texture(uTexture, vec2(st.x, 1.0 - st.y));
+    vec3 colour = base.rgb * vLit + uEmission;
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(vToCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        colour = mix(colour, uFogColour, f);
+    }
+    fragColour = vec4(colour, base.a);
+}
+)";
+
 // Depth alone, as the light sees the scene.
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -186,8 +248,8 @@ bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
     return true;
 }
 
-SceneRenderer::Program::Program(bool shadows)
-    : Shader(Variant(kVertex, shadows).c_str(), Variant(kFragment, shadows).c_str()) {
+SceneRenderer::Program::Program(const std::string& vertex, const std::string& fragment)
+    : Shader(vertex.c_str(), fragment.c_str()) {
     U.ViewProjection = Shader.Uniform("uViewProjection");
     U.Model = Shader.Uniform("uModel");
     U.Normal = Shader.Uniform("uNormal");
@@ -202,7 +264,7 @@ SceneRenderer::Program::Program(bool shadows)
     U.Camera = Shader.Uniform("uCamera");
     U.FogColour = Shader.Uniform("uFogColour");
     U.Fog = Shader.Uniform("uFog");
-    // Absent (-1) from the shader without shadows, where setting them does nothing.
+    // Absent (-1) from the shaders without shadows, where setting them does nothing.
     U.LightMatrix = Shader.Uniform("uLightMatrix");
     U.ShadowTaps = Shader.Uniform("uShadowTaps");
     glUseProgram(Shader.Id());
@@ -214,12 +276,23 @@ SceneRenderer::Program::Program(bool shadows)
 SceneRenderer::SceneRenderer(const std::filesystem::path& modelFolder,
                              TextureLibrary::PictureReader readPicture)
     : meshes_(modelFolder),
-      plain_(false),
-      shadowed_(true),
+      cheap_(kCheapVertex, kCheapFragment),
+      plain_(Variant(kVertex, false), Variant(kFragment, false)),
+      shadowed_(Variant(kVertex, true), Variant(kFragment, true)),
       depthShader_(kDepthVertex, kDepthFragment),
       textures_(std::move(readPicture)) {
     depthModel_ = depthShader_.Uniform("uModel");
     depthViewProjection_ = depthShader_.Uniform("uViewProjection");
+    // Bilinear within the nearest level, not between two levels: half the texture reads.
+    glGenSamplers(1, &bilinear_);
+    glSamplerParameteri(bilinear_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(bilinear_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(bilinear_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(bilinear_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteSamplers(1, &bilinear_);
 }
 
 Color SceneRenderer::SkyColour() const {
@@ -277,7 +350,9 @@ void SceneRenderer::Draw(World& world, int width, int height) {
         Mat4::Perspective(camera->FieldOfView, aspect, kNear, kFar) * Mat4::View(eyePosition, eye.Rotation());
     AimFrustum(*camera, aspect);
 
-    const Program& program = shadows ? shadowed_ : plain_;
+    const int quality = RenderSettings::GetQualityLevel();
+    const bool cheapest = quality <= 0;
+    const Program& program = shadows ? shadowed_ : (cheapest ? cheap_ : plain_);
     u_ = program.U;
     glUseProgram(program.Shader.Id());
     glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, viewProjection.Data());
@@ -310,12 +385,14 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     } else
         glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glBindSampler(0, cheapest ? bilinear_ : 0);
     DrawPass(false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawPass(true);
     glDepthMask(GL_TRUE);
+    glBindSampler(0, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
@@ -353,16 +430,35 @@ bool SceneRenderer::DrawShadows(const Mat4& lightViewProjection) {
 }
 
 void SceneRenderer::DrawPass(bool transparent) {
+    // Nearest first, by the position of each object's root: what lies behind an object drawn already
+    // fails the depth test before it is shaded. The parts of one root keep their scene order, which
+    // decides between faces that lie in one plane (a dashboard on the cab's floor).
+    order_.clear();
     for (const Renderer* r : visible_) {
         const Material* material = r->SharedMaterial.Get();
         const Color tint = material ? material->Tint : kNoMaterial;
         if ((tint.a < 1) != transparent) continue;
         const GameObject& o = r->Owner();
         const MeshLibrary::Range& range = meshes_.Find(r->Mesh);
+        const Vec3 scale = o.LossyScale();
+        const Vec3 centre = o.Position() + o.Rotation().Rotate(range.Centre.Scaled(scale));
+        const float radius = range.HalfSize.Scaled(scale).Length();
+        if (!frustum_.Sees(centre, radius)) continue;
+        const GameObject* root = &o;
+        while (root->Parent())
+            root = root->Parent();
+        order_.push_back({(root->Position() - frustum_.Eye).Length(), r});
+    }
+    if (!transparent)
+        std::stable_sort(order_.begin(), order_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, r] : order_) {
+        const Material* material = r->SharedMaterial.Get();
+        const Color tint = material ? material->Tint : kNoMaterial;
+        const GameObject& o = r->Owner();
+        const MeshLibrary::Range& range = meshes_.Find(r->Mesh);
         const Vec3 position = o.Position(), scale = o.LossyScale();
         const Quat rotation = o.Rotation();
-        const Vec3 centre = position + rotation.Rotate(range.Centre.Scaled(scale));
-        if (!frustum_.Sees(centre, range.HalfSize.Scaled(scale).Length())) continue;
         const Mat4 model = Mat4::FromPose(position, rotation, scale);
         float normal[9];
         NormalMatrix(rotation, scale, normal);

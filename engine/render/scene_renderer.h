@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -23,7 +24,9 @@ class World;
 // and the ambient colour, over a clear colour that stands for the sky, with linear fog when the
 // render settings turn it on. A material's emission is added unlit, the more the dimmer the sun, so
 // lamps stand out at night. From quality level 2 on the light casts shadows (a shadow map), at 4
-// with softer edges. Needs a current GL context for its whole life.
+// with softer edges; level 0 lights per vertex and filters textures within one mipmap level, the
+// cheapest for a software renderer. Opaque objects are drawn nearest first. Needs a current GL
+// context for its whole life.
 class SceneRenderer {
 public:
     // Fog begins this far from the camera and hides everything from its end on, in metres.
@@ -35,6 +38,9 @@ public:
 
     // Model files are read from this folder (see MeshLibrary); textures through `readPicture`.
     SceneRenderer(const std::filesystem::path& modelFolder, TextureLibrary::PictureReader readPicture);
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
 
     // The colour the sky is drawn in while the sky material shows this texture. A sky material
     // without one takes its own tint over the default sky.
@@ -49,9 +55,10 @@ private:
         GLint ViewProjection, Model, Normal, Scale, Tiling, TextureWindow, Tint, Emission, LightDirection,
             LightColour, Ambient, Camera, FogColour, Fog, LightMatrix, ShadowTaps;
     };
-    // The scene's shader, with or without the shadows' part, and its uniforms' locations.
+    // One of the scene's shaders (the lowest level's, or the full one with or without the shadows'
+    // part) and its uniforms' locations.
     struct Program {
-        explicit Program(bool shadows);
+        Program(const std::string& vertex, const std::string& fragment);
         GlShader Shader;
         Uniforms U{};
     };
@@ -69,6 +76,7 @@ private:
     void DrawPass(bool transparent);
 
     MeshLibrary meshes_;
+    Program cheap_;
     Program plain_;
     Program shadowed_;
     GlShader depthShader_;
@@ -82,6 +90,10 @@ private:
     std::map<std::string, Color, std::less<>> skyColours_;
     // This frame's renderers, gathered once and drawn in two passes (opaque, then see-through).
     std::vector<const Renderer*> visible_;
+    // A pass's renderers in view, with their distance from the camera, in the order drawn.
+    std::vector<std::pair<float, const Renderer*>> order_;
+    // The lowest quality level's texture filtering, in place of each texture's own.
+    GLuint bilinear_ = 0;
 };
 
 }  // namespace engine
