@@ -9,16 +9,8 @@ set -u
 bin="$1"
 src="$2"
 out="$3"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "FAIL: xvfb-run is not installed (scripts/setup installs xvfb and xauth)"
-    exit 1
-fi
-mkdir -p "$out"
+. "$src/tests/window_env.sh"
 rm -f "$out"/showroom_truck*.png "$out"/level_*.png "$out"/lot_night.png
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export LIBGL_ALWAYS_SOFTWARE=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Times are the game's own clock, so a slow machine takes the same pictures, only later. The house
 # ad that greets the showroom is kept away by a feed that is not there. The turntable turns by game

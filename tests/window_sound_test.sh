@@ -8,16 +8,9 @@ set -u
 bin="$1"
 src="$2"
 out="$3"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "FAIL: xvfb-run is not installed (scripts/setup installs xvfb and xauth)"
-    exit 1
-fi
-mkdir -p "$out"
+. "$src/tests/window_env.sh"
 rm -f "$out"/*.raw
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=disk
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export SDL_AUDIODRIVER=disk
 
 # The menu: the splash for 5 s, then the music; then Settings and Sound off.
 xvfb-run -a -s "-screen 0 1280x720x24" sh -c '

@@ -14,19 +14,8 @@ set -u
 bin="$1"
 src="$2"
 out="$3"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "FAIL: xvfb-run is not installed (scripts/setup installs xvfb and xauth)"
-    exit 1
-fi
-mkdir -p "$out"
+. "$src/tests/window_env.sh"
 rm -f "$out"/*.png
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export LIBGL_ALWAYS_SOFTWARE=1
-# Under AddressSanitizer the leaks found at exit are the display stack's own (D-Bus's connection,
-# and blocks of Mesa's driver, which is unloaded before LeakSanitizer can name its frames): leak
-# checking is off for these runs, every other check stays on. The headless tests check for leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Times are seconds of the game's own clock, so a slow machine reaches the same page, only later.
 # Window pixels at 1280 x 720 are two thirds of the interface's 1920 x 1080.
