@@ -536,6 +536,10 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
     size_t clicksMade = 0;
     std::uint64_t frames = 0;
     const auto begun = Clock::now();
+    // The rate once the start, the scene's load and its opening are behind: over the run's last two
+    // thirds.
+    std::uint64_t steadyFrames = 0;
+    std::optional<Clock::time_point> steadyBegun;
     while (!engine::Application::QuitRequested() && !replay.Done()) {
         for (; clicksMade < clicks.size() && clicks[clicksMade].At <= runTime; ++clicksMade)
             window.InjectClick(clicks[clicksMade].X, clicks[clicksMade].Y);
@@ -554,6 +558,10 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
         session.Frame(step);
         runTime += step;
         ++frames;
+        if (steadyBegun)
+            ++steadyFrames;
+        else if (runTime >= cl.seconds / 3)
+            steadyBegun = Clock::now();
         quality.AfterFrame(session.GetWorld());
         for (; shotsMade < shots.size() && shots[shotsMade].At <= runTime; ++shotsMade)
             if (!renderer.SaveScreenshot(shots[shotsMade].File)) {
@@ -568,10 +576,15 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
                                  cl.screenshot.c_str());
                     return 1;
                 }
-                const double wall = std::chrono::duration<double>(Clock::now() - begun).count();
-                std::printf("window: %llu frames in %.1f s, %.0f per second\n",
-                            static_cast<unsigned long long>(frames), wall,
-                            static_cast<double>(frames) / wall);
+                const auto now = Clock::now();
+                const double wall = std::chrono::duration<double>(now - begun).count();
+                const double steady =
+                    steadyBegun ? std::chrono::duration<double>(now - *steadyBegun).count() : 0;
+                std::printf(
+                    "window: %llu frames in %.1f s, %.0f per second; %.1f per second over its last two "
+                    "thirds\n",
+                    static_cast<unsigned long long>(frames), wall, static_cast<double>(frames) / wall,
+                    steady > 0 ? static_cast<double>(steadyFrames) / steady : 0.0);
                 return replay.Finish();
             }
         }

@@ -22,27 +22,27 @@ window() {
     xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --data-dir "$data/d" --screensize 1280x720 "$@" 2>/dev/null
 }
 
-# The frames the run printed, and its wall seconds: "window: N frames in T s, ...".
-frames_and_seconds() {
-    sed -n 's/^window: \([0-9]*\) frames in \([0-9.]*\) s.*/\1 \2/p'
+# The run's steady rate, from its closing line: "window: N frames in T s, ...; R per second over its
+# last two thirds" (the start, the scene's load and the level's opening are behind by then).
+steady_rate() {
+    sed -n 's/^window: .*; \([0-9.]*\) per second over its last two thirds$/\1/p'
 }
 
 echo "binary: $bin"
 echo "level in play (off-road level 1, default rig), 1280 x 720, LP_NUM_THREADS=2:"
 for q in 0 2 4; do
-    # Two runs that differ only in length: their difference is the steady rate, without the start,
-    # the scene load and the opening seconds.
-    short=$(window --quality $q --mode offroad --level 1 --seconds 4 | frames_and_seconds)
-    long=$(window --quality $q --mode offroad --level 1 --seconds 14 | frames_and_seconds)
-    if [ -z "$short" ] || [ -z "$long" ]; then
-        echo "FAIL: quality $q: a window run printed no frame count"
-        exit 1
-    fi
-    echo "$short $long" | awk -v q=$q '{
-        frames = $3 - $1; seconds = $4 - $2;
-        if (frames <= 0 || seconds <= 0) { print "FAIL: quality " q ": no frames drawn"; exit 1 }
-        printf "  quality %d: %.1f frames per second (%d frames in %.1f s)\n", q, frames / seconds, frames, seconds }' ||
-        exit 1
+    # The better of two runs: other work on a shared machine only ever slows a run down.
+    rates=""
+    for run in 1 2; do
+        r=$(window --quality $q --mode offroad --level 1 --seconds 14 | steady_rate)
+        if [ -z "$r" ] || [ "$r" = "0.0" ]; then
+            echo "FAIL: quality $q: a window run drew no frames in its last two thirds"
+            exit 1
+        fi
+        rates="$rates $r"
+    done
+    best=$(echo $rates | tr ' ' '\n' | sort -n | tail -1)
+    echo "  quality $q: $best frames per second (runs:$rates)"
 done
 
 echo "start-up (a click on Play queued before the first frame), five runs:"

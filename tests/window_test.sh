@@ -93,9 +93,9 @@ check "$out/level_q2.png" varied darker "$out/level_q0.png" 0 540 1920 1080 1
 check "$out/level_q4.png" varied darker "$out/level_q0.png" 0 540 1920 1080 1 \
     colour 1425 0 1545 30 85b3eb
 # The camera button's first press: the driver's view from the cab, its dashboard across the bottom
-# where the chase camera shows the load, and the road ahead through the cab's walls.
+# where the chase camera shows the load, and the road ahead through its windows.
 check "$out/cab.png" varied \
-    colour 560 940 640 1060 4b443e \
+    colour 560 940 640 1060 2b2724 \
     not 300 500 1500 700 85b3eb \
     not 300 500 1500 700 ad2020
 # Watch video: the stand-in video over the whole screen, its title and its close control; a click on

@@ -137,6 +137,23 @@ def truck(i):
     return m
 
 
+def driver_eye(i):
+    """Where the driver's eyes are in truck i's frame: on the left seat, inside the cab, level with
+    the middle of the windscreen and far enough behind it to see the road over the dashboard."""
+    b, style = pg.TRUCK_BUILD[i], TRUCK_STYLE[i]
+    cab_back, cab_front, _ = b["cab"]
+    if style["cab"] == "cabover":
+        top = b["roof"] - 0.12
+        low, high, screen = 2.05, top - 0.2, cab_front
+    else:
+        hood = 1.5 if style.get("sleeper") else 1.3
+        cab_end = cab_front - hood
+        cab_top = b["roof"] - 0.1 - (0.4 if style.get("sleeper") else 0)
+        low, high, screen = 2.25, cab_top - 0.2, cab_end
+    behind = min(0.7, (screen - cab_back) / 2)
+    return [-0.55, (low + high) / 2 + 0.05, screen - behind]
+
+
 def cab_box(m, b, z0, z1, top, bottom=1.05):
     m.box([0, (bottom + top) / 2, (z0 + z1) / 2], [2.45, top - bottom, z1 - z0], "paint")
 
@@ -807,7 +824,10 @@ TRAILER_WHEEL = "wheels/trailer%d"
 def all_models():
     models = {}
     for i in range(len(menu.TRUCKS)):
-        models["trucks/truck%d" % i] = truck(i)
+        body = truck(i)
+        # The windows on their own, which the driver's view leaves out to see the road through them.
+        models["trucks/truck%d_glass" % i] = body.split("glass")
+        models["trucks/truck%d" % i] = body
         models["trucks/truck%d_headlamps" % i] = truck_lamps(i)
         models["trucks/truck%d_taillamps" % i] = truck_lamps(i, tail=True)
         models[TRUCK_WHEEL % i] = wheel(pg.TRUCK_BUILD[i]["radius"], TRUCK_STYLE[i]["rim"])

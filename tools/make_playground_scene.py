@@ -290,19 +290,18 @@ def truck(i):
     front, rear = build["front"], build["rear"]
     chassis_len = front - rear
     cab_len = cab_front - cab_back
-    # The first child is the driver's view of this truck's cab: the camera button shows it together
-    # with the shared cab interiors and hides it again on its next press.
-    driver_view = node("DriverView", [0, 0, 0], active=False, children=[
-        model("Seat", [-0.55, 1.75, cab_back + 0.7], [0.6, 0.5, 0.6], "box", "Interior"),
-        model("SteeringWheel", [-0.55, 2.3, cab_front - 0.6], [0.45, 0.05, 0.45], "cylinder", "Chrome",
-              rotation=[60, 0, 0]),
-        model("Dash", [0, 2.0, cab_front - 0.35], [2.2, 0.35, 0.3], "box", "Interior"),
-        # The driver's eyes: drawn over the chase camera while the view is on, seeing out through
-        # the cab's walls from within.
-        node("Eye", [-0.55, 2.75, cab_back + 0.8], [6, 0, 0],
-             components=[{"type": "Camera", "FieldOfView": 70, "Depth": 1, "CullBackFaces": True}]),
+    import make_models  # the models of tools/make_models.py, which reads this script
+    import vehicle_looks as looks
+    # The first child is the driver's view of this truck's cab, placed at the driver's eyes: the
+    # camera button shows it together with the shared cab interiors, which set-up seats in it, and
+    # hides it again on its next press.
+    driver_view = node("DriverView", make_models.driver_eye(i), active=False, children=[
+        # Drawn over the chase camera while the view is on, seeing out through the cab's walls from
+        # within.
+        node("Eye", [0, 0, 0], [6, 0, 0],
+             components=[{"type": "Camera", "FieldOfView": 70, "Depth": 1, "CullBackFaces": True,
+                          "HiddenTag": looks.CAB_GLASS_TAG}]),
     ])
-    import vehicle_looks as looks  # the models of tools/make_models.py, which reads this script
     # The truck's look: body (cab, chassis, tanks, stacks, kit) and lamps, made by tools/make_models.py.
     exterior = node("CabExterior", [0, 0, 0], children=looks.truck_body(i, "/Materials/"))
     parts = [
@@ -1293,14 +1292,20 @@ def hitch_click():
 
 
 def interiors():
-    # Laid out in a truck's own frame: the driving scene seats them in the truck being driven.
-    def cab(name, material):
-        return node(name, [0, 0, 0], active=False, children=[
-            model("Dashboard", [0, 1.9, 3.0], [2.2, 0.5, 0.6], "box", material),
-            model("Seat", [-0.5, 1.7, 2.2], [0.6, 0.8, 0.6], "box", material),
-            model("Wheel", [-0.5, 2.2, 2.7], [0.45, 0.05, 0.45], "cylinder", "Rubber", rotation=[60, 0, 0]),
-        ])
-    return node("Interiors", children=[cab("AdvanceTruckInterior", "Interior"), cab("RedTruckInterior", "InteriorRed")])
+    # Laid out from the driver's eyes (x right, y up, z ahead): the driving scene seats them in the
+    # driver's view of the truck being driven, so they fit every cab. The one holds the dashboard
+    # across the cab below the windscreen, the other the steering wheel in the driver's hands; both
+    # show at the bottom of the view and leave the road ahead clear.
+    dashboard = node("AdvanceTruckInterior", [0, 0, 0], active=False, children=[
+        model("Dashboard", [0.55, -0.62, 0.8], [2.3, 0.64, 0.4], "box", "Interior"),
+        model("Gauges", [0, -0.295, 0.68], [0.44, 0.02, 0.1], "box", "Steel"),
+    ])
+    wheel = node("RedTruckInterior", [0, 0, 0], active=False, children=[
+        model("Wheel", [0, -0.44, 0.55], [0.42, 0.035, 0.42], "cylinder", "Rubber", rotation=[60, 0, 0]),
+        model("Hub", [0, -0.445, 0.555], [0.12, 0.05, 0.12], "cylinder", "InteriorRed", rotation=[60, 0, 0]),
+        model("Column", [0, -0.5, 0.63], [0.06, 0.2, 0.06], "cylinder", "Interior", rotation=[60, 0, 0]),
+    ])
+    return node("Interiors", children=[dashboard, wheel])
 
 
 def camera():

@@ -69,6 +69,13 @@ class Model:
             fn(side)
         return self
 
+    def split(self, colour):
+        """Takes the parts of this colour out into a model of their own, which it returns."""
+        out = Model(self.colours)
+        out.parts = [p for p in self.parts if p["colour"] == colour]
+        self.parts = [p for p in self.parts if p["colour"] != colour]
+        return out
+
     def text(self):
         lines = ['  ' + json.dumps(p, separators=(", ", ": ")) for p in self.parts]
         colours = json.dumps({k: [_r(c) for c in v] for k, v in sorted(self.colours.items())},

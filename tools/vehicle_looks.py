@@ -25,8 +25,14 @@ def material_nodes(extra=()):
     return out
 
 
-def look(name, mesh, material, position=None, rotation=None, scale=None, active=True):
+# The tag of a cab's windows, which the driver's view of that cab does not draw.
+CAB_GLASS_TAG = "CabGlass"
+
+
+def look(name, mesh, material, position=None, rotation=None, scale=None, active=True, tag=None):
     n = {"name": name}
+    if tag is not None:
+        n["tag"] = tag
     if not active:
         n["active"] = False
     if position is not None:
@@ -42,6 +48,7 @@ def look(name, mesh, material, position=None, rotation=None, scale=None, active=
 def truck_body(i, materials):
     """The truck's body and its lamps, in the truck's own frame."""
     return [look("Body", "trucks/truck%d" % i, materials + "Body"),
+            look("Glass", "trucks/truck%d_glass" % i, materials + "Body", tag=CAB_GLASS_TAG),
             look("HeadLamps", "trucks/truck%d_headlamps" % i, materials + "HeadLamp"),
             look("TailLamps", "trucks/truck%d_taillamps" % i, materials + "TailLamp")]
 

@@ -45,10 +45,14 @@ WindowRenderer::~WindowRenderer() {
 
 void WindowRenderer::OnRender() {
     const int w = window_.DrawableWidth(), h = window_.DrawableHeight();
-    // The top quality levels draw with 4x multisampling; the others, cheaper on a software
-    // renderer, straight into the window.
-    const bool multisampled = RenderSettings::GetQualityLevel() >= 4 && multisample_.Begin(w, h);
-    scene_.Draw(world_, w, h);
+    // The top quality levels draw the view with 4x multisampling; the others, cheaper on a software
+    // renderer, straight into the window. The interface, all straight edges and smoothed glyphs,
+    // is drawn on the window's own frame at every level.
+    if (RenderSettings::GetQualityLevel() >= 4 && multisample_.Begin(w, h)) {
+        scene_.Draw(world_, w, h);
+        multisample_.End();
+    } else
+        scene_.Draw(world_, w, h);
     UiPainter::PointerState pointer;
     if (Platform::HasCurrent()) {
         const UiSystem& ui = Platform::Current().Ui();
@@ -59,7 +63,6 @@ void WindowRenderer::OnRender() {
     }
     ui_.Draw(world_, w, h, pointer);
     if (video_ && video_->Showing()) DrawVideoAd(w, h);
-    if (multisampled) multisample_.End();
 }
 
 void WindowRenderer::DrawVideoAd(int width, int height) {

@@ -33,7 +33,8 @@ Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
 void Camera::Describe(TypeInfo<Camera>& t) {
     t.Field("FieldOfView", &Camera::FieldOfView)
         .Field("Depth", &Camera::Depth)
-        .Field("CullBackFaces", &Camera::CullBackFaces);
+        .Field("CullBackFaces", &Camera::CullBackFaces)
+        .Field("HiddenTag", &Camera::HiddenTag);
 }
 
 namespace {

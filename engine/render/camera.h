@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
@@ -17,9 +19,13 @@ public:
     // Of the cameras active in the scene, the one with the greatest depth is drawn (the main camera
     // among equals): a view switched on over the main one takes its place while it is on.
     float Depth = 0;
-    // Faces seen from behind are passed over: a view from inside a closed model (a cab) looks out
-    // through its walls.
-    bool CullBackFaces = false;
+    // Faces seen from behind are passed over. Every mesh is closed (a plane has two sides), so from
+    // outside this hides nothing and spares a software renderer the hidden half of each shape; a
+    // view from inside a closed model (a cab) looks out through its walls. Off draws both sides.
+    bool CullBackFaces = true;
+    // Objects with this tag are not drawn through this camera (none when empty): a view from inside
+    // a cab leaves out the cab's own windows.
+    std::string HiddenTag;
 
     // The main camera of the running scene, or null.
     [[nodiscard]] static Camera* Main();

@@ -124,6 +124,11 @@ void MeshBuilder::Plane() {
     const Vec3 up{0, 1, 0};
     Triangle({-h, 0, -h}, {-h, 0, h}, {h, 0, h}, up);
     Triangle({-h, 0, -h}, {h, 0, h}, {h, 0, -h}, up);
+    // Its underside as well, wound the other way: like every other shape a plane then shows a front
+    // face from wherever it is seen, and back faces can be passed over for all of them.
+    const Vec3 down{0, -1, 0};
+    Triangle({-h, 0, -h}, {h, 0, h}, {-h, 0, h}, down);
+    Triangle({-h, 0, -h}, {h, 0, -h}, {h, 0, h}, down);
 }
 
 }  // namespace engine

@@ -24,8 +24,9 @@ struct ShapePose {
 
 // Builds triangle lists on the CPU from the unit shapes (each fills the unit cube around its origin:
 // box; cylinder, cone and sphere upright along y; wedge, a ramp rising towards +z; plane, the x-z
-// square facing up), posed and coloured, so that many shapes can share one draw. Round shapes take
-// a number of sides: small parts need few, and every triangle costs a software renderer.
+// square seen from above and below), posed and coloured, so that many shapes can share one draw.
+// Round shapes take a number of sides: small parts need few, and every triangle costs a software
+// renderer. Every shape is closed, its outer faces wound counter-clockwise seen from outside.
 class MeshBuilder {
 public:
     static constexpr int RoundSides = 16;

@@ -13,7 +13,7 @@ namespace engine {
 
 // The meshes that scene files name, uploaded to the GPU once when the window opens, all in one
 // buffer. The unit shapes (box; cylinder, cone and sphere upright along y; wedge, a ramp rising
-// towards +z; plane, the x-z square facing up) fill the unit cube around their origin and are
+// towards +z; plane, the x-z square, seen from both sides) fill the unit cube around their origin and are
 // scaled by their object's transform. The model files of a folder (see ModelFile) are named by
 // their path there ("trucks/truck0") and come in their own metres. Any other name is drawn as a
 // box, so an object whose model is missing still shows where it is and how big.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -17,6 +18,9 @@ constexpr Color kDefaultSky{0.55f, 0.7f, 0.9f, 1};
 constexpr Color kNoMaterial{0.7f, 0.7f, 0.7f, 1};
 constexpr float kNear = 0.1f;
 constexpr float kFar = 1500;
+// Draw orders from here on belong to the large surfaces drawn after all else (see DrawOrder).
+constexpr float kSurroundingOrder = 1e6f;
+constexpr int kDrawsPerFlush = 20;
 // How strongly lamps glow: fully under a dim sun (night), less in full daylight, where a lit lamp
 // shows little.
 constexpr float kDarkGlow = 1.0f;
@@ -126,11 +130,13 @@ void main() {
 }
 )";
 
-// The lowest quality level's shader, for a software renderer that shades every pixel through all of
-// it: the light is worked out per vertex (exact for the flat faces the meshes are made of, under a
-// directional light), one texture read with the sampler's own level of detail, and the fog from the
-// interpolated offset to the camera, which stays exact across the large faces of the ground.
-const char* kCheapVertex = R"(#version 330 core
+// The lowest quality level's shaders, for a software renderer that shades every pixel through all of
+// a shader's code: the light is worked out per vertex (exact for the flat faces the meshes are made
+// of, under a directional light) and one texture read with the sampler's own level of detail. Built
+// in four variants: with fog (from the interpolated offset to the camera, which stays exact across
+// the large faces of the ground) or without, and for a material that repeats its whole texture
+// (most surfaces) or one that shows a window of it (a sprite sheet's frame) or stretches it once.
+const char* kCheapVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
@@ -143,26 +149,40 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform vec3 uCamera;
+#if FOG
 out vec3 vToCamera;
+#endif
 out vec2 vUv;
 out vec3 vLit;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vToCamera = uCamera - world.xyz;
+    vec3 toCamera = uCamera - world.xyz;
+#if FOG
+    vToCamera = toCamera;
+#endif
     vec3 n = normalize(uNormal * aNormal);
-    if (dot(n, vToCamera) < 0.0) n = -n;
+    if (dot(n, toCamera) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     float sky = 0.75 + 0.25 * n.y;
     vLit = aColour * (uAmbient * sky + uLightColour * diffuse);
     vec3 p = uTiling > 0.0 ? aPosition * uScale / uTiling : aPosition + 0.5;
     vec3 a = abs(aNormal);
     vUv = (a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy);
+#if !WINDOW
+    // The whole texture, repeated by the sampler's wrapping: nothing is left to work out per pixel
+    // but the read.
+    vUv.y = 1.0 - vUv.y;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kCheapFragment = R"(#version 330 core
+const char* kCheapFragment = R"(
+#if FOG
 in vec3 vToCamera;
+uniform vec3 uFogColour;
+uniform vec2 uFog;
+#endif
 in vec2 vUv;
 in vec3 vLit;
 uniform vec4 uTint;
@@ -170,20 +190,21 @@ uniform vec3 uEmission;
 uniform sampler2D uTexture;
 uniform float uTiling;
 uniform vec4 uTextureWindow;
-uniform vec3 uFogColour;
-uniform vec2 uFog;
 out vec4 fragColour;
 void main() {
-    // A tiled material over its whole texture repeats through the sampler's wrapping, without a
-    // seam; only a frame of a sprite sheet needs the repeat worked out here.
-    vec2 inWindow = uTiling > 0.0 ? (uTextureWindow.zw == vec2(1.0) ? vUv : fract(vUv)) : clamp(vUv, 0.0, 1.0);
+#if WINDOW
+    // A frame of a sprite sheet repeated, or a texture stretched once over each face.
+    vec2 inWindow = uTiling > 0.0 ? fract(vUv) : clamp(vUv, 0.0, 1.0);
     vec2 st = uTextureWindow.xy + inWindow * uTextureWindow.zw;
     vec4 base = uTint * texture(uTexture, vec2(st.x, 1.0 - st.y));
+#else
+    vec4 base = uTint * texture(uTexture, vUv);
+#endif
     vec3 colour = base.rgb * vLit + uEmission;
-    if (uFog.y > uFog.x) {
-        float f = clamp((length(vToCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        colour = mix(colour, uFogColour, f);
-    }
+#if FOG
+    float f = clamp((length(vToCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    colour = mix(colour, uFogColour, f);
+#endif
     fragColour = vec4(colour, base.a);
 }
 )";
@@ -227,10 +248,15 @@ void NormalMatrix(Quat q, Vec3 s, float out[9]) {
     std::copy(m, m + 9, out);
 }
 
-std::string Variant(const char* source, bool shadows) {
+// The shader's source with its switches defined, each to 1 or 0.
+std::string Variant(const char* source, std::initializer_list<std::pair<const char*, bool>> switches) {
     // Appended piece by piece: g++ 12 warns of a bound it misreads in a chain of + on literals.
     std::string text = "#version 330 core\n";
-    text.append(shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n");
+    for (const auto& [name, on] : switches) {
+        text.append("#define ");
+        text.append(name);
+        text.append(on ? " 1\n" : " 0\n");
+    }
     text.append(source);
     return text;
 }
@@ -276,23 +302,25 @@ SceneRenderer::Program::Program(const std::string& vertex, const std::string& fr
 SceneRenderer::SceneRenderer(const std::filesystem::path& modelFolder,
                              TextureLibrary::PictureReader readPicture)
     : meshes_(modelFolder),
-      cheap_(kCheapVertex, kCheapFragment),
-      plain_(Variant(kVertex, false), Variant(kFragment, false)),
-      shadowed_(Variant(kVertex, true), Variant(kFragment, true)),
+      cheap_{{{CheapProgram(false, false), CheapProgram(false, true)},
+              {CheapProgram(true, false), CheapProgram(true, true)}}},
+      plain_(Variant(kVertex, {{"SHADOWS", false}}), Variant(kFragment, {{"SHADOWS", false}})),
+      shadowed_(Variant(kVertex, {{"SHADOWS", true}}), Variant(kFragment, {{"SHADOWS", true}})),
       depthShader_(kDepthVertex, kDepthFragment),
       textures_(std::move(readPicture)) {
     depthModel_ = depthShader_.Uniform("uModel");
     depthViewProjection_ = depthShader_.Uniform("uViewProjection");
-    // Bilinear within the nearest level, not between two levels: half the texture reads.
-    glGenSamplers(1, &bilinear_);
-    glSamplerParameteri(bilinear_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glSamplerParameteri(bilinear_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(bilinear_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(bilinear_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // The nearest texel of the nearest level: one texture read where filtering takes four or eight.
+    // The textures are fine grain (noise, grain, weave), where a texel more or less shows little.
+    glGenSamplers(1, &cheapSampler_);
+    glSamplerParameteri(cheapSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(cheapSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(cheapSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(cheapSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 SceneRenderer::~SceneRenderer() {
-    glDeleteSamplers(1, &bilinear_);
+    glDeleteSamplers(1, &cheapSampler_);
 }
 
 Color SceneRenderer::SkyColour() const {
@@ -320,9 +348,12 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     const Camera* camera = Camera::Drawing();
     visible_.clear();
     if (camera && width > 0 && height > 0) {
+        const bool hides = !camera->HiddenTag.empty();
         for (Component* c : world.AllComponents()) {
             if (!c || !c->IsActiveAndEnabled()) continue;
-            if (const auto* r = dynamic_cast<const Renderer*>(c)) visible_.push_back(r);
+            const auto* r = dynamic_cast<const Renderer*>(c);
+            if (!r || (hides && r->Owner().CompareTag(camera->HiddenTag))) continue;
+            visible_.push_back(r);
         }
     }
     const Light* sun = FindSun(world);
@@ -352,40 +383,38 @@ void SceneRenderer::Draw(World& world, int width, int height) {
 
     const int quality = RenderSettings::GetQualityLevel();
     const bool cheapest = quality <= 0;
-    const Program& program = shadows ? shadowed_ : (cheapest ? cheap_ : plain_);
-    u_ = program.U;
-    glUseProgram(program.Shader.Id());
-    glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, viewProjection.Data());
-    glUniformMatrix4fv(u_.LightMatrix, 1, GL_FALSE, lightViewProjection.Data());
-    glUniform1i(u_.ShadowTaps,
-                !shadows ? 0 : (RenderSettings::GetQualityLevel() >= SoftShadowQuality ? 4 : 1));
-    glUniform3f(u_.Camera, eyePosition.x, eyePosition.y, eyePosition.z);
-    const Color ambient = RenderSettings::AmbientLight;
-    glUniform3f(u_.Ambient, ambient.r, ambient.g, ambient.b);
+    FrameUniforms& f = frame_;
+    f.ViewProjection = viewProjection;
+    f.LightViewProjection = lightViewProjection;
+    f.ShadowTaps = !shadows ? 0 : (quality >= SoftShadowQuality ? 4 : 1);
+    f.Eye = eyePosition;
+    f.Ambient = RenderSettings::AmbientLight;
+    f.LightDirection = {0, -1, 0};
+    f.LightColour = {0, 0, 0};
     glow_ = kDarkGlow;
     if (sun) {
-        const Vec3 direction = sun->Owner().Forward();
         const float i = sun->Intensity;
         glow_ = Glow(i);
-        glUniform3f(u_.LightDirection, direction.x, direction.y, direction.z);
-        glUniform3f(u_.LightColour, sun->Tint.r * i, sun->Tint.g * i, sun->Tint.b * i);
-    } else {
-        glUniform3f(u_.LightDirection, 0, -1, 0);
-        glUniform3f(u_.LightColour, 0, 0, 0);
+        f.LightDirection = sun->Owner().Forward();
+        f.LightColour = {sun->Tint.r * i, sun->Tint.g * i, sun->Tint.b * i};
     }
-    glUniform3f(u_.FogColour, sky.r, sky.g, sky.b);
-    glUniform2f(u_.Fog, FogStart, RenderSettings::Fog ? FogEnd : 0.0f);
+    f.FogColour = sky;
+    f.FogEnd = RenderSettings::Fog ? FogEnd : 0.0f;
+    ++f.Number;
+    cheapest_ = cheapest;
+    fogged_ = RenderSettings::Fog;
+    current_ = nullptr;
+    if (!cheapest) Use(shadows ? shadowed_ : plain_);
 
     glEnable(GL_DEPTH_TEST);
-    if (camera->CullBackFaces) {
-        // The meshes wind their outer faces counter-clockwise seen from outside in the world's
-        // left-handed axes, which the projection turns clockwise on the screen.
-        glFrontFace(GL_CW);
+    glFrontFace(GL_CW);
+    frontFace_ = GL_CW;
+    if (camera->CullBackFaces)
         glEnable(GL_CULL_FACE);
-    } else
+    else
         glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glBindSampler(0, cheapest ? bilinear_ : 0);
+    glBindSampler(0, cheapest ? cheapSampler_ : 0);
     DrawPass(false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -429,10 +458,52 @@ bool SceneRenderer::DrawShadows(const Mat4& lightViewProjection) {
     return true;
 }
 
+void SceneRenderer::SetFrontFace(GLenum winding) {
+    if (winding == frontFace_) return;
+    glFrontFace(winding);
+    frontFace_ = winding;
+}
+
+float SceneRenderer::DrawOrder(const GameObject& o, Vec3 centre, float radius) const {
+    // What the camera stands within or beside (the ground, a road, a pad, the ring of hills) is drawn
+    // after everything else, smallest first, where all that stands on it has already hidden part of
+    // it: a large surface is then shaded only where it shows, and a pad or a road wins over the
+    // ground it lies on where their depths are too close to tell apart far off.
+    if (radius > (centre - frustum_.Eye).Length()) return kSurroundingOrder + radius;
+    // Else nearest first, by the position of each object's root: what lies behind an object drawn
+    // already fails the depth test before it is shaded. The parts of one root keep their scene
+    // order, which decides between faces that lie in one plane (a dashboard on the cab's floor).
+    const GameObject* root = &o;
+    while (root->Parent())
+        root = root->Parent();
+    return (root->Position() - frustum_.Eye).Length();
+}
+
+void SceneRenderer::Use(const Program& program) {
+    if (&program == current_) return;
+    current_ = &program;
+    u_ = program.U;
+    glUseProgram(program.Shader.Id());
+    if (program.FrameNumber == frame_.Number) return;
+    program.FrameNumber = frame_.Number;
+    const FrameUniforms& f = frame_;
+    glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, f.ViewProjection.Data());
+    glUniformMatrix4fv(u_.LightMatrix, 1, GL_FALSE, f.LightViewProjection.Data());
+    glUniform1i(u_.ShadowTaps, f.ShadowTaps);
+    glUniform3f(u_.Camera, f.Eye.x, f.Eye.y, f.Eye.z);
+    glUniform3f(u_.Ambient, f.Ambient.r, f.Ambient.g, f.Ambient.b);
+    glUniform3f(u_.LightDirection, f.LightDirection.x, f.LightDirection.y, f.LightDirection.z);
+    glUniform3f(u_.LightColour, f.LightColour.x, f.LightColour.y, f.LightColour.z);
+    glUniform3f(u_.FogColour, f.FogColour.r, f.FogColour.g, f.FogColour.b);
+    glUniform2f(u_.Fog, FogStart, f.FogEnd);
+}
+
+SceneRenderer::Program SceneRenderer::CheapProgram(bool fog, bool window) {
+    return {Variant(kCheapVertex, {{"FOG", fog}, {"WINDOW", window}}),
+            Variant(kCheapFragment, {{"FOG", fog}, {"WINDOW", window}})};
+}
+
 void SceneRenderer::DrawPass(bool transparent) {
-    // Nearest first, by the position of each object's root: what lies behind an object drawn already
-    // fails the depth test before it is shaded. The parts of one root keep their scene order, which
-    // decides between faces that lie in one plane (a dashboard on the cab's floor).
     order_.clear();
     for (const Renderer* r : visible_) {
         const Material* material = r->SharedMaterial.Get();
@@ -444,10 +515,7 @@ void SceneRenderer::DrawPass(bool transparent) {
         const Vec3 centre = o.Position() + o.Rotation().Rotate(range.Centre.Scaled(scale));
         const float radius = range.HalfSize.Scaled(scale).Length();
         if (!frustum_.Sees(centre, radius)) continue;
-        const GameObject* root = &o;
-        while (root->Parent())
-            root = root->Parent();
-        order_.push_back({(root->Position() - frustum_.Eye).Length(), r});
+        order_.push_back({DrawOrder(o, centre, radius), r});
     }
     if (!transparent)
         std::stable_sort(order_.begin(), order_.end(),
@@ -455,11 +523,21 @@ void SceneRenderer::DrawPass(bool transparent) {
     for (const auto& [distance, r] : order_) {
         const Material* material = r->SharedMaterial.Get();
         const Color tint = material ? material->Tint : kNoMaterial;
+        if (cheapest_) {
+            const bool wholeTexture = material && material->TextureTiling > 0 &&
+                                      material->TextureOffset.x == 0 && material->TextureOffset.y == 0 &&
+                                      material->TextureScale.x == 1 && material->TextureScale.y == 1;
+            Use(cheap_[fogged_ ? 1 : 0][wholeTexture ? 0 : 1]);
+        }
         const GameObject& o = r->Owner();
         const MeshLibrary::Range& range = meshes_.Find(r->Mesh);
         const Vec3 position = o.Position(), scale = o.LossyScale();
         const Quat rotation = o.Rotation();
         const Mat4 model = Mat4::FromPose(position, rotation, scale);
+        // The meshes wind their outer faces counter-clockwise seen from outside in the world's
+        // left-handed axes, which the projection turns clockwise on the screen; a mirrored object
+        // (an odd number of negative scales) turns them back.
+        SetFrontFace(scale.x * scale.y * scale.z < 0 ? GL_CCW : GL_CW);
         float normal[9];
         NormalMatrix(rotation, scale, normal);
         glUniformMatrix4fv(u_.Model, 1, GL_FALSE, model.Data());
@@ -478,6 +556,12 @@ void SceneRenderer::DrawPass(bool transparent) {
         }
         glBindTexture(GL_TEXTURE_2D, textures_.Find(material ? std::string_view(material->MainTexture) : ""));
         glDrawArrays(GL_TRIANGLES, range.First, range.Count);
+        // A software renderer fills pixels only once it is handed what was drawn: handed it in
+        // pieces, its threads fill the first while the rest of the frame is still being sent.
+        if (++drawsSinceFlush_ == kDrawsPerFlush) {
+            glFlush();
+            drawsSinceFlush_ = 0;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Camera;
+class GameObject;
 class Renderer;
 class World;
 
@@ -24,9 +26,9 @@ class World;
 // and the ambient colour, over a clear colour that stands for the sky, with linear fog when the
 // render settings turn it on. A material's emission is added unlit, the more the dimmer the sun, so
 // lamps stand out at night. From quality level 2 on the light casts shadows (a shadow map), at 4
-// with softer edges; level 0 lights per vertex and filters textures within one mipmap level, the
-// cheapest for a software renderer. Opaque objects are drawn nearest first. Needs a current GL
-// context for its whole life.
+// with softer edges; level 0 lights per vertex and reads the nearest texel, the cheapest for a
+// software renderer. Back faces are passed over and opaque objects are drawn nearest first, the
+// large surfaces around the camera last. Needs a current GL context for its whole life.
 class SceneRenderer {
 public:
     // Fog begins this far from the camera and hides everything from its end on, in metres.
@@ -61,6 +63,17 @@ private:
         Program(const std::string& vertex, const std::string& fragment);
         GlShader Shader;
         Uniforms U{};
+        // The frame whose uniforms it was last given.
+        mutable unsigned FrameNumber = 0;
+    };
+    // What every program drawn with in a frame is given once: the view, the light, the fog.
+    struct FrameUniforms {
+        Mat4 ViewProjection, LightViewProjection;
+        int ShadowTaps = 0;
+        Vec3 Eye, LightDirection, LightColour;
+        Color Ambient, FogColour;
+        float FogEnd = 0;
+        unsigned Number = 0;
     };
 
     // The camera's view volume, for passing over what it cannot see.
@@ -74,13 +87,25 @@ private:
     // The depth of what the sun lights, into the shadow map; false when there is none this frame.
     bool DrawShadows(const Mat4& lightViewProjection);
     void DrawPass(bool transparent);
+    // Draws with this program from now on, giving it the frame's uniforms the first time in a frame.
+    void Use(const Program& program);
+    static Program CheapProgram(bool fog, bool window);
+    // The key opaque objects are drawn by, least first.
+    [[nodiscard]] float DrawOrder(const GameObject& o, Vec3 centre, float radius) const;
+    void SetFrontFace(GLenum winding);
 
     MeshLibrary meshes_;
-    Program cheap_;
+    // The lowest level's, by fog (off, on) and by texture (whole and repeated, or a window of it).
+    std::array<std::array<Program, 2>, 2> cheap_;
     Program plain_;
     Program shadowed_;
     GlShader depthShader_;
     Uniforms u_{};
+    const Program* current_ = nullptr;
+    FrameUniforms frame_;
+    bool cheapest_ = false;
+    int drawsSinceFlush_ = 0;
+    bool fogged_ = false;
     GLint depthModel_ = -1;
     GLint depthViewProjection_ = -1;
     Frustum frustum_;
@@ -92,8 +117,10 @@ private:
     std::vector<const Renderer*> visible_;
     // A pass's renderers in view, with their distance from the camera, in the order drawn.
     std::vector<std::pair<float, const Renderer*>> order_;
+    // The winding of front faces the GL was last told.
+    GLenum frontFace_ = GL_CW;
     // The lowest quality level's texture filtering, in place of each texture's own.
-    GLuint bilinear_ = 0;
+    GLuint cheapSampler_ = 0;
 };
 
 }  // namespace engine

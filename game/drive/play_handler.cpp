@@ -93,15 +93,18 @@ void PlayHandler::RegisterTruck() {
     if (auto* car = (*truck)->GetComponent<engine::CarController>()) engine::PlayerVehicle::Register(*car);
 }
 
-// The shared cab interiors wait at the scene's origin; they ride in the truck being driven, so the
-// driver's view shows them in its cab wherever it goes. Their colliders are none, so the truck's
-// body stays as it was.
+// The shared cab interiors wait at the scene's origin, laid out from a driver's eyes; they ride in
+// the driver's view of the truck being driven (its first child, at the eyes of its own cab), so
+// the view shows them in place in every cab wherever it goes. Their colliders are none, so the
+// truck's body stays as it was.
 void PlayHandler::SeatInteriors() {
     const auto* truck = At(TruckLevels, MainUI::TruckShowing);
     if (!truck || !*truck) return;
+    engine::GameObject* seat = (*truck)->GetChild(0);
+    if (!seat) seat = truck->Get();
     for (engine::GameObject* interior : {AdvanceTruckInterior.Get(), RedTruckInterior.Get()}) {
         if (!interior) continue;
-        interior->SetParent(truck->Get());
+        interior->SetParent(seat);
         interior->LocalPosition = {0, 0, 0};
         interior->LocalRotation = engine::Quat{};
     }
