@@ -21,13 +21,6 @@ FontAtlas::FontAtlas(const std::filesystem::path& file) {
     if (stbtt_BakeFontBitmap(data.data(), 0, BakedPixels, pixels.data(), kWidth, kHeight, kFirst, kCount,
                              chars_) <= 0)
         throw std::runtime_error("the interface font " + file.string() + " does not fit its atlas");
-    // The glyphs fill the atlas from the top: the bottom-right corner is free for the white patch.
-    for (int y = kHeight - 4; y < kHeight; ++y)
-        for (int x = kWidth - 4; x < kWidth; ++x)
-            pixels[static_cast<size_t>(y) * kWidth + x] = 255;
-    whiteU_ = (kWidth - 2.0f) / kWidth;
-    whiteV_ = (kHeight - 2.0f) / kHeight;
-
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     const float scale = stbtt_ScaleForPixelHeight(&info, BakedPixels);

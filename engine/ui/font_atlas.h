@@ -10,9 +10,7 @@
 namespace engine {
 
 // One TrueType face baked once into a GL texture (printable ASCII at a fixed pixel height) and laid
-// out at any size by scaling. A few texels of the atlas are solid white, so plain rectangles draw
-// from the same texture as text and the whole interface goes out in few draw calls. Needs a current
-// GL context for its whole life.
+// out at any size by scaling. Needs a current GL context for its whole life.
 class FontAtlas {
 public:
     static constexpr float BakedPixels = 48;
@@ -38,9 +36,6 @@ public:
     [[nodiscard]] float LineGap() const noexcept { return lineGap_; }
     // The width of one line of text at the baked size.
     [[nodiscard]] float Measure(std::string_view line) const;
-    // The texture coordinates of the white patch.
-    [[nodiscard]] float WhiteU() const noexcept { return whiteU_; }
-    [[nodiscard]] float WhiteV() const noexcept { return whiteV_; }
 
     // Where a font for the interface is found: DejaVu Sans from the game's assets, else the system's.
     [[nodiscard]] static std::filesystem::path DefaultFile();
@@ -54,7 +49,6 @@ private:
     stbtt_bakedchar chars_[kCount] = {};
     GLuint texture_ = 0;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
-    float whiteU_ = 0, whiteV_ = 0;
 };
 
 }  // namespace engine

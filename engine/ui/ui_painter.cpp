@@ -38,6 +38,16 @@ void main() {
 }
 )";
 
+// Plain rectangles in their colour alone: a software renderer spends most of a textured pixel on
+// the texture's read, which a rectangle does not need.
+const char* kFillFragment = R"(#version 330 core
+in vec4 vTint;
+out vec4 fragColour;
+void main() {
+    fragColour = vTint;
+}
+)";
+
 constexpr Color kFrame{0.1f, 0.1f, 0.12f, 0.85f};
 constexpr Color kShadow{0, 0, 0, 0.6f};
 constexpr float kFrameWidth = 4;  // reference pixels
@@ -55,8 +65,10 @@ Color Pressed(Color c) {
 
 }  // namespace
 
-UiPainter::UiPainter(const std::filesystem::path& fontFile) : shader_(kVertex, kFragment), font_(fontFile) {
+UiPainter::UiPainter(const std::filesystem::path& fontFile)
+    : shader_(kVertex, kFragment), fillShader_(kVertex, kFillFragment), font_(fontFile) {
     screenUniform_ = shader_.Uniform("uScreen");
+    fillScreenUniform_ = fillShader_.Uniform("uScreen");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -181,8 +193,7 @@ void UiPainter::Widget(const GameObject& o) {
 
 void UiPainter::Fill(float x, float y, float w, float h, Color tint) {
     if (w <= 0 || h <= 0 || tint.a <= 0) return;
-    const float u = font_.WhiteU(), v = font_.WhiteV();
-    Quad(x, y, x + w, y + h, u, v, u, v, tint, font_.Texture());
+    Quad(x, y, x + w, y + h, 0, 0, 0, 0, tint, kNoTexture);
 }
 
 void UiPainter::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -288,9 +299,11 @@ GLuint UiPainter::SpriteTexture(const Sprite& sprite) {
 void UiPainter::Flush(int width, int height) {
     if (vertices_.empty()) return;
     glViewport(0, 0, width, height);
+    const Mat4 screen = Mat4::Ortho(static_cast<float>(width), static_cast<float>(height));
+    glUseProgram(fillShader_.Id());
+    glUniformMatrix4fv(fillScreenUniform_, 1, GL_FALSE, screen.Data());
     glUseProgram(shader_.Id());
-    glUniformMatrix4fv(screenUniform_, 1, GL_FALSE,
-                       Mat4::Ortho(static_cast<float>(width), static_cast<float>(height)).Data());
+    glUniformMatrix4fv(screenUniform_, 1, GL_FALSE, screen.Data());
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -300,8 +313,12 @@ void UiPainter::Flush(int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    bool filling = false;
     for (const Batch& b : batches_) {
-        glBindTexture(GL_TEXTURE_2D, b.Texture);
+        const bool fill = b.Texture == kNoTexture;
+        if (fill != filling) glUseProgram(fill ? fillShader_.Id() : shader_.Id());
+        filling = fill;
+        if (!fill) glBindTexture(GL_TEXTURE_2D, b.Texture);
         glDrawArrays(GL_TRIANGLES, b.First, b.Count);
     }
     glBindVertexArray(0);

@@ -75,7 +75,12 @@ private:
     void Begin(int width, int height);
     void Flush(int width, int height);
 
+    // A batch's texture for rectangles of plain colour, drawn by the shader that reads none.
+    static constexpr GLuint kNoTexture = 0;
+
     GlShader shader_;
+    GlShader fillShader_;
+    GLint fillScreenUniform_ = -1;
     FontAtlas font_;
     GLint screenUniform_ = -1;
     GLuint vao_ = 0;
