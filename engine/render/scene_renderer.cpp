@@ -383,7 +383,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
 
     const int quality = RenderSettings::GetQualityLevel();
     const bool cheapest = quality <= 0;
-    FrameUniforms& f = frame_;
+    FrameUniforms f;
     f.ViewProjection = viewProjection;
     f.LightViewProjection = lightViewProjection;
     f.ShadowTaps = !shadows ? 0 : (quality >= SoftShadowQuality ? 4 : 1);
@@ -400,9 +400,14 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     }
     f.FogColour = sky;
     f.FogEnd = RenderSettings::Fog ? FogEnd : 0.0f;
-    ++f.Number;
     cheapest_ = cheapest;
     fogged_ = RenderSettings::Fog;
+    // The programs this frame draws with: the lowest level's two for its fog, else the one.
+    if (cheapest) {
+        for (const Program& p : cheap_[fogged_ ? 1 : 0])
+            GiveFrameUniforms(p, f);
+    } else
+        GiveFrameUniforms(shadows ? shadowed_ : plain_, f);
     current_ = nullptr;
     if (!cheapest) Use(shadows ? shadowed_ : plain_);
 
@@ -479,23 +484,25 @@ float SceneRenderer::DrawOrder(const GameObject& o, Vec3 centre, float radius) c
     return (root->Position() - frustum_.Eye).Length();
 }
 
+void SceneRenderer::GiveFrameUniforms(const Program& program, const FrameUniforms& f) {
+    const Uniforms& u = program.U;
+    glUseProgram(program.Shader.Id());
+    glUniformMatrix4fv(u.ViewProjection, 1, GL_FALSE, f.ViewProjection.Data());
+    glUniformMatrix4fv(u.LightMatrix, 1, GL_FALSE, f.LightViewProjection.Data());
+    glUniform1i(u.ShadowTaps, f.ShadowTaps);
+    glUniform3f(u.Camera, f.Eye.x, f.Eye.y, f.Eye.z);
+    glUniform3f(u.Ambient, f.Ambient.r, f.Ambient.g, f.Ambient.b);
+    glUniform3f(u.LightDirection, f.LightDirection.x, f.LightDirection.y, f.LightDirection.z);
+    glUniform3f(u.LightColour, f.LightColour.x, f.LightColour.y, f.LightColour.z);
+    glUniform3f(u.FogColour, f.FogColour.r, f.FogColour.g, f.FogColour.b);
+    glUniform2f(u.Fog, FogStart, f.FogEnd);
+}
+
 void SceneRenderer::Use(const Program& program) {
     if (&program == current_) return;
     current_ = &program;
     u_ = program.U;
     glUseProgram(program.Shader.Id());
-    if (program.FrameNumber == frame_.Number) return;
-    program.FrameNumber = frame_.Number;
-    const FrameUniforms& f = frame_;
-    glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, f.ViewProjection.Data());
-    glUniformMatrix4fv(u_.LightMatrix, 1, GL_FALSE, f.LightViewProjection.Data());
-    glUniform1i(u_.ShadowTaps, f.ShadowTaps);
-    glUniform3f(u_.Camera, f.Eye.x, f.Eye.y, f.Eye.z);
-    glUniform3f(u_.Ambient, f.Ambient.r, f.Ambient.g, f.Ambient.b);
-    glUniform3f(u_.LightDirection, f.LightDirection.x, f.LightDirection.y, f.LightDirection.z);
-    glUniform3f(u_.LightColour, f.LightColour.x, f.LightColour.y, f.LightColour.z);
-    glUniform3f(u_.FogColour, f.FogColour.r, f.FogColour.g, f.FogColour.b);
-    glUniform2f(u_.Fog, FogStart, f.FogEnd);
 }
 
 SceneRenderer::Program SceneRenderer::CheapProgram(bool fog, bool window) {

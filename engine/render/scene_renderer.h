@@ -63,17 +63,14 @@ private:
         Program(const std::string& vertex, const std::string& fragment);
         GlShader Shader;
         Uniforms U{};
-        // The frame whose uniforms it was last given.
-        mutable unsigned FrameNumber = 0;
     };
-    // What every program drawn with in a frame is given once: the view, the light, the fog.
+    // What each program drawn with in a frame is given once: the view, the light, the fog.
     struct FrameUniforms {
         Mat4 ViewProjection, LightViewProjection;
         int ShadowTaps = 0;
         Vec3 Eye, LightDirection, LightColour;
         Color Ambient, FogColour;
         float FogEnd = 0;
-        unsigned Number = 0;
     };
 
     // The camera's view volume, for passing over what it cannot see.
@@ -87,7 +84,8 @@ private:
     // The depth of what the sun lights, into the shadow map; false when there is none this frame.
     bool DrawShadows(const Mat4& lightViewProjection);
     void DrawPass(bool transparent);
-    // Draws with this program from now on, giving it the frame's uniforms the first time in a frame.
+    static void GiveFrameUniforms(const Program& program, const FrameUniforms& f);
+    // Draws with this program from now on.
     void Use(const Program& program);
     static Program CheapProgram(bool fog, bool window);
     // The key opaque objects are drawn by, least first.
@@ -102,7 +100,6 @@ private:
     GlShader depthShader_;
     Uniforms u_{};
     const Program* current_ = nullptr;
-    FrameUniforms frame_;
     bool cheapest_ = false;
     int drawsSinceFlush_ = 0;
     bool fogged_ = false;
