@@ -3,14 +3,16 @@
 #include <epoxy/gl.h>
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
-#include <stb/stb_truetype.h>
+#include "engine/ui/glyph_sheet.h"
 
 namespace engine {
 
-// One TrueType face baked once into a GL texture (printable ASCII at a fixed pixel height) and laid
-// out at any size by scaling. Needs a current GL context for its whole life.
+// One TrueType face baked once into a GL texture (printable ASCII at a fixed pixel height, each glyph
+// with its outline) and laid out at any size by scaling. The texture's red channel is the glyph's
+// coverage, its green the outline's opacity. Needs a current GL context for its whole life.
 class FontAtlas {
 public:
     static constexpr float BakedPixels = 48;
@@ -21,6 +23,7 @@ public:
     FontAtlas& operator=(const FontAtlas&) = delete;
     ~FontAtlas();
 
+    // The glyph's quad, room for its outline included.
     struct Glyph {
         float X0, Y0, X1, Y1;  // pixels at the baked size, relative to the pen on the baseline
         float U0, V0, U1, V1;
@@ -31,9 +34,9 @@ public:
     // A character outside the baked range is drawn as a question mark.
     [[nodiscard]] Glyph Get(char c) const;
     // Above and below the baseline at the baked size (Descent is negative), and the line step.
-    [[nodiscard]] float Ascent() const noexcept { return ascent_; }
-    [[nodiscard]] float Descent() const noexcept { return descent_; }
-    [[nodiscard]] float LineGap() const noexcept { return lineGap_; }
+    [[nodiscard]] float Ascent() const noexcept { return sheet_->Ascent(); }
+    [[nodiscard]] float Descent() const noexcept { return sheet_->Descent(); }
+    [[nodiscard]] float LineGap() const noexcept { return sheet_->LineGap(); }
     // The width of one line of text at the baked size.
     [[nodiscard]] float Measure(std::string_view line) const;
 
@@ -41,14 +44,8 @@ public:
     [[nodiscard]] static std::filesystem::path DefaultFile();
 
 private:
-    static constexpr int kFirst = 32;
-    static constexpr int kCount = 95;
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 512;
-
-    stbtt_bakedchar chars_[kCount] = {};
+    std::unique_ptr<GlyphSheet> sheet_;
     GLuint texture_ = 0;
-    float ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 
 }  // namespace engine

@@ -38,6 +38,21 @@ void main() {
 }
 )";
 
+// Text: the glyph's coverage in its tint over its outline, composed in one pass, as the outline drawn
+// first and the glyph over it would leave them. The outline is black, so it adds only opacity.
+const char* kTextFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vTint;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+    vec2 glyph = texture(uTexture, vUv).rg;
+    float ink = vTint.a * glyph.r;
+    float alpha = ink + glyph.g * (1.0 - ink);
+    fragColour = vec4(vTint.rgb * (ink / max(alpha, 1.0 / 255.0)), alpha);
+}
+)";
+
 // Plain rectangles in their colour alone: a software renderer spends most of a textured pixel on
 // the texture's read, which a rectangle does not need.
 const char* kFillFragment = R"(#version 330 core
@@ -49,9 +64,7 @@ void main() {
 )";
 
 constexpr Color kFrame{0.1f, 0.1f, 0.12f, 0.85f};
-constexpr Color kShadow{0, 0, 0, 0.6f};
 constexpr float kFrameWidth = 4;  // reference pixels
-constexpr std::pair<float, float> kOutline[] = {{-1.5f, -1.5f}, {1.5f, -1.5f}, {-1.5f, 1.5f}, {2, 2}};
 
 constexpr Color kHighlight{0.95f, 0.72f, 0.12f, 1};
 
@@ -66,9 +79,13 @@ Color Pressed(Color c) {
 }  // namespace
 
 UiPainter::UiPainter(const std::filesystem::path& fontFile)
-    : shader_(kVertex, kFragment), fillShader_(kVertex, kFillFragment), font_(fontFile) {
+    : shader_(kVertex, kFragment),
+      fillShader_(kVertex, kFillFragment),
+      textShader_(kVertex, kTextFragment),
+      font_(fontFile) {
     screenUniform_ = shader_.Uniform("uScreen");
     fillScreenUniform_ = fillShader_.Uniform("uScreen");
+    textScreenUniform_ = textShader_.Uniform("uScreen");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -133,12 +150,8 @@ void UiPainter::DrawVideoAd(int width, int height, const VideoAdState& video) {
     caption.Value = videoCaption_;
     caption.FontSize = 56;
     const UiRect captionRect{0, h * 0.3f + 160, w, 90};
-    for (const auto& [dx, dy] : kOutline) {
-        Label(titleRect, title, kShadow, dx, dy);
-        Label(captionRect, caption, kShadow, dx, dy);
-    }
-    Label(titleRect, title, Color{1, 1, 1, 1}, 0, 0);
-    Label(captionRect, caption, Color{1, 1, 1, 1}, 0, 0);
+    Label(titleRect, title, Color{1, 1, 1, 1});
+    Label(captionRect, caption, Color{1, 1, 1, 1});
     Fill(0, h - 24, w, 24, Color{0, 0, 0, 0.6f});
     Fill(0, h - 24, w * video.Played, 24, kHighlight);
     const UiRect& c = video.Close;
@@ -151,7 +164,7 @@ void UiPainter::DrawVideoAd(int width, int height, const VideoAdState& video) {
     Text cross;
     cross.Value = "X";
     cross.FontSize = 64;
-    Label(c, cross, Color{1, 1, 1, 1}, 0, 0);
+    Label(c, cross, Color{1, 1, 1, 1});
     Flush(width, height);
 }
 
@@ -181,12 +194,8 @@ void UiPainter::Widget(const GameObject& o) {
         Fill(r.X, r.Y, f, r.Height, frame);
         Fill(r.X + r.Width - f, r.Y, f, r.Height, frame);
     }
-    if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->Value.empty()) {
-        // A dark outline first, so that light text stays readable over light images.
-        for (const auto& [dx, dy] : kOutline)
-            Label(r, *text, kShadow, dx, dy);
-        Label(r, *text, text->Tint, 0, 0);
-    }
+    if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->Value.empty())
+        Label(r, *text, text->Tint);
     for (const auto& child : o.Children())
         Widget(*child);
 }
@@ -260,16 +269,17 @@ float Aligned(Text::Align align, float start, float span, float length) {
 
 }  // namespace
 
-// Lines placed in the widget's rect by the text's alignment, moved by an offset in reference pixels.
-void UiPainter::Label(const UiRect& r, const Text& text, Color tint, float dx, float dy) {
+// Lines placed in the widget's rect by the text's alignment, each glyph on its dark outline, so that
+// light text stays readable over light images.
+void UiPainter::Label(const UiRect& r, const Text& text, Color tint) {
     const float s = static_cast<float>(text.FontSize) / FontAtlas::BakedPixels;
     const float lineHeight = (font_.Ascent() - font_.Descent() + font_.LineGap()) * s;
     const float maxWidth = r.Width / s;
     const int lines = ForEachLine(font_, text.Value, maxWidth, [](std::string_view) {});
     const float block = lineHeight * static_cast<float>(lines);
-    float baseline = Aligned(text.Vertical(), r.Y, r.Height, block) + font_.Ascent() * s + dy;
+    float baseline = Aligned(text.Vertical(), r.Y, r.Height, block) + font_.Ascent() * s;
     ForEachLine(font_, text.Value, maxWidth, [&](std::string_view line) {
-        float pen = Aligned(text.Horizontal(), r.X, r.Width, font_.Measure(line) * s) + dx;
+        float pen = Aligned(text.Horizontal(), r.X, r.Width, font_.Measure(line) * s);
         for (char c : line) {
             const FontAtlas::Glyph g = font_.Get(c);
             if (c != ' ')
@@ -302,6 +312,8 @@ void UiPainter::Flush(int width, int height) {
     const Mat4 screen = Mat4::Ortho(static_cast<float>(width), static_cast<float>(height));
     glUseProgram(fillShader_.Id());
     glUniformMatrix4fv(fillScreenUniform_, 1, GL_FALSE, screen.Data());
+    glUseProgram(textShader_.Id());
+    glUniformMatrix4fv(textScreenUniform_, 1, GL_FALSE, screen.Data());
     glUseProgram(shader_.Id());
     glUniformMatrix4fv(screenUniform_, 1, GL_FALSE, screen.Data());
     glDisable(GL_DEPTH_TEST);
@@ -313,12 +325,14 @@ void UiPainter::Flush(int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    bool filling = false;
+    GLuint program = shader_.Id();
     for (const Batch& b : batches_) {
-        const bool fill = b.Texture == kNoTexture;
-        if (fill != filling) glUseProgram(fill ? fillShader_.Id() : shader_.Id());
-        filling = fill;
-        if (!fill) glBindTexture(GL_TEXTURE_2D, b.Texture);
+        const GLuint wanted = b.Texture == kNoTexture        ? fillShader_.Id()
+                              : b.Texture == font_.Texture() ? textShader_.Id()
+                                                             : shader_.Id();
+        if (wanted != program) glUseProgram(wanted);
+        program = wanted;
+        if (b.Texture != kNoTexture) glBindTexture(GL_TEXTURE_2D, b.Texture);
         glDrawArrays(GL_TRIANGLES, b.First, b.Count);
     }
     glBindVertexArray(0);

@@ -70,7 +70,7 @@ private:
     void Fill(float x, float y, float w, float h, Color tint);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
               GLuint texture);
-    void Label(const UiRect& r, const Text& text, Color tint, float dx, float dy);
+    void Label(const UiRect& r, const Text& text, Color tint);
     GLuint SpriteTexture(const Sprite& sprite);
     void Begin(int width, int height);
     void Flush(int width, int height);
@@ -81,6 +81,8 @@ private:
     GlShader shader_;
     GlShader fillShader_;
     GLint fillScreenUniform_ = -1;
+    GlShader textShader_;
+    GLint textScreenUniform_ = -1;
     FontAtlas font_;
     GLint screenUniform_ = -1;
     GLuint vao_ = 0;
