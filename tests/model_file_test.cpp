@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -66,6 +67,20 @@ TEST(ModelFile, PartsArePlacedTurnedSizedAndColouredInTheModelsOwnMetres) {
         EXPECT_NEAR(m.Normal.Length(), 1, kEps);
 }
 
+TEST(ModelFile, APolygonLiesFlatWhereItsPartIsPlaced) {
+    const json doc =
+        json::parse(R"({"parts": [{"shape": "polygon", "points": [[0, 0], [2, 0], [2, 2], [0, 2]],
+                                               "at": [1, 0.5, -1], "colour": [0, 1, 0]}]})");
+    const std::vector<MeshVertex> v = ModelFile::Read(doc, "ground.json");
+    ASSERT_EQ(v.size(), 12u);  // two triangles above, two below
+    for (const MeshVertex& m : v) {
+        EXPECT_NEAR(m.Position.y, 0.5f, kEps);
+        EXPECT_TRUE(m.Position.x > 1 - kEps && m.Position.x < 3 + kEps) << m.Position.x;
+        EXPECT_TRUE(m.Position.z > -1 - kEps && m.Position.z < 1 + kEps) << m.Position.z;
+        EXPECT_NEAR(std::abs(m.Normal.y), 1, kEps);
+    }
+}
+
 TEST(ModelFile, ARoundPartTakesItsSidesAndASphereHalfAsManyRings) {
     const json doc = json::parse(R"({"parts": [{"shape": "cylinder", "colour": [1, 1, 1], "sides": 6},
                                                {"shape": "cone", "colour": [1, 1, 1]},
@@ -98,8 +113,8 @@ TEST(ModelFile, AFaultNamesTheFileThePartAndTheField) {
     };
     const Case cases[] = {
         {R"({"parts": [{"shape": "blob", "colour": [1, 1, 1]}]})",
-         "truck.json: parts[0]: shape: unknown shape \"blob\" (expected box, cylinder, cone, sphere, wedge "
-         "or plane)"},
+         "truck.json: parts[0]: shape: unknown shape \"blob\" (expected box, cylinder, cone, sphere, wedge, "
+         "plane or polygon)"},
         {R"({"parts": [{"shape": "box", "colour": [1, 1, 1]}, {"shape": "box", "colour": "paint"}]})",
          "truck.json: parts[1]: colour: no colour named \"paint\""},
         {R"({"parts": [{"shape": "box", "colour": [1, 1, 1], "at": [0, 1]}]})",
@@ -108,7 +123,18 @@ TEST(ModelFile, AFaultNamesTheFileThePartAndTheField) {
          "truck.json: parts[0]: size: expected three numbers"},
         {R"({"parts": [{"shape": "box"}]})", "truck.json: parts[0]: colour: missing"},
         {R"({"parts": [{"shape": "box", "color": [1, 1, 1]}]})",
-         "truck.json: parts[0]: color: unknown field (expected shape, at, size, turn, colour, sides)"},
+         "truck.json: parts[0]: color: unknown field (expected shape, at, size, turn, colour, sides, "
+         "points)"},
+        {R"({"parts": [{"shape": "polygon", "colour": [1, 1, 1]}]})",
+         "truck.json: parts[0]: points: missing"},
+        {R"({"parts": [{"shape": "box", "colour": [1, 1, 1], "points": [[0, 0], [1, 0], [0, 1]]}]})",
+         "truck.json: parts[0]: points: only a polygon has points"},
+        {R"({"parts": [{"shape": "polygon", "colour": [1, 1, 1], "points": [[0, 0], [1, 0]]}]})",
+         "truck.json: parts[0]: points: expected a list of at least three [x, z] pairs"},
+        {R"({"parts": [{"shape": "polygon", "colour": [1, 1, 1], "points": [[0, 0], [1, 0, 2], [0, 1]]}]})",
+         "truck.json: parts[0]: points: expected a list of at least three [x, z] pairs"},
+        {R"({"parts": [{"shape": "polygon", "colour": [1, 1, 1], "points": [[0, 0], [4, 0], [1, 1], [0, 4]]}]})",
+         "truck.json: parts[0]: points: expected the corners of a convex polygon with an area"},
         {R"({"parts": [{"shape": "cylinder", "colour": [1, 1, 1], "sides": 2}]})",
          "truck.json: parts[0]: sides: expected a whole number from 3 to 64"},
         {R"({"parts": [{"shape": "cylinder", "colour": [1, 1, 1], "sides": 6.5}]})",
@@ -142,6 +168,25 @@ TEST(ModelFile, AFolderIsReadByPathAndABrokenFileIsLeftOutWithItsFault) {
     EXPECT_TRUE(ModelFile::ReadFolder(dir / "missing", errors).empty());
     EXPECT_TRUE(errors.empty());
     std::filesystem::remove_all(dir);
+}
+
+// The renderer passes over faces seen from behind: a triangle of a committed model wound against its
+// normal would leave a hole where it should show (a piece of ground turned upside down).
+TEST(ModelFile, EveryCommittedModelLoadsWithEachFaceWoundAsItFaces) {
+    std::vector<std::string> errors;
+    const auto models =
+        ModelFile::ReadFolder(std::filesystem::path(HAULAGE_SOURCE_DIR) / "assets" / "models", errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_FALSE(models.empty());
+    for (const auto& [name, v] : models) {
+        int against = 0;
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+            const Vec3 wound = (v[i + 1].Position - v[i].Position).Cross(v[i + 2].Position - v[i].Position);
+            if (wound.Length() < 1e-6f) continue;
+            if (wound.Dot(v[i].Normal) <= 0) ++against;
+        }
+        EXPECT_EQ(against, 0) << name;
+    }
 }
 
 }  // namespace

@@ -740,6 +740,7 @@ def farm():
 
 # The parking lot: every parking course lies inside it (the driving scene's script checks that).
 LOT = (-110, -110, 160, 215)  # x0, z0, x1, z1
+ASPHALT = [0.21, 0.21, 0.23]
 
 
 def depot_yard():
@@ -777,10 +778,10 @@ def depot_yard():
 
 
 def lot_surface():
-    """The lot's asphalt, over the grass beyond it, with its kerb."""
-    m = Model(colours(asphalt=[0.21, 0.21, 0.23], kerb=[0.6, 0.6, 0.58]))
+    """The lot's kerb and the depot's start box painted on it. The asphalt is each parking course's
+    own, cut round its lanes (tools/make_playground_scene.py)."""
+    m = Model(colours(kerb=[0.6, 0.6, 0.58]))
     x0, z0, x1, z1 = LOT
-    m.box([(x0 + x1) / 2, 0.005, (z0 + z1) / 2], [x1 - x0, 0.01, z1 - z0], "asphalt")
     # The depot's start box, painted round where the rig waits.
     for x in (-6, 6):
         m.box([x, 0.02, -8], [0.2, 0.01, 34], "white")

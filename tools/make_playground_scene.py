@@ -32,6 +32,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import flat_cut  # noqa: E402  (flat surfaces cut round what covers them)
 import make_menu_scene as menu  # noqa: E402  (the menu's content and widget helpers)
 
 from make_menu_scene import rect, text, image  # noqa: E402
@@ -703,17 +704,8 @@ class Course:
             objects.append(block(self.uid("Ramp"), [cx, cy, cz], [width, thick, math.hypot(length, y2 - y1)],
                                  psi, -slope, material=self.surface, tag="Terrain"))
         # Road surface.
-        for i in range(len(self.pts) - 1):
-            if self.deck[i]:
-                continue
-            (x1, z1, y1), (x2, z2, y2) = self.pts[i], self.pts[i + 1]
-            length = math.hypot(x2 - x1, z2 - z1)
-            psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
-            slope = math.degrees(math.atan2(y2 - y1, length))
-            w = max(self.widths[i], self.widths[i + 1])
-            objects.append(model(self.uid("Road"), [(x1 + x2) / 2, (y1 + y2) / 2 + 0.02, (z1 + z2) / 2],
-                                 [w, 1, math.hypot(length, y2 - y1) + 0.5], "plane", ROAD_MATERIAL[self.surface],
-                                 [-slope, psi, 0]))
+        for (x, y, z), size, turn in self.road_planes():
+            objects.append(model(self.uid("Road"), [x, y, z], size, "plane", ROAD_MATERIAL[self.surface], turn))
         # Cone lines: each a thin hurdle volume with cones along it.
         cones = []
         for k in range(len(ring)):
@@ -739,6 +731,39 @@ class Course:
         if scenery:
             objects += self.trees(ring)
         return objects + self.objects
+
+    def road_planes(self):
+        """The road's surface, a plane a segment (decks are their own): centre, size and turn."""
+        for i in range(len(self.pts) - 1):
+            if self.deck[i]:
+                continue
+            (x1, z1, y1), (x2, z2, y2) = self.pts[i], self.pts[i + 1]
+            length = math.hypot(x2 - x1, z2 - z1)
+            psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
+            slope = math.degrees(math.atan2(y2 - y1, length))
+            w = max(self.widths[i], self.widths[i + 1])
+            yield ([(x1 + x2) / 2, (y1 + y2) / 2 + 0.02, (z1 + z2) / 2], [w, 1, math.hypot(length, y2 - y1) + 0.5],
+                   [-slope, psi, 0])
+
+    def road_cover(self):
+        """The footprints of the road planes lying flat on the ground, a little inside their edges."""
+        return [flat_cut.rectangle(x, z, w, length, psi, flat_cut.INSET)
+                for (x, y, z), (w, _, length), (pitch, psi, _) in self.road_planes()
+                if abs(y - 0.02) < 1e-6 and abs(pitch) < 1e-9]
+
+    def ground_cover(self):
+        """What hides the ground: the flat road, and the raised banks under the road. Not a ramp: it
+        is a slab, and the ground shows beneath its high end."""
+        cover = self.road_cover()
+        for i in range(len(self.pts) - 1):
+            (x1, z1, y1), (x2, z2, y2) = self.pts[i], self.pts[i + 1]
+            if self.deck[i] or y1 <= 0 or abs(y2 - y1) > 1e-9:
+                continue
+            length = math.hypot(x2 - x1, z2 - z1)
+            psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
+            width = max(self.widths[i], self.widths[i + 1]) + GROUND_MARGIN
+            cover.append(flat_cut.rectangle((x1 + x2) / 2, (z1 + z2) / 2, width, length, psi, flat_cut.INSET))
+        return cover
 
     def trees(self, ring):
         """Scenery well outside the cones: a tree every so often, never on the road."""
@@ -1323,14 +1348,19 @@ def offroad_env():
              for k, (x, z, w, h, yaw) in enumerate([(-260, 180, 120, 30, 20), (240, 260, 160, 40, -35),
                                                     (300, -120, 140, 26, 70), (-300, -200, 180, 34, 10)])]
     return node("OffroadEnv", children=[
-        block("Ground", [0, -0.5, 0], [900, 1, 900], material="Grass", tag="Terrain"),
-        model("DepotPad", [0, 0.01, -8], [14, 1, 36], "plane", "Concrete"),
+        # Its look is each course's own, cut round the course's road.
+        terrain("Ground", GROUND["offroad"]),
         model("DepotShed", [-14, 3, -14], [8, 6, 14], "box", "Wall"),
         model("DepotSign", [9, 2, 4], [0.2, 1.5, 3], "box", "HitchYellow"),
         windmill(),
         node("DepotFlag", [9, 5, 0], [0, 90, 0], [2, 1, 1.2], components=[
             renderer("plane", "Flag"), {"type": "AnimatedTextureUVs", "_uvTieX": 4, "_uvTieY": 2, "_fps": 10}]),
     ] + hills + offroad_scenery())
+
+
+def terrain(name, centre):
+    """The ground the environment's courses lie on, as physics sees it: its top at height 0."""
+    return block(name, [centre[0], -0.5, centre[1]], [GROUND_SIZE, 1, GROUND_SIZE], tag="Terrain")
 
 
 def windmill():
@@ -1349,9 +1379,8 @@ def windmill():
 def parking_env():
     return node("ParkingLot", children=[
         # Grass round the lot; the lot's own asphalt is a model over it.
-        block("Ground", [0, -0.5, 30], [900, 1, 900], material="Grass", tag="Terrain"),
-        # Painted round by the lot's model.
-        model("StartBox", [0, 0.01, -8], [12, 1, 34], "plane", "Lane"),
+        terrain("Ground", GROUND["parking"]),
+        parking_ground(),
     ] + parking_scenery())
 
 
@@ -1421,6 +1450,61 @@ def level_look(course, mesh):
         fences(m, course, poly)
     LEVEL_MODELS[mesh] = m
     return look("Dressing", mesh)
+
+
+DEPOT_PAD = (-7.0, -26.0, 7.0, 10.0)  # the off-road depot's concrete apron: x0, z0, x1, z1
+GROUND = {"offroad": (0.0, 0.0), "parking": (0.0, 30.0)}  # the centre of each environment's ground
+GROUND_SIZE = 900.0
+WHITE = [1.0, 1.0, 1.0]  # a textured surface's own colours
+
+
+def box_corners(x0, z0, x1, z1):
+    return [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+
+
+def surface(mesh, y, pieces, colour):
+    """A model of flat pieces at height y in one colour (the material's texture runs on across
+    them), grown at their seams so that they overlap."""
+    import make_models as kit
+    m = kit.Model(kit.colours(surface=colour))
+    for piece in pieces:
+        poly = flat_cut.grown(piece)
+        assert flat_cut.convex_enough([(round(x, 3), round(z, 3)) for x, z in poly]), (mesh, poly)
+        m.polygon(y, poly, "surface")
+    LEVEL_MODELS[mesh] = m
+
+
+def ground_square(env):
+    cx, cz = GROUND[env]
+    h = GROUND_SIZE / 2
+    return box_corners(cx - h, cz - h, cx + h, cz + h)
+
+
+def offroad_ground(course, level):
+    """The grass of one off-road course, and its depot's apron, each where nothing lies over it:
+    what a road or a raised bank hides is never seen, yet a software renderer fills it all the same."""
+    pad = box_corners(*DEPOT_PAD)
+    surface("levels/offroad%d_pad" % level, 0.01, flat_cut.cut_round(pad, course.road_cover()), WHITE)
+    surface("levels/offroad%d_ground" % level, 0.0,
+            flat_cut.cut_round(ground_square("offroad"), [pad] + course.ground_cover()), WHITE)
+    return [look("DepotPad", "levels/offroad%d_pad" % level, "Concrete"),
+            look("GroundLook", "levels/offroad%d_ground" % level, "Grass")]
+
+
+def parking_lot(course, level):
+    """The lot's asphalt of one parking course where its lanes do not lie over it."""
+    import make_models as kit
+    lot = box_corners(*kit.LOT)
+    surface("levels/parking%d_lot" % level, 0.01, flat_cut.cut_round(lot, course.road_cover()), kit.ASPHALT)
+    return look("LotSurface", "levels/parking%d_lot" % level)
+
+
+def parking_ground():
+    """The grass round the lot, the same for every parking course."""
+    import make_models as kit
+    surface("levels/parking_ground", 0.0, flat_cut.cut_round(ground_square("parking"), [box_corners(*kit.LOT)]),
+            WHITE)
+    return look("GroundLook", "levels/parking_ground", "Grass")
 
 
 def bay_lines(m, course):
@@ -1825,11 +1909,13 @@ def scene():
     for c in off + park:
         validate(c)
     levels = [node("Level%d" % (k + 1), active=False,
-                   children=c.build() + [route_markers(c, "offroad"), level_look(c, "levels/offroad%d" % (k + 1))])
+                   children=c.build() + [route_markers(c, "offroad"), level_look(c, "levels/offroad%d" % (k + 1))]
+                   + offroad_ground(c, k + 1))
               for k, c in enumerate(off)]
     parking_trees = [node("ParkingLevel%d" % (k + 1),
                           children=c.build(scenery=False) + [route_markers(c, "parking"),
-                                                             level_look(c, "levels/parking%d" % (k + 1))])
+                                                             level_look(c, "levels/parking%d" % (k + 1)),
+                                                             parking_lot(c, k + 1)])
                      for k, c in enumerate(park)]
     for c, tree in zip(off + park, levels + parking_trees):
         missing = {"FinalStop", "Hurdle", "GameOver", "Terrain"} - tags_in(tree)

@@ -42,6 +42,14 @@ class Model:
         self.parts.append(part)
         return self
 
+    def polygon(self, y, points, colour):
+        """A flat convex polygon at height y, its corners as (x, z) pairs."""
+        assert colour in self.colours or not isinstance(colour, str), "no colour named " + str(colour)
+        self.parts.append({"shape": "polygon", "at": [0.0, _r(y), 0.0],
+                           "points": [[_r(x), _r(z)] for x, z in points],
+                           "colour": colour if isinstance(colour, str) else [_r(c) for c in colour]})
+        return self
+
     def box(self, at, size, colour, turn=None):
         return self.add("box", at, size, colour, turn)
 

@@ -38,6 +38,43 @@ bool MeshBuilder::Add(std::string_view shape, const ShapePose& pose, Vec3 colour
     if (shape == "sphere") Sphere(sides);
     if (shape == "wedge") Wedge();
     if (shape == "plane") Plane();
+    Place(start, pose, colour);
+    return true;
+}
+
+bool MeshBuilder::AddPolygon(std::span<const Vec3> points, const ShapePose& pose, Vec3 colour) {
+    const std::size_t n = points.size();
+    if (n < 3) return false;
+    // Turning the same way at every corner, seen from above: convex. A corner off the line through
+    // its neighbours by less than a millimetre turns neither way, as rounding a file's numbers can
+    // leave a straight edge's corners.
+    constexpr float kStraight = 1e-3f;
+    float area = 0;
+    bool left = false, right = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+        const float turn = (b.z - a.z) * (c.x - a.x) - (b.x - a.x) * (c.z - a.z);
+        const float span = std::hypot(c.x - a.x, c.z - a.z);
+        left = left || turn > kStraight * span;
+        right = right || turn < -kStraight * span;
+        area += points[i].z * points[(i + 1) % n].x - points[i].x * points[(i + 1) % n].z;
+    }
+    if ((left && right) || std::abs(area) < 1e-9f) return false;
+    const std::size_t start = vertices_.size();
+    const Vec3 up{0, 1, 0}, down{0, -1, 0};
+    auto at = [&](std::size_t i) {
+        const Vec3 p = points[area > 0 ? i : n - 1 - i];
+        return Vec3{p.x, 0, p.z};
+    };
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        Triangle(at(0), at(i), at(i + 1), up);
+        Triangle(at(0), at(i + 1), at(i), down);
+    }
+    Place(start, pose, colour);
+    return true;
+}
+
+void MeshBuilder::Place(std::size_t start, const ShapePose& pose, Vec3 colour) {
     // Normals take the inverse scale so that a stretched shape still lights as its surface faces;
     // a flattened axis keeps its normals rather than dividing by zero.
     auto inverse = [](float v) { return std::abs(v) > 1e-6f ? 1 / v : 1.0f; };
@@ -48,7 +85,6 @@ bool MeshBuilder::Add(std::string_view shape, const ShapePose& pose, Vec3 colour
         v.Normal = pose.Rotation.Rotate(v.Normal.Scaled(inverseSize)).Normalized();
         v.Colour = colour;
     }
-    return true;
 }
 
 void MeshBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     // are kept between MinSides and MaxSides; a sphere has half as many rings.
     bool Add(std::string_view shape, const ShapePose& pose = {}, Vec3 colour = {1, 1, 1},
              int sides = RoundSides);
+    // Appends a flat convex polygon in the x-z plane of the unit square's space (each point's y is
+    // passed over), seen from above and below like the plane, its points in either order. False
+    // (and nothing added) for fewer than three points, no area, or a polygon that is not convex.
+    bool AddPolygon(std::span<const Vec3> points, const ShapePose& pose = {}, Vec3 colour = {1, 1, 1});
 
     [[nodiscard]] const std::vector<MeshVertex>& Vertices() const noexcept { return vertices_; }
     [[nodiscard]] std::size_t Size() const noexcept { return vertices_.size(); }
@@ -49,6 +54,7 @@ private:
     void Sphere(int sides);
     void Wedge();
     void Plane();
+    void Place(std::size_t start, const ShapePose& pose, Vec3 colour);
     void Triangle(Vec3 a, Vec3 b, Vec3 c);
     void Triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 n);
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d);

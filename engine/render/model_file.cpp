@@ -3,11 +3,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+
+constexpr const char* kPolygon = "polygon";
 
 class PartReader {
 public:
@@ -18,22 +21,32 @@ public:
         if (!part.is_object()) throw ModelFileError(where + ": expected an object");
         for (const auto& [key, value] : part.items()) {
             if (key != "shape" && key != "at" && key != "size" && key != "turn" && key != "colour" &&
-                key != "sides")
-                throw ModelFileError(where + ": " + key +
-                                     ": unknown field (expected shape, at, size, turn, colour, sides)");
+                key != "sides" && key != "points")
+                throw ModelFileError(
+                    where + ": " + key +
+                    ": unknown field (expected shape, at, size, turn, colour, sides, points)");
         }
         const auto shape = part.find("shape");
         if (shape == part.end() || !shape->is_string())
             throw ModelFileError(where + ": shape: expected the name of a shape");
         const std::string name = shape->get<std::string>();
-        if (!MeshBuilder::IsShape(name))
+        const bool polygon = name == kPolygon;
+        if (!polygon && !MeshBuilder::IsShape(name))
             throw ModelFileError(where + ": shape: unknown shape \"" + name +
-                                 "\" (expected box, cylinder, cone, sphere, wedge or plane)");
+                                 "\" (expected box, cylinder, cone, sphere, wedge, plane or polygon)");
+        if (polygon != part.contains("points"))
+            throw ModelFileError(where + ": points: " + (polygon ? "missing" : "only a polygon has points"));
         ShapePose pose;
         pose.Position = Triple(part, "at", where, {0, 0, 0});
         pose.Size = Triple(part, "size", where, {1, 1, 1});
         pose.Rotation = Quat::Euler(Triple(part, "turn", where, {0, 0, 0}));
-        out.Add(name, pose, Colour(part, where), Sides(part, where));
+        const Vec3 colour = Colour(part, where);
+        if (!polygon) {
+            out.Add(name, pose, colour, Sides(part, where));
+            return;
+        }
+        if (!out.AddPolygon(Points(part["points"], where + ": points"), pose, colour))
+            throw ModelFileError(where + ": points: expected the corners of a convex polygon with an area");
     }
 
 private:
@@ -52,6 +65,23 @@ private:
             if (!std::isfinite(n[i])) throw ModelFileError(where + ": expected finite numbers");
         }
         return {n[0], n[1], n[2]};
+    }
+
+    // A polygon's corners as [x, z] pairs.
+    static std::vector<Vec3> Points(const json& v, const std::string& where) {
+        if (!v.is_array() || v.size() < 3)
+            throw ModelFileError(where + ": expected a list of at least three [x, z] pairs");
+        std::vector<Vec3> points;
+        points.reserve(v.size());
+        for (const json& p : v) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                throw ModelFileError(where + ": expected a list of at least three [x, z] pairs");
+            const float x = p[0].get<float>(), z = p[1].get<float>();
+            if (!std::isfinite(x) || !std::isfinite(z))
+                throw ModelFileError(where + ": expected finite numbers");
+            points.push_back({x, 0, z});
+        }
+        return points;
     }
 
     static int Sides(const json& part, const std::string& where) {

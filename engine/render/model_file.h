@@ -27,7 +27,9 @@ public:
 //
 // "at" defaults to the origin, "size" to 1 on every axis, "turn" (degrees, the scene files' order)
 // to none, "sides" (of a cylinder, cone or sphere) to 16; "colour" is a palette name or an [r, g, b]
-// triple from 0 to 1.
+// triple from 0 to 1. Beside the unit shapes, a "polygon" is a flat convex one in the x-z plane
+// with its "points" as [x, z] pairs, sized, turned and placed like the others (for ground cut round
+// what lies on it).
 struct ModelFile {
     // Throws ModelFileError naming `file` with the part and field at fault.
     [[nodiscard]] static std::vector<MeshVertex> Read(const nlohmann::json& doc, const std::string& file);
