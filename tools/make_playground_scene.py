@@ -675,17 +675,14 @@ class Course:
         # Raised ground and bridge decks, segment by segment.
         left, right = self.edges()
         for i in range(len(self.pts) - 1):
-            (x1, z1, y1), (x2, z2, y2) = self.pts[i], self.pts[i + 1]
+            x1, z1, y1, x2, z2, y2, length, psi = self.segment(i)
             if y1 <= 0 and y2 <= 0:
                 continue
-            dx, dz = x2 - x1, z2 - z1
-            length = math.hypot(dx, dz)
-            psi = math.degrees(math.atan2(dx, dz))
             if self.deck[i]:
                 objects.append(block(self.uid("Deck"), [(x1 + x2) / 2, y1 - 0.25, (z1 + z2) / 2],
                                      [self.widths[i], 0.5, length], psi, material="Planks", tag="Terrain"))
                 continue
-            width = max(self.widths[i], self.widths[i + 1]) + GROUND_MARGIN
+            width = self.bank_width(i)
             if abs(y2 - y1) < 1e-9:
                 objects.append(block(self.uid("Bank"), [(x1 + x2) / 2, (y1 - 0.5) / 2, (z1 + z2) / 2],
                                      [width, y1 + 0.5, length + 0.6], psi, material=self.surface, tag="Terrain"))
@@ -704,7 +701,7 @@ class Course:
             objects.append(block(self.uid("Ramp"), [cx, cy, cz], [width, thick, math.hypot(length, y2 - y1)],
                                  psi, -slope, material=self.surface, tag="Terrain"))
         # Road surface.
-        for (x, y, z), size, turn in self.road_planes():
+        for _, (x, y, z), size, turn in self.road_planes():
             objects.append(model(self.uid("Road"), [x, y, z], size, "plane", ROAD_MATERIAL[self.surface], turn))
         # Cone lines: each a thin hurdle volume with cones along it.
         cones = []
@@ -732,37 +729,42 @@ class Course:
             objects += self.trees(ring)
         return objects + self.objects
 
+    def segment(self, i):
+        """Segment i of the centre line: its ends, its length across the ground and its heading."""
+        (x1, z1, y1), (x2, z2, y2) = self.pts[i], self.pts[i + 1]
+        return x1, z1, y1, x2, z2, y2, math.hypot(x2 - x1, z2 - z1), math.degrees(math.atan2(x2 - x1, z2 - z1))
+
+    def bank_width(self, i):
+        """The raised ground under segment i: wider than the road, so its cones stand on it."""
+        return max(self.widths[i], self.widths[i + 1]) + GROUND_MARGIN
+
     def road_planes(self):
-        """The road's surface, a plane a segment (decks are their own): centre, size and turn."""
+        """The road's surface, a plane a segment (decks are their own): segment, centre, size and turn."""
         for i in range(len(self.pts) - 1):
             if self.deck[i]:
                 continue
-            (x1, z1, y1), (x2, z2, y2) = self.pts[i], self.pts[i + 1]
-            length = math.hypot(x2 - x1, z2 - z1)
-            psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
+            x1, z1, y1, x2, z2, y2, length, psi = self.segment(i)
             slope = math.degrees(math.atan2(y2 - y1, length))
             w = max(self.widths[i], self.widths[i + 1])
-            yield ([(x1 + x2) / 2, (y1 + y2) / 2 + 0.02, (z1 + z2) / 2], [w, 1, math.hypot(length, y2 - y1) + 0.5],
-                   [-slope, psi, 0])
+            yield (i, [(x1 + x2) / 2, (y1 + y2) / 2 + 0.02, (z1 + z2) / 2],
+                   [w, 1, math.hypot(length, y2 - y1) + 0.5], [-slope, psi, 0])
 
     def road_cover(self):
-        """The footprints of the road planes lying flat on the ground, a little inside their edges."""
+        """The footprints of the road planes lying on the ground, a little inside their edges."""
         return [flat_cut.rectangle(x, z, w, length, psi, flat_cut.INSET)
-                for (x, y, z), (w, _, length), (pitch, psi, _) in self.road_planes()
-                if abs(y - 0.02) < 1e-6 and abs(pitch) < 1e-9]
+                for i, (x, _, z), (w, _, length), (_, psi, _) in self.road_planes()
+                if self.pts[i][2] == 0 and self.pts[i + 1][2] == 0]
 
     def ground_cover(self):
-        """What hides the ground: the flat road, and the raised banks under the road. Not a ramp: it
+        """What hides the ground: the road on it, and the raised banks under the road. Not a ramp: it
         is a slab, and the ground shows beneath its high end."""
         cover = self.road_cover()
         for i in range(len(self.pts) - 1):
-            (x1, z1, y1), (x2, z2, y2) = self.pts[i], self.pts[i + 1]
+            x1, z1, y1, x2, z2, y2, length, psi = self.segment(i)
             if self.deck[i] or y1 <= 0 or abs(y2 - y1) > 1e-9:
                 continue
-            length = math.hypot(x2 - x1, z2 - z1)
-            psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
-            width = max(self.widths[i], self.widths[i + 1]) + GROUND_MARGIN
-            cover.append(flat_cut.rectangle((x1 + x2) / 2, (z1 + z2) / 2, width, length, psi, flat_cut.INSET))
+            cover.append(flat_cut.rectangle((x1 + x2) / 2, (z1 + z2) / 2, self.bank_width(i), length, psi,
+                                            flat_cut.INSET))
         return cover
 
     def trees(self, ring):

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_painter.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,14 +79,14 @@ Color Pressed(Color c) {
 
 }  // namespace
 
+UiPainter::Program::Program(const char* vertex, const char* fragment)
+    : Shader(vertex, fragment), Screen(Shader.Uniform("uScreen")) {}
+
 UiPainter::UiPainter(const std::filesystem::path& fontFile)
-    : shader_(kVertex, kFragment),
-      fillShader_(kVertex, kFillFragment),
-      textShader_(kVertex, kTextFragment),
+    : pictures_(kVertex, kFragment),
+      fills_(kVertex, kFillFragment),
+      texts_(kVertex, kTextFragment),
       font_(fontFile) {
-    screenUniform_ = shader_.Uniform("uScreen");
-    fillScreenUniform_ = fillShader_.Uniform("uScreen");
-    textScreenUniform_ = textShader_.Uniform("uScreen");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -310,12 +311,10 @@ void UiPainter::Flush(int width, int height) {
     if (vertices_.empty()) return;
     glViewport(0, 0, width, height);
     const Mat4 screen = Mat4::Ortho(static_cast<float>(width), static_cast<float>(height));
-    glUseProgram(fillShader_.Id());
-    glUniformMatrix4fv(fillScreenUniform_, 1, GL_FALSE, screen.Data());
-    glUseProgram(textShader_.Id());
-    glUniformMatrix4fv(textScreenUniform_, 1, GL_FALSE, screen.Data());
-    glUseProgram(shader_.Id());
-    glUniformMatrix4fv(screenUniform_, 1, GL_FALSE, screen.Data());
+    for (const Program* p : {&fills_, &texts_, &pictures_}) {
+        glUseProgram(p->Shader.Id());
+        glUniformMatrix4fv(p->Screen, 1, GL_FALSE, screen.Data());
+    }
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -325,11 +324,12 @@ void UiPainter::Flush(int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    GLuint program = shader_.Id();
+    GLuint program = pictures_.Shader.Id();
     for (const Batch& b : batches_) {
-        const GLuint wanted = b.Texture == kNoTexture        ? fillShader_.Id()
-                              : b.Texture == font_.Texture() ? textShader_.Id()
-                                                             : shader_.Id();
+        const GLuint wanted = (b.Texture == kNoTexture        ? fills_
+                               : b.Texture == font_.Texture() ? texts_
+                                                              : pictures_)
+                                  .Shader.Id();
         if (wanted != program) glUseProgram(wanted);
         program = wanted;
         if (b.Texture != kNoTexture) glBindTexture(GL_TEXTURE_2D, b.Texture);

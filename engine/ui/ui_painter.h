@@ -78,13 +78,17 @@ private:
     // A batch's texture for rectangles of plain colour, drawn by the shader that reads none.
     static constexpr GLuint kNoTexture = 0;
 
-    GlShader shader_;
-    GlShader fillShader_;
-    GLint fillScreenUniform_ = -1;
-    GlShader textShader_;
-    GLint textScreenUniform_ = -1;
+    // One of the interface's shaders, all of which take the window's size as uScreen.
+    struct Program {
+        Program(const char* vertex, const char* fragment);
+        GlShader Shader;
+        GLint Screen = -1;
+    };
+
+    Program pictures_;
+    Program fills_;
+    Program texts_;
     FontAtlas font_;
-    GLint screenUniform_ = -1;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
