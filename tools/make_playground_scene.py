@@ -1054,6 +1054,14 @@ def pedal(name, x, y, w, h, control, label):
     }
 
 
+def pause_button():
+    # The back key, a pad's Start and the window losing the focus press it as a tap would, so the
+    # level pauses only while its button shows (not during the opening, a panel or the pause).
+    pause = button("PauseBtn", 40, 40, 140, 140, "II", play("OnPauseClick"), "ui/button_pause")
+    pause["components"].append({"type": "ButtonShortcut", "Back": True, "Pause": True, "FocusLost": True})
+    return pause
+
+
 def panel(name, title, children):
     # A dimmed backdrop that takes the clicks meant for the game beneath while a panel is up.
     return image(name, 0, 0, 1920, 1080, "ui/dim", [0, 0, 0, 0.7], raycast=True, active=False,
@@ -1082,7 +1090,7 @@ def screen_buttons():
         pedal("Hitch", 1660, 580, 220, 160, "Hitch", "Hitch"),
     ]
     buttons = [
-        button("PauseBtn", 40, 40, 140, 140, "II", play("OnPauseClick"), "ui/button_pause"),
+        pause_button(),
         button("HornBtn", 1560, 40, 140, 140, "Horn", play("OnHorn", click=False), "ui/button_horn", size=32),
         button("CameraBtn", 1740, 40, 140, 140, "Cam", play("CameraCounter"), "ui/button_camera", size=32),
         # One of the two shows: the button for the control scheme not in use.

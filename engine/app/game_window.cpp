@@ -116,6 +116,9 @@ void GameWindow::ControllerButton(int button) {
         case SDL_CONTROLLER_BUTTON_B:
             Input::QueueKeyDown(Key::Escape);
             break;
+        case SDL_CONTROLLER_BUTTON_START:
+            Input::QueueKeyDown(Key::Pause);
+            break;
         default:
             break;
     }
@@ -125,6 +128,21 @@ void GameWindow::Pointer(const PointerEvent& e) {
     // Moves always reach the game, so the pointer's position stays true under a video.
     if (e.Action != PointerAction::Move && pointerFilter_ && pointerFilter_(e)) return;
     Input::QueuePointer(e);
+}
+
+void GameWindow::WindowEvent(int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Resized();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            Input::QueueKeyDown(Key::FocusLost);
+            break;
+        default:
+            break;
+    }
 }
 
 void GameWindow::ToggleFullscreen() {
@@ -142,7 +160,7 @@ bool GameWindow::PumpEvents() {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+                WindowEvent(e.window.event);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -216,6 +234,14 @@ void GameWindow::InjectClick(float x, float y) {
     SDL_PushEvent(&e);
     e.type = SDL_MOUSEBUTTONUP;
     e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void GameWindow::InjectFocusLoss() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&e);
 }
 

@@ -24,8 +24,9 @@ struct WindowOptions {
 
 // The SDL window with its OpenGL 3.3 core context, and the player's devices. Each frame's events
 // become the engine's input before the frame runs: pointer presses, moves and releases (touch comes
-// as the mouse) to Input, Escape as the back key, Tab and Enter (or the pad's D-pad and A) to move
-// and press the interface's focus, H as the hitch, the held driving keys (arrows or
+// as the mouse) to Input, Escape (or the pad's B) as the back key, the pad's Start as the pause key,
+// the window losing the focus or being minimised as FocusLost, Tab and Enter (or the pad's D-pad
+// and A) to move and press the interface's focus, H as the hitch, the held driving keys (arrows or
 // WASD, space) and the first game controller to DrivingInput, and the window's size to Screen.
 class GameWindow {
 public:
@@ -49,6 +50,9 @@ public:
     void InjectClick(float x, float y);
     // A key going down or up, queued the same way; `name` is one of KeyNames(). False for another.
     bool InjectKey(std::string_view name, bool down);
+    // The window losing the keyboard focus, queued as the system's own event is (tests: a virtual
+    // display has no other window to take the focus).
+    void InjectFocusLoss();
     // The keys InjectKey knows, for messages.
     [[nodiscard]] static const char* KeyNames();
     [[nodiscard]] static bool IsKeyName(std::string_view name);
@@ -59,6 +63,7 @@ public:
 
 private:
     void Resized();
+    void WindowEvent(int event);
     void OpenController(int index);
     void ControllerButton(int button);
     void Pointer(const PointerEvent& e);

@@ -3,7 +3,7 @@
 namespace engine {
 namespace {
 
-constexpr int kKeys = 4;
+constexpr int kKeys = static_cast<int>(Key::FocusLost) + 1;
 
 int KeyIndex(Key key) {
     return static_cast<int>(key);

@@ -4,10 +4,12 @@
 
 namespace engine {
 
-// Escape is the back key (the phone's back button too). The others move and press the interface's
-// focus, for a keyboard or a gamepad: Submit presses the focused button, FocusNext and
-// FocusPrevious step through the buttons.
-enum class Key { Escape, Submit, FocusNext, FocusPrevious };
+// Escape is the back key (the phone's back button too). Submit, FocusNext and FocusPrevious move
+// and press the interface's focus, for a keyboard or a gamepad: Submit presses the focused button,
+// FocusNext and FocusPrevious step through the buttons. Pause is a gamepad's Start button.
+// FocusLost is no key but comes the same way, for one frame: the window lost the keyboard focus or
+// was minimised, so the player is no longer watching.
+enum class Key { Escape, Submit, FocusNext, FocusPrevious, Pause, FocusLost };
 
 enum class PointerAction { Down, Up, Move };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
@@ -212,10 +214,14 @@ void Click(ScenarioContext& c, Args a) {
     (void)Platform::Current().Ui().ClickButton(button);
 }
 
+// The back key, a pad's Start, and the window losing the focus, which comes the same way.
 void PressKey(ScenarioContext& c, Args a) {
     (void)c.LaunchedWorld();
-    if (a[0] != "escape") throw ScenarioFailure("unknown key " + a[0] + " (keys: escape)");
-    Input::QueueKeyDown(Key::Escape);
+    static constexpr std::pair<std::string_view, Key> kKeys[] = {
+        {"escape", Key::Escape}, {"start", Key::Pause}, {"focus-lost", Key::FocusLost}};
+    for (const auto& [name, key] : kKeys)
+        if (a[0] == name) return Input::QueueKeyDown(key);
+    throw ScenarioFailure("unknown key " + a[0] + " (keys: escape, start, focus-lost)");
 }
 
 float PixelArg(const std::string& text) {
