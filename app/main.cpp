@@ -27,11 +27,13 @@
 #include "engine/app/application.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/game_window.h"
+#include "engine/app/link_opener.h"
 #include "engine/app/platform.h"
 #include "engine/app/video_ad_screen.h"
 #include "engine/app/window_renderer.h"
 #include "engine/audio/mixer_output.h"
 #include "engine/base/log.h"
+#include "engine/base/log_file.h"
 #include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
@@ -75,6 +77,8 @@ struct CommandLine {
     std::vector<ScriptedClick> clicks;
     std::vector<ScriptedKey> keys;
     std::vector<ScriptedShot> shots;
+    std::vector<double> focusLosses;
+    bool verbose = false;
     std::string dataDir;
     // House-ad feed documents; the bundled demo feed shows house ads without a network.
     std::string iconFeed = "file:houseads/icon_feed.xml";
@@ -107,7 +111,10 @@ void PrintUsage() {
         "  --click X,Y@T           a window run clicks at window pixel X,Y after T seconds (repeatable)\n"
         "  --key KEY@T[-T2]        a window run presses KEY after T seconds, held until T2 (repeatable)\n"
         "  --screenshot FILE@T     a window run saves a PNG file after T seconds and goes on (repeatable)\n"
+        "  --focus-out T           a window run loses the keyboard focus after T seconds (repeatable)\n"
         "  --timings               a window run prints when its first frame was drawn, first click taken\n"
+        "  --verbose               print the diagnostic lines too (they go to the log file,\n"
+        "                          $XDG_STATE_HOME/haulage/haulage.log); warnings and errors always print\n"
         "  --data-dir DIR          where the settings are kept (default $XDG_DATA_HOME/haulage)\n"
         "  --icon-feed URL         the house-ad icon feed (http, https, or file: under assets/)\n"
         "  --popup-feed URL        the house-ad pop-up feed\n"
@@ -131,7 +138,9 @@ void PrintUsage() {
         "  --replay FILE           drive a recorded level again and check it ends where it did\n"
         "  --scenario FILE...      run acceptance scripts headless and report each\n"
         "  --version               print the version\n"
-        "  --help                  print this list\n");
+        "  --help                  print this list\n"
+        "keys: Escape (or a pad's B) in the garage quits at once, without asking; in a level, Escape, a\n"
+        "  pad's Start or the window losing the focus pauses it (as its pause button does)\n");
 }
 
 std::optional<int> ParseInt(const std::string& text) {
@@ -271,6 +280,14 @@ CommandLine Parse(int argc, char** argv) {
             ParseScreenshot(cl, value());
         } else if (arg == "--timings") {
             cl.timings = true;
+        } else if (arg == "--verbose") {
+            cl.verbose = true;
+        } else if (arg == "--focus-out") {
+            const std::string text = value();
+            if (const auto at = ParseSeconds(text))
+                cl.focusLosses.push_back(*at);
+            else if (cl.error.empty())
+                cl.error = "--focus-out needs a number of seconds, not " + text;
         } else if (arg == "--key") {
             const std::string text = value();
             if (const auto key = ParseKey(text))
@@ -478,7 +495,7 @@ std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
     try {
         return std::make_unique<engine::MixerOutput>(world);
     } catch (const std::runtime_error& e) {
-        engine::Log::Write(std::string("audio: ") + e.what() + "; the game runs silent");
+        engine::Log::Warning(std::string("audio: ") + e.what() + "; the game runs silent");
         return nullptr;
     }
 }
@@ -527,7 +544,11 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
     std::vector<ScriptedShot> shots = cl.shots;
     std::stable_sort(shots.begin(), shots.end(),
                      [](const ScriptedShot& a, const ScriptedShot& b) { return a.At < b.At; });
-    size_t keysMade = 0, shotsMade = 0;
+    std::vector<double> focusLosses = cl.focusLosses;
+    std::ranges::sort(focusLosses);
+    size_t keysMade = 0, shotsMade = 0, focusLossesMade = 0;
+    // In a window the player's links reach the desktop's opener.
+    engine::LinkOpener::SetMode(engine::LinkOpener::Mode::Launch);
     bool keyWentDown = false;
 
     using Clock = std::chrono::steady_clock;
@@ -550,8 +571,11 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
             window.InjectKey(keyMoments[keysMade].Name, keyMoments[keysMade].Down);
             keyWentDown = keyWentDown || keyMoments[keysMade].Down;
         }
+        for (; focusLossesMade < focusLosses.size() && focusLosses[focusLossesMade] <= runTime; ++focusLossesMade)
+            window.InjectFocusLoss();
         video.Update(session.GetWorld().GetClock().RealTime());
         if (!window.PumpEvents()) break;
+        engine::LinkOpener::ReapFinished();
         const auto start = Clock::now();
         const double step = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
         last = start;
@@ -596,6 +620,13 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
     return replay.Finish();
 }
 
+// The diagnostic lines go to the log file; the terminal sees only warnings and errors, unless
+// --verbose asks for everything.
+void OpenLog(const CommandLine& cl) {
+    engine::Log::SetVerbose(cl.verbose);
+    (void)engine::Log::OpenFile(engine::LogFile::DefaultPath(kAppName));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -615,6 +646,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        // Scenario scripts count their lines in memory and leave the player's log alone.
+        if (cl.scenarios.empty()) OpenLog(cl);
         if (!cl.scenarios.empty()) {
             engine::ScenarioRunner runner(kAppName, game::ResetGameState, std::cout);
             return runner.RunAll(cl.scenarios);

@@ -23,9 +23,9 @@ void AdService::OnInput() {
             try {
                 callback();
             } catch (const std::exception& e) {
-                Log::Write(std::string("Ad service start-up callback failed: ") + e.what());
+                Log::Error(std::string("Ad service start-up callback failed: ") + e.what());
             } catch (...) {
-                Log::Write("Ad service start-up callback failed: an unknown error");
+                Log::Error("Ad service start-up callback failed: an unknown error");
             }
         }
     }

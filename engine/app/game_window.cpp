@@ -62,7 +62,7 @@ GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.Fulls
     }
     window_ = CreateWindow(options, options.Samples);
     if (!window_ && options.Samples > 1) {
-        Log::Write("window: no multisampled mode on this display, drawing without");
+        Log::Warning("window: no multisampled mode on this display, drawing without");
         window_ = CreateWindow(options, 0);
     }
     if (!window_) {

@@ -1,5 +1,6 @@
 #include "engine/app/link_opener.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/base/log.h"
 
@@ -140,23 +142,56 @@ std::string Shown(std::string_view link) {
     return shown;
 }
 
-void ReapChildren() {
-    std::erase_if(State().Children, [](pid_t child) {
-        int status = 0;
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
-        return done == child || (done < 0 && errno == ECHILD);
-    });
+// A launcher that ran but could not open the link (no browser, no handler for it) says so in its
+// exit status; its own words went nowhere, so the log says it for it.
+void ReportEnded(pid_t child, int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    const std::string how = WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                              : "was stopped by signal " + std::to_string(WTERMSIG(status));
+    Log::Warning("Link could not be opened: " + Shown(State().Launcher) + " (process " + std::to_string(child) +
+                 ") " + how);
 }
+
+// A store app's link, which a desktop has no app for, as the store's web page of the same thing:
+// market://details?id=X is https://play.google.com/store/apps/details?id=X, and itms-apps://HOST/...
+// is https://HOST/.... Any other link as it is.
+std::string ForDesktop(const std::string& link) {
+    const std::string scheme = LowerScheme(link);
+    const std::string rest = link.substr(scheme.size() + 3);  // after "scheme://", checked before
+    if (scheme == "market")
+        return "https://play.google.com/store/" + std::string(rest.starts_with("search") ? "" : "apps/") + rest;
+    if (scheme == "itms-apps" || scheme == "itms-appss") return "https://" + rest;
+    return link;
+}
+
+// The launcher reads nothing and writes nowhere: a browser's chatter is not the game's to print.
+class QuietLaunch {
+public:
+    QuietLaunch() {
+        ::posix_spawn_file_actions_init(&actions_);
+        ::posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
+    }
+    QuietLaunch(const QuietLaunch&) = delete;
+    QuietLaunch& operator=(const QuietLaunch&) = delete;
+    ~QuietLaunch() { ::posix_spawn_file_actions_destroy(&actions_); }
+    [[nodiscard]] const posix_spawn_file_actions_t* Actions() const noexcept { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+};
 
 bool Launch(const std::string& link) {
     OpenerState& state = State();
     std::string program = state.Launcher;
-    std::string argument = link;
+    std::string argument = ForDesktop(link);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
-    const int error = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    const QuietLaunch quiet;
+    const int error = ::posix_spawnp(&child, program.c_str(), quiet.Actions(), nullptr, argv, environ);
     if (error != 0) {
-        Log::Write("Link could not be opened: " + Shown(program) + ": " + std::strerror(error));
+        Log::Warning("Link could not be opened: " + Shown(program) + ": " + std::strerror(error));
         return false;
     }
     state.Children.push_back(child);
@@ -197,11 +232,25 @@ LinkOpener::Verdict LinkOpener::Check(std::string_view link) {
     return verdict;
 }
 
+void LinkOpener::ReapFinished() {
+    std::erase_if(State().Children, [](pid_t child) {
+        int status = 0;
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) ReportEnded(child, status);
+        return done == child || (done < 0 && errno == ECHILD);
+    });
+}
+
+std::string LinkOpener::DesktopForm(std::string_view link) {
+    const Verdict verdict = Check(link);
+    return verdict.Refusal.empty() ? ForDesktop(verdict.Link) : std::string();
+}
+
 bool LinkOpener::Open(std::string_view link) {
-    ReapChildren();
+    ReapFinished();
     Verdict verdict = Check(link);
     if (!verdict.Refusal.empty()) {
-        Log::Write("Link refused (" + verdict.Refusal + "): " + Shown(verdict.Link));
+        Log::Warning("Link refused (" + verdict.Refusal + "): " + Shown(verdict.Link));
         return false;
     }
     if (State().Mode == Mode::Launch && !Launch(verdict.Link)) return false;

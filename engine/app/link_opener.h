@@ -11,7 +11,7 @@ namespace engine {
 // characters are stripped (as URL parsers do), then it opens only when its scheme is http, https or a
 // store app's (market, itms-apps, itms-appss) with a host after "//", it does not start with '-',
 // and it holds no space (ASCII or not), control or formatting character (a right-to-left override,
-// a zero-width space) or broken UTF-8 inside. A refused link writes one log line. Main loop only.
+// a zero-width space) or broken UTF-8 inside. A refused link writes one warning. Main loop only.
 class LinkOpener {
 public:
     enum class Mode {
@@ -30,9 +30,16 @@ public:
     static void SetLauncher(std::string program);
 
     // Checks `link` and opens it; returns whether it was opened. In Launch mode the program is
-    // started with the link as its one argument (no shell) and not waited for; children that have
-    // ended are reaped at later calls.
+    // started with the link's desktop form as its one argument (no shell), reading nothing and
+    // writing nowhere, and not waited for.
     static bool Open(std::string_view link);
+    // Collects the launchers that have ended (each Open does too; the window's loop calls it once a
+    // frame); one that could not open its link writes a warning. Never waits.
+    static void ReapFinished();
+
+    // What a desktop is given for a link that passes the checks: a store app's link (market://,
+    // itms-apps://) as the store's web page, any other as it is; empty for a refused link.
+    [[nodiscard]] static std::string DesktopForm(std::string_view link);
 
     // Every link opened so far, trimmed, in order.
     [[nodiscard]] static const std::vector<std::string>& Opened();

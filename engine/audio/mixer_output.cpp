@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/audio/alsa_messages.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/base/resources.h"
@@ -39,6 +40,7 @@ std::span<const std::int16_t> Frames(const Mix_Chunk& chunk) {
 MixerOutput::MixerOutput(World& world) : world_(world), silentFrames_(kSilentFrames * kStereo, 0) {
     // Found before the device opens: a missing game folder throws with nothing to close.
     const std::filesystem::path folder = Resources::Resolve("assets/sounds");
+    RouteAlsaMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw std::runtime_error(std::string("SDL cannot start its audio: ") + SDL_GetError());
     // No change of format allowed: SDL converts to the device, and every chunk and effect buffer is
@@ -84,7 +86,7 @@ int MixerOutput::Load(const std::string& clip) {
         reason = "it holds no sound";
     }
     if (!chunk) {
-        Log::Write("audio: the clip " + clip + " cannot be played (" + reason + "); its sources stay silent");
+        Log::Warning("audio: the clip " + clip + " cannot be played (" + reason + "); its sources stay silent");
         return byName_[clip] = -1;
     }
     clips_.push_back(chunk);

@@ -22,12 +22,12 @@ void Component::StartRoutine(Routine routine, std::string_view name) {
 bool Component::StartRoutine(std::string_view name, const Arg& arg) {
     const RoutineDesc* desc = type_->FindRoutine(name, arg.Kind);
     if (!desc) {
-        Log::Write("No routine " + std::string(name) + " on " + type_->Name);
+        Log::Error("No routine " + std::string(name) + " on " + type_->Name);
         return false;
     }
     // The table also answers by name alone; a routine must not run on an argument it cannot read.
     if (desc->Arg != arg.Kind && !(desc->Arg == ArgKind::Float && arg.Kind == ArgKind::Int)) {
-        Log::Write("Routine " + std::string(name) + " on " + type_->Name + " takes another kind of argument");
+        Log::Error("Routine " + std::string(name) + " on " + type_->Name + " takes another kind of argument");
         return false;
     }
     if (!IsAlive() || destroying_ || !owner_->ActiveInHierarchy()) return false;
@@ -51,7 +51,7 @@ void Component::Invoke(std::string_view method, double seconds) {
     if (!IsAlive() || destroying_) return;
     const MethodDesc* desc = type_->FindMethod(method, ArgKind::None);
     if (!desc || desc->Arg != ArgKind::None) {
-        Log::Write("No method " + std::string(method) + " on " + type_->Name + " to invoke");
+        Log::Error("No method " + std::string(method) + " on " + type_->Name + " to invoke");
         return;
     }
     World& world = World::Current();

@@ -65,7 +65,7 @@ void RoutineScheduler::Report(const RoutineState& state, const char* what, const
     std::string line = "Routine " + state.Name;
     // A routine that destroyed its own object still has its owner's memory until the frame ends.
     if (state.Owner) line += " of " + state.Owner->Type().Name + " on " + state.Owner->Owner().Path();
-    Log::Write(line + " " + what + ": " + error);
+    Log::Error(line + " " + what + ": " + error);
 }
 
 // Ends a routine: at once when it is suspended, or as soon as the step that stopped it returns.
@@ -167,7 +167,7 @@ void RoutineScheduler::ResumeDue(double gameTime) {
         Cancel(calls_[i]);
         if (call.Alive.expired()) continue;
         const auto fail = [&call](const std::string& error) {
-            Log::Write("Delayed call " + call.Method->Name + " of " + call.Owner->Type().Name + " on " +
+            Log::Error("Delayed call " + call.Method->Name + " of " + call.Owner->Type().Name + " on " +
                        call.Owner->Owner().Path() + " failed: " + error);
         };
         try {

@@ -69,14 +69,14 @@ const char* FieldKindName(FieldKind kind) {
 
 bool CallBinding::Invoke() const {
     if (TargetToken.expired() || !Target) {
-        Log::Write("Call " + Type + "." + Method + ": its target is gone");
+        Log::Error("Call " + Type + "." + Method + ": its target is gone");
         return false;
     }
     const TypeDesc* type = TypeRegistry::Find(Type);
     Component* component = type ? Target->GetComponent(*type) : nullptr;
     const MethodDesc* method = type ? type->FindMethod(Method, Argument.Kind) : nullptr;
     if (!component || !method) {
-        Log::Write("Call " + Type + "." + Method + ": no such component or method on " + Target->Path());
+        Log::Error("Call " + Type + "." + Method + ": no such component or method on " + Target->Path());
         return false;
     }
     // The method is game code: its failure is logged with the component and object, and the
@@ -86,9 +86,9 @@ bool CallBinding::Invoke() const {
     try {
         method->Call(*component, Argument);
     } catch (const std::exception& e) {
-        Log::Write("Call " + Type + "." + Method + " on " + where + " failed: " + e.what());
+        Log::Error("Call " + Type + "." + Method + " on " + where + " failed: " + e.what());
     } catch (...) {
-        Log::Write("Call " + Type + "." + Method + " on " + where + " failed: an unknown error");
+        Log::Error("Call " + Type + "." + Method + " on " + where + " failed: an unknown error");
     }
     return true;
 }

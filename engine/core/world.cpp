@@ -74,7 +74,7 @@ void World::LoadScene(std::string_view name) {
 
 void World::LoadScene(int buildIndex) {
     if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.size()) {
-        Log::Write("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
         return;
     }
     pendingLoad_ = buildList_[static_cast<size_t>(buildIndex)].Name;
@@ -99,7 +99,7 @@ void World::LoadRequestedScene() {
     try {
         LoadSceneNow(name);
     } catch (const std::exception& e) {
-        Log::Write(std::string("Scene load failed: ") + e.what());
+        Log::Error(std::string("Scene load failed: ") + e.what());
     }
 }
 
@@ -250,10 +250,10 @@ void World::Call(Component& c, void (Component::*step)(), const char* what) {
     try {
         (c.*step)();
     } catch (const std::exception& e) {
-        Log::Write(std::string(what) + " of " + c.Type().Name + " on " + c.Owner().Path() +
+        Log::Error(std::string(what) + " of " + c.Type().Name + " on " + c.Owner().Path() +
                    " failed: " + e.what());
     } catch (...) {
-        Log::Write(std::string(what) + " of " + c.Type().Name + " on " + c.Owner().Path() +
+        Log::Error(std::string(what) + " of " + c.Type().Name + " on " + c.Owner().Path() +
                    " failed: an unknown error");
     }
 }

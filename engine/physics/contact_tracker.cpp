@@ -42,7 +42,7 @@ void Call(Component& c, ContactKind kind, Collider& other) {
                 break;
         }
     } catch (const std::exception& e) {
-        Log::Write("Contact report to " + c.Type().Name + " on " + c.Owner().Path() + " failed: " + e.what());
+        Log::Error("Contact report to " + c.Type().Name + " on " + c.Owner().Path() + " failed: " + e.what());
     }
 }
 

@@ -45,7 +45,7 @@ MeshLibrary::MeshLibrary(const std::filesystem::path& modelFolder) {
         ranges_[name] = Mark(all, start);
     }
     for (const std::string& e : errors)
-        Log::Write("model file: " + e);
+        Log::Warning("model file: " + e);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

@@ -34,7 +34,7 @@ bool MultisampleTarget::Begin(int width, int height) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             Release();
             failed_ = true;
-            Log::Write("render: no multisampled frame on this driver, drawing without");
+            Log::Warning("render: no multisampled frame on this driver, drawing without");
             return false;
         }
         width_ = width;

@@ -44,7 +44,7 @@ bool ShadowMap::Begin() {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             failed_ = true;
-            Log::Write("render: no shadow map on this driver, drawing without shadows");
+            Log::Warning("render: no shadow map on this driver, drawing without shadows");
             return false;
         }
     }

@@ -91,7 +91,7 @@ GLuint TextureLibrary::Find(std::string_view name) {
 
 GLuint TextureLibrary::Load(const std::string& name) {
     if (!IsValidName(name)) {
-        Log::Write("render: texture name \"" + name +
+        Log::Warning("render: texture name \"" + name +
                    "\" is not a name of assets/textures; drawn in its colour");
         return white_;
     }
@@ -106,7 +106,7 @@ GLuint TextureLibrary::Load(const std::string& name) {
     std::string error = "no such file";
     const Sprite picture = bytes.empty() ? nullptr : read_(bytes, name, error);
     if (!picture || picture->Width <= 0 || picture->Height <= 0) {
-        Log::Write("render: texture " + relative + " is missing or unreadable (" + error +
+        Log::Warning("render: texture " + relative + " is missing or unreadable (" + error +
                    "); drawn in its colour");
         return white_;
     }

@@ -1,15 +1,11 @@
 #include "engine/store/settings_store.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <array>
-#include <cstdlib>
 #include <ctime>
-#include <stdexcept>
 #include <system_error>
 
 #include "engine/base/log.h"
+#include "engine/base/user_directory.h"
 #include "engine/store/settings_database.h"
 
 namespace engine {
@@ -71,19 +67,6 @@ MoveResult MoveAside(const fs::path& file) {
     return result;
 }
 
-fs::path HomeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
-    passwd entry{};
-    passwd* found = nullptr;
-    std::array<char, 4096> buffer{};
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return {};
-}
-
 // Paths and SQLite's reasons can hold bytes from outside (a file name, an index name inside a
 // damaged file): what is not printable ASCII is written as \xNN, so a log line stays one line
 // and nothing reaches the terminal as a control sequence.
@@ -111,12 +94,7 @@ void ReleaseString(std::string& text) {
 }  // namespace
 
 fs::path SettingsStore::DefaultDirectory(std::string_view appName) {
-    if (appName.empty() || appName == "." || appName == ".." || appName.find('/') != std::string_view::npos)
-        throw std::invalid_argument("the app's name \"" + std::string(appName) + "\" is not a folder name");
-    // A relative XDG_DATA_HOME is invalid and must be ignored.
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / appName;
-    return HomeDirectory() / ".local" / "share" / appName;
+    return UserDirectory("XDG_DATA_HOME", fs::path(".local") / "share", appName);
 }
 
 SettingsStore::~SettingsStore() {
@@ -150,7 +128,7 @@ void SettingsStore::Close() {
     if (!isOpen_) return;
     Commit();
     if (HasPendingChanges() && database_.IsOpen()) {
-        Log::Write("Settings store " + FileName() + " closed with " + std::to_string(dirty_.size()) +
+        Log::Error("Settings store " + FileName() + " closed with " + std::to_string(dirty_.size()) +
                    " unsaved changes");
     }
     dirty_.clear();
@@ -173,7 +151,7 @@ SettingsDatabase::OpenResult SettingsStore::Load() {
     // A load that failed half-way must not leave half a store behind.
     if (result.outcome != SettingsDatabase::Outcome::Opened) entries_.clear();
     if (database_.SkippedRows() > 0) {
-        Log::Write("Settings store " + FileName() + " ignored " + std::to_string(database_.SkippedRows()) +
+        Log::Warning("Settings store " + FileName() + " ignored " + std::to_string(database_.SkippedRows()) +
                    " rows that hold no single integer or string value");
     }
     return result;
@@ -185,7 +163,7 @@ void SettingsStore::StartFresh(const std::string& reason) {
         return FallBackToMemory("it was unreadable (" + reason +
                                 ") and cannot be moved aside: " + moved.error);
     }
-    Log::Write("Settings store " + FileName() + " was unreadable (" + Escaped(reason) + "); moved aside to " +
+    Log::Warning("Settings store " + FileName() + " was unreadable (" + Escaped(reason) + "); moved aside to " +
                Escaped(fs::absolute(moved.aside).string()) + ", starting with an empty store");
     const auto reopened = Load();
     if (reopened.outcome != SettingsDatabase::Outcome::Opened) FallBackToMemory(reopened.reason);
@@ -194,7 +172,7 @@ void SettingsStore::StartFresh(const std::string& reason) {
 void SettingsStore::FallBackToMemory(const std::string& why) {
     database_.Close();
     entries_.clear();
-    Log::Write("Settings store " + FileName() + " cannot be used (" + Escaped(why) +
+    Log::Error("Settings store " + FileName() + " cannot be used (" + Escaped(why) +
                "); keeping settings in memory only for this run");
 }
 
@@ -274,7 +252,7 @@ void SettingsStore::Commit() {
         return ReportCommitFailure(reason);
     }
     if (failedCommits_ > 0) {
-        Log::Write("Settings store " + FileName() + " saved again after " + std::to_string(failedCommits_) +
+        Log::Warning("Settings store " + FileName() + " saved again after " + std::to_string(failedCommits_) +
                    " failed commits");
     }
     failedCommits_ = 0;
@@ -314,7 +292,7 @@ void SettingsStore::FinishCommit() {
 void SettingsStore::ReportCommitFailure(const std::string& reason) {
     // Once per run of failures: a full disk would otherwise write a line every frame.
     if (failedCommits_++ > 0) return;
-    Log::Write("Settings store " + FileName() + " cannot save " + std::to_string(dirty_.size()) +
+    Log::Error("Settings store " + FileName() + " cannot save " + std::to_string(dirty_.size()) +
                " changes (" + reason + "); keeping them to retry at the next commit");
 }
 

@@ -55,7 +55,7 @@ bool Button::Click() {
         try {
             binding.Invoke();
         } catch (const std::exception& e) {
-            Log::Write("Button " + Owner().Name + ": " + binding.Type + "." + binding.Method +
+            Log::Error("Button " + Owner().Name + ": " + binding.Type + "." + binding.Method +
                        " failed: " + e.what());
         }
     }

@@ -57,7 +57,7 @@ void DrivingControl::Start() {
         valid_ = true;
         return;
     }
-    Log::Write("DrivingControl " + Owner().Path() + ": unknown control \"" + Control +
+    Log::Warning("DrivingControl " + Owner().Path() + ": unknown control \"" + Control +
                "\" (Throttle, Brake, Left, Right, Handbrake, Hitch)");
 }
 

@@ -194,7 +194,7 @@ void Trailer::Raise(const std::vector<CallBinding>& bindings) {
         try {
             call.Invoke();
         } catch (const std::exception& e) {
-            Log::Write("Trailer " + Owner().Name + ": " + call.Type + "." + call.Method +
+            Log::Error("Trailer " + Owner().Name + ": " + call.Type + "." + call.Method +
                        " failed: " + e.what());
         }
     }
