@@ -187,4 +187,72 @@ TEST_F(LinkOpenerTest, LauncherThatCannotStartLogsAndRecordsNothing) {
     EXPECT_TRUE(LinkOpener::Opened().empty());
 }
 
+// A desktop has no store app: a store app's link goes to the store's web page of the same thing.
+TEST_F(LinkOpenerTest, DesktopFormOfStoreAppLinksIsTheStoresWebPage) {
+    const struct {
+        const char* Given;
+        const char* Desktop;
+    } cases[] = {
+        {"market://details?id=com.example.truck", "https://play.google.com/store/apps/details?id=com.example.truck"},
+        {" MARKET://details?id=x\n", "https://play.google.com/store/apps/details?id=x"},
+        {"market://dev?id=123", "https://play.google.com/store/apps/dev?id=123"},
+        {"market://search?q=pub:Haulage", "https://play.google.com/store/search?q=pub:Haulage"},
+        {"itms-apps://itunes.apple.com/app/id123", "https://itunes.apple.com/app/id123"},
+        {"itms-appss://apps.apple.com/app/id123", "https://apps.apple.com/app/id123"},
+        {"https://example.com/privacy", "https://example.com/privacy"},
+        {"http://example.com", "http://example.com"},
+        {"market://", ""},
+        {"javascript:alert(1)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkOpener::DesktopForm(c.Given), c.Desktop) << c.Given;
+}
+
+fs::path WriteScript(const fs::path& dir, const std::string& name, const std::string& body) {
+    const fs::path script = dir / name;
+    std::ofstream(script) << "#!/bin/sh\n" << body;
+    fs::permissions(script, fs::perms::owner_all);
+    return script;
+}
+
+// The launcher is given the desktop form, reads nothing and writes nowhere (a browser's chatter is
+// not the game's), while the game records the link as it was given.
+TEST_F(LinkOpenerTest, LaunchGivesTheDesktopFormToAQuietLauncher) {
+    const fs::path dir = fs::temp_directory_path() / ("haulage-quiet-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path launcher = WriteScript(
+        dir, "fake-open",
+        "printf '%s %s %s %s' \"$1\" \"$(readlink /proc/$$/fd/0)\" \"$(readlink /proc/$$/fd/1)\" "
+        "\"$(readlink /proc/$$/fd/2)\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n");
+    LinkOpener::SetLauncher(launcher.string());
+    LinkOpener::SetMode(LinkOpener::Mode::Launch);
+    EXPECT_TRUE(LinkOpener::Open("market://details?id=com.example.truck"));
+    EXPECT_EQ(WaitForFile(dir / "fake-open.out"),
+              "https://play.google.com/store/apps/details?id=com.example.truck /dev/null /dev/null /dev/null");
+    EXPECT_EQ(LinkOpener::Opened(), std::vector<std::string>{"market://details?id=com.example.truck"});
+    fs::remove_all(dir);
+}
+
+// A launcher that ran but could not open the link (no browser) says so by its exit status only; the
+// game reaps it without waiting and warns once.
+TEST_F(LinkOpenerTest, LauncherThatFailsIsReapedWithOneWarning) {
+    const fs::path dir = fs::temp_directory_path() / ("haulage-failing-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    LinkOpener::SetLauncher(WriteScript(dir, "fake-open", "exit 3\n").string());
+    LinkOpener::SetMode(LinkOpener::Mode::Launch);
+    EXPECT_TRUE(LinkOpener::Open("https://example.com"));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Log::Lines().empty() && std::chrono::steady_clock::now() < giveUp) {
+        LinkOpener::ReapFinished();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_TRUE(Log::Lines().front().starts_with("Link could not be opened: " + (dir / "fake-open").string()))
+        << Log::Lines().front();
+    EXPECT_TRUE(Log::Lines().front().ends_with(") ended with status 3")) << Log::Lines().front();
+    LinkOpener::ReapFinished();
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    fs::remove_all(dir);
+}
+
 }  // namespace
