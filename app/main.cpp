@@ -571,7 +571,8 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
             window.InjectKey(keyMoments[keysMade].Name, keyMoments[keysMade].Down);
             keyWentDown = keyWentDown || keyMoments[keysMade].Down;
         }
-        for (; focusLossesMade < focusLosses.size() && focusLosses[focusLossesMade] <= runTime; ++focusLossesMade)
+        for (; focusLossesMade < focusLosses.size() && focusLosses[focusLossesMade] <= runTime;
+             ++focusLossesMade)
             window.InjectFocusLoss();
         video.Update(session.GetWorld().GetClock().RealTime());
         if (!window.PumpEvents()) break;

@@ -193,7 +193,8 @@ TEST_F(LinkOpenerTest, DesktopFormOfStoreAppLinksIsTheStoresWebPage) {
         const char* Given;
         const char* Desktop;
     } cases[] = {
-        {"market://details?id=com.example.truck", "https://play.google.com/store/apps/details?id=com.example.truck"},
+        {"market://details?id=com.example.truck",
+         "https://play.google.com/store/apps/details?id=com.example.truck"},
         {" MARKET://details?id=x\n", "https://play.google.com/store/apps/details?id=x"},
         {"market://dev?id=123", "https://play.google.com/store/apps/dev?id=123"},
         {"market://search?q=pub:Haulage", "https://play.google.com/store/search?q=pub:Haulage"},
@@ -220,15 +221,16 @@ fs::path WriteScript(const fs::path& dir, const std::string& name, const std::st
 TEST_F(LinkOpenerTest, LaunchGivesTheDesktopFormToAQuietLauncher) {
     const fs::path dir = fs::temp_directory_path() / ("haulage-quiet-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const fs::path launcher = WriteScript(
-        dir, "fake-open",
-        "printf '%s %s %s %s' \"$1\" \"$(readlink /proc/$$/fd/0)\" \"$(readlink /proc/$$/fd/1)\" "
-        "\"$(readlink /proc/$$/fd/2)\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n");
+    const fs::path launcher =
+        WriteScript(dir, "fake-open",
+                    "printf '%s %s %s %s' \"$1\" \"$(readlink /proc/$$/fd/0)\" \"$(readlink /proc/$$/fd/1)\" "
+                    "\"$(readlink /proc/$$/fd/2)\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n");
     LinkOpener::SetLauncher(launcher.string());
     LinkOpener::SetMode(LinkOpener::Mode::Launch);
     EXPECT_TRUE(LinkOpener::Open("market://details?id=com.example.truck"));
-    EXPECT_EQ(WaitForFile(dir / "fake-open.out"),
-              "https://play.google.com/store/apps/details?id=com.example.truck /dev/null /dev/null /dev/null");
+    EXPECT_EQ(
+        WaitForFile(dir / "fake-open.out"),
+        "https://play.google.com/store/apps/details?id=com.example.truck /dev/null /dev/null /dev/null");
     EXPECT_EQ(LinkOpener::Opened(), std::vector<std::string>{"market://details?id=com.example.truck"});
     fs::remove_all(dir);
 }

@@ -148,8 +148,8 @@ void ReportEnded(pid_t child, int status) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
     const std::string how = WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
                                               : "was stopped by signal " + std::to_string(WTERMSIG(status));
-    Log::Warning("Link could not be opened: " + Shown(State().Launcher) + " (process " + std::to_string(child) +
-                 ") " + how);
+    Log::Warning("Link could not be opened: " + Shown(State().Launcher) + " (process " +
+                 std::to_string(child) + ") " + how);
 }
 
 // A store app's link, which a desktop has no app for, as the store's web page of the same thing:
@@ -159,7 +159,8 @@ std::string ForDesktop(const std::string& link) {
     const std::string scheme = LowerScheme(link);
     const std::string rest = link.substr(scheme.size() + 3);  // after "scheme://", checked before
     if (scheme == "market")
-        return "https://play.google.com/store/" + std::string(rest.starts_with("search") ? "" : "apps/") + rest;
+        return "https://play.google.com/store/" + std::string(rest.starts_with("search") ? "" : "apps/") +
+               rest;
     if (scheme == "itms-apps" || scheme == "itms-appss") return "https://" + rest;
     return link;
 }

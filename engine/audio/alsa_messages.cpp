@@ -14,7 +14,8 @@ namespace {
 
 // ALSA's handler type (alsa/error.h), declared here so the engine needs no ALSA headers: SDL opens
 // the library at run time, and so does this.
-using AlsaHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+using AlsaHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
+                             ...);
 using SetAlsaHandler = int (*)(AlsaHandler handler);
 
 std::thread::id& LoggingThread() {

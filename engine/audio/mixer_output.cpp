@@ -86,7 +86,8 @@ int MixerOutput::Load(const std::string& clip) {
         reason = "it holds no sound";
     }
     if (!chunk) {
-        Log::Warning("audio: the clip " + clip + " cannot be played (" + reason + "); its sources stay silent");
+        Log::Warning("audio: the clip " + clip + " cannot be played (" + reason +
+                     "); its sources stay silent");
         return byName_[clip] = -1;
     }
     clips_.push_back(chunk);

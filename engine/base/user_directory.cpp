@@ -31,7 +31,8 @@ std::filesystem::path UserDirectory(const char* variable, const std::filesystem:
     if (appName.empty() || appName == "." || appName == ".." || appName.find('/') != std::string_view::npos)
         throw std::invalid_argument("the app's name \"" + std::string(appName) + "\" is not a folder name");
     const char* base = std::getenv(variable);
-    if (base != nullptr && std::filesystem::path(base).is_absolute()) return std::filesystem::path(base) / appName;
+    if (base != nullptr && std::filesystem::path(base).is_absolute())
+        return std::filesystem::path(base) / appName;
     return HomeDirectory() / underHome / appName;
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 // variable's value followed by the app's name when it holds an absolute path (a relative one is
 // invalid and ignored), else the fallback under the home directory followed by the app's name.
 // Throws std::invalid_argument for an app name that is not a plain folder name.
-[[nodiscard]] std::filesystem::path UserDirectory(const char* variable, const std::filesystem::path& underHome,
+[[nodiscard]] std::filesystem::path UserDirectory(const char* variable,
+                                                  const std::filesystem::path& underHome,
                                                   std::string_view appName);
 
 }  // namespace engine

@@ -92,7 +92,7 @@ GLuint TextureLibrary::Find(std::string_view name) {
 GLuint TextureLibrary::Load(const std::string& name) {
     if (!IsValidName(name)) {
         Log::Warning("render: texture name \"" + name +
-                   "\" is not a name of assets/textures; drawn in its colour");
+                     "\" is not a name of assets/textures; drawn in its colour");
         return white_;
     }
     const std::string relative = "assets/textures/" + name + ".png";
@@ -107,7 +107,7 @@ GLuint TextureLibrary::Load(const std::string& name) {
     const Sprite picture = bytes.empty() ? nullptr : read_(bytes, name, error);
     if (!picture || picture->Width <= 0 || picture->Height <= 0) {
         Log::Warning("render: texture " + relative + " is missing or unreadable (" + error +
-                   "); drawn in its colour");
+                     "); drawn in its colour");
         return white_;
     }
     return Upload(picture->Width, picture->Height, picture->Rgba.data());

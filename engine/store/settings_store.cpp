@@ -152,7 +152,7 @@ SettingsDatabase::OpenResult SettingsStore::Load() {
     if (result.outcome != SettingsDatabase::Outcome::Opened) entries_.clear();
     if (database_.SkippedRows() > 0) {
         Log::Warning("Settings store " + FileName() + " ignored " + std::to_string(database_.SkippedRows()) +
-                   " rows that hold no single integer or string value");
+                     " rows that hold no single integer or string value");
     }
     return result;
 }
@@ -163,8 +163,9 @@ void SettingsStore::StartFresh(const std::string& reason) {
         return FallBackToMemory("it was unreadable (" + reason +
                                 ") and cannot be moved aside: " + moved.error);
     }
-    Log::Warning("Settings store " + FileName() + " was unreadable (" + Escaped(reason) + "); moved aside to " +
-               Escaped(fs::absolute(moved.aside).string()) + ", starting with an empty store");
+    Log::Warning("Settings store " + FileName() + " was unreadable (" + Escaped(reason) +
+                 "); moved aside to " + Escaped(fs::absolute(moved.aside).string()) +
+                 ", starting with an empty store");
     const auto reopened = Load();
     if (reopened.outcome != SettingsDatabase::Outcome::Opened) FallBackToMemory(reopened.reason);
 }
@@ -253,7 +254,7 @@ void SettingsStore::Commit() {
     }
     if (failedCommits_ > 0) {
         Log::Warning("Settings store " + FileName() + " saved again after " + std::to_string(failedCommits_) +
-                   " failed commits");
+                     " failed commits");
     }
     failedCommits_ = 0;
     FinishCommit();

@@ -58,7 +58,7 @@ void DrivingControl::Start() {
         return;
     }
     Log::Warning("DrivingControl " + Owner().Path() + ": unknown control \"" + Control +
-               "\" (Throttle, Brake, Left, Right, Handbrake, Hitch)");
+                 "\" (Throttle, Brake, Left, Right, Handbrake, Hitch)");
 }
 
 void DrivingControl::Update() {
