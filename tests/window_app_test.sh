@@ -2,7 +2,8 @@
 # The app's ways with the desktop, in the real window under a virtual X server: a link button hands
 # its link to the desktop's opener (a fake xdg-open on PATH that writes down what it was given), a
 # store app's link as the store's web page; the back key in a level pauses it as its pause button
-# does, and so does the window losing the focus; the back key in the garage quits at once. A run
+# does, and so does the window losing the focus (to another X window, or pushed into its queue by
+# --focus-out); the back key in the garage quits at once. A run
 # prints nothing but warnings and errors: the diagnostic lines (the system's own, and ALSA's on a
 # machine without a sound card) go to the log file in $XDG_STATE_HOME/haulage/, and to the terminal
 # only with --verbose. Screenshots stay in OUT_DIR. Needs xvfb-run, as the other window tests do.
@@ -42,7 +43,10 @@ PATH="$data/bin:$PATH" xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     "$0" --data-dir "$1/play" --screensize 1280x720 --mode offroad --level 1 --seconds 7 --key escape@4 \
         --screenshot "$2/escape_paused.png" >/dev/null 2>&1 &&
     "$0" --data-dir "$1/play" --screensize 1280x720 --mode offroad --level 1 --seconds 7 \
-        --screenshot "$2/not_paused.png" >/dev/null 2>&1' "$bin" "$data" "$out"
+        --screenshot "$2/not_paused.png" >/dev/null 2>&1 &&
+    { python3 "$3/tests/take_focus.py" Haulage 6 & focuser=$!; } &&
+    "$0" --data-dir "$1/play" --screensize 1280x720 --mode offroad --level 1 --seconds 12 \
+        --screenshot "$2/x_focus_paused.png" >/dev/null 2>&1 && wait $focuser' "$bin" "$data" "$out" "$src"
 status=$?
 if [ $status -ne 0 ]; then
     echo "FAIL: the window runs ended with status $status"
@@ -76,8 +80,9 @@ grep -qx '0' "$out/verbose_stderr.txt" || fail "--verbose did not print the diag
 check() {
     python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
 }
-# The focus lost, or the back key, in play: the pause panel's card, title and green Resume button.
-for shot in focus_paused escape_paused; do
+# The focus lost (pushed into the window's queue, or taken by another X window 6 s after the game's
+# window showed), or the back key, in play: the pause panel's card, title and green Resume button.
+for shot in focus_paused x_focus_paused escape_paused; do
     check "$out/$shot.png" varied \
         colour 580 200 700 300 20252e \
         marks 560 210 1360 310 \
