@@ -3,10 +3,10 @@
 # its link to the desktop's opener (a fake xdg-open on PATH that writes down what it was given), a
 # store app's link as the store's web page; the back key in a level pauses it as its pause button
 # does, and so does the window losing the focus (to another X window, or pushed into its queue by
-# --focus-out); the back key in the garage quits at once. A run
-# prints nothing but warnings and errors: the diagnostic lines (the system's own, and ALSA's on a
-# machine without a sound card) go to the log file in $XDG_STATE_HOME/haulage/, and to the terminal
-# only with --verbose. Screenshots stay in OUT_DIR. Needs xvfb-run, as the other window tests do.
+# --focus-out); the back key in the garage quits at once. A run prints nothing but warnings and
+# errors: the diagnostic lines (the system's own, and ALSA's on a machine without a sound card) go to
+# the log file in $XDG_STATE_HOME/haulage/, and to the terminal only with --verbose. Screenshots
+# stay in OUT_DIR. Needs xvfb-run, as the other window tests do.
 # usage: window_app_test.sh HAULAGE_BINARY SOURCE_DIR OUT_DIR
 set -u
 bin="$1"
@@ -27,8 +27,9 @@ export XDG_STATE_HOME="$data/state"
 log="$XDG_STATE_HOME/haulage/haulage.log"
 
 # Window pixels at 1280 x 720 are two thirds of the interface's 1920 x 1080: the main page's Privacy
-# policy button is at 1120,580 and its Rate us button at 127,633. Runs 3 and 4 are on a data folder
-# where the tutorial was tapped away, so the pause panel is what shows.
+# policy button is at 1120,580 and its Rate us button at 127,633. The garage runs have no --seconds:
+# only the back key's quit ends them. The level runs share a data folder whose first run taps the
+# tutorial away, so that the pause panel is all that shows over the level.
 PATH="$data/bin:$PATH" xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     "$0" --data-dir "$1/links" --screensize 1280x720 --seconds 5 --click 1120,580@3 --click 127,633@3.5 \
         --screenshot "$2/links.png" >/dev/null 2>"$2/links_stderr.txt" || exit 1
