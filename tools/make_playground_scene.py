@@ -1235,9 +1235,11 @@ def target_pointer():
     """The badge that points to the target and names its distance; it keeps to the middle band of
     the screen, clear of the buttons at the corners and the banners at the top."""
     p = CANVAS + "/ScreenButtons/TargetPointer"
+    # The arrow's steps are laid out by the pointer for the way it points.
+    steps = [image("Step%d" % (k + 1), 0, 0, 0, 0, "ui/arrow", [1, 0.85, 0.2, 1]) for k in range(5)]
     badge = image("Badge", 860, 400, 200, 80, "ui/notice", [0.05, 0.25, 0.1, 0.75], children=[
-        text("Arrow", 0, 0, 60, 80, "v", 48, [1, 0.85, 0.2, 1]),
-        text("Distance", 50, 0, 150, 80, "", 40)])
+        node("Arrow", components=[rect(10, 15, 50, 50)], children=steps),
+        text("Distance", 60, 0, 140, 80, "", 40)])
     return node("TargetPointer", components=[{
         "type": "TargetPointer", "Badge": p + "/Badge", "Arrow": p + "/Badge/Arrow", "Distance": p + "/Badge/Distance",
         "AreaX": 230, "AreaY": 290, "AreaWidth": 1420, "AreaHeight": 280, "Above": 9}], children=[badge])

@@ -24,18 +24,25 @@ using Heading = PointerPlace::Heading;
 // Nearer than this ahead of the eye a point counts as beside or behind it.
 constexpr float kNearest = 0.1f;
 
-char ArrowMark(Heading arrow) {
-    switch (arrow) {
-        case Heading::Up:
-            return '^';
-        case Heading::Left:
-            return '<';
-        case Heading::Right:
-            return '>';
+// Step `i` of `count` of a triangle that fills the middle square of a `box` and points `heading`:
+// the widest step is at the back, the narrowest at the tip.
+engine::UiRect ArrowStep(Heading heading, size_t i, size_t count, float boxWidth, float boxHeight) {
+    const float side = std::min(boxWidth, boxHeight);
+    const float step = side / static_cast<float>(count);
+    const float length = side * static_cast<float>(count - i) / static_cast<float>(count);
+    const float left = (boxWidth - side) / 2, top = (boxHeight - side) / 2;
+    const float along = static_cast<float>(i) * step;
+    switch (heading) {
         case Heading::Down:
+            return {(boxWidth - length) / 2, top + along, length, step};
+        case Heading::Up:
+            return {(boxWidth - length) / 2, top + side - along - step, length, step};
+        case Heading::Right:
+            return {left + along, (boxHeight - length) / 2, step, length};
+        case Heading::Left:
             break;
     }
-    return 'v';
+    return {left + side - along - step, (boxHeight - length) / 2, step, length};
 }
 
 float Clamped(float value, float low, float high) {
@@ -48,6 +55,18 @@ PointerPlace InArea(PointerPlace place, const engine::UiRect& area, float width,
     return place;
 }
 
+// A badge kept off the point it should stand over points the way to it instead.
+PointerPlace Beside(float x, float y, const engine::UiRect& area, float width, float height) {
+    PointerPlace place = InArea({x - width / 2, y - height, Heading::Down, true}, area, width, height);
+    if (y < place.Y)
+        place.Points = Heading::Up;
+    else if (x < place.X)
+        place.Points = Heading::Left;
+    else if (x > place.X + width)
+        place.Points = Heading::Right;
+    return place;
+}
+
 }  // namespace
 
 PointerPlace PlacePointer(engine::Vec3 view, float tanX, float tanY, const engine::UiRect& area, float width,
@@ -57,7 +76,7 @@ PointerPlace PlacePointer(engine::Vec3 view, float tanX, float tanY, const engin
         const float x = (0.5f + view.x / (view.z * tanX) / 2) * Canvas::ReferenceWidth;
         const float y = (0.5f - view.y / (view.z * tanY) / 2) * Canvas::ReferenceHeight;
         if (x >= 0 && x <= Canvas::ReferenceWidth && y >= 0 && y <= Canvas::ReferenceHeight)
-            return InArea({x - width / 2, y - height, Heading::Down, true}, area, width, height);
+            return Beside(x, y, area, width, height);
     }
     // Out of view: the way to turn, from the middle of the area, in the screen's own proportions.
     // Straight behind and below the eye (a chase camera's view of a target at its back) reads as
@@ -119,7 +138,15 @@ void TargetPointer::ShowMetres(int metres) {
 
 void TargetPointer::ShowArrow(Heading arrow) {
     if ((arrowShown_ && arrow == shownArrow_) || !Arrow) return;
-    Arrow->Value.assign(1, ArrowMark(arrow));
+    const auto* box = Arrow->GetComponent<engine::RectTransform>();
+    if (!box) return;
+    const auto& steps = Arrow->Children();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        auto* rect = steps[i]->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const engine::UiRect r = ArrowStep(arrow, i, steps.size(), box->Width, box->Height);
+        rect->X = r.X, rect->Y = r.Y, rect->Width = r.Width, rect->Height = r.Height;
+    }
     shownArrow_ = arrow;
     arrowShown_ = true;
 }

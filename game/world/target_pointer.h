@@ -20,10 +20,11 @@ struct PointerPlace {
     bool OnScreen = false;
 };
 
-// Places a badge of `size` for a point seen at `view` in the camera's frame (x right, y up, z
-// ahead), with the tangents of half the view's angles across and up. A point in view has the badge
-// just above it, pointing down at it; one out of view or behind the camera has it at the edge of
-// `area` in the point's direction, pointing out that way. The badge always lies within `area`.
+// Places a badge of `width` x `height` for a point seen at `view` in the camera's frame (x right,
+// y up, z ahead), with the tangents of half the view's angles across and up. A point in view has
+// the badge just above it, pointing down at it (or, where the area keeps the badge off the point,
+// pointing the way to it); one out of view or behind the camera has it at the edge of `area` in the
+// point's direction, pointing out that way. The badge always lies within `area`.
 [[nodiscard]] PointerPlace PlacePointer(engine::Vec3 view, float tanX, float tanY, const engine::UiRect& area,
                                         float width, float height);
 
@@ -33,9 +34,10 @@ struct PointerPlace {
 // is no target, truck or camera. Its text is written only when the whole metres change.
 class TargetPointer : public engine::Component {
 public:
-    // The widget that moves, with an arrow text and a distance text under it.
+    // The widget that moves, with the arrow and the distance text under it. The arrow is a box
+    // whose child images are laid out as the steps of a triangle pointing the way.
     engine::Ref<engine::GameObject> Badge;
-    engine::Ref<engine::Text> Arrow;
+    engine::Ref<engine::GameObject> Arrow;
     engine::Ref<engine::Text> Distance;
     // Where on the canvas the badge may go (reference pixels): clear of the in-play buttons.
     float AreaX = 0, AreaY = 0, AreaWidth = 1920, AreaHeight = 1080;
