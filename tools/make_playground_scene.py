@@ -1132,16 +1132,23 @@ def complete_panel():
 
 
 def game_over_panel():
-    reason = text("Reason", 600, 320, 720, 80, "", 40, [1, 0.85, 0.2, 1])
-    reason["components"].append({
-        "type": "FailureReasonText", "FailureZone": "You drove into a failure zone",
-        "Obstacle": "You hit a cone or a barrier", "CargoDropped": "The cargo fell off",
-        "Fallen": "The truck rolled over"})
     return panel("GameOverPanel", "Level failed", [
-        reason,
+        # Written by the failure overlay's FailureReasonText as the level fails.
+        text("Reason", 600, 320, 720, 80, "", 40, [1, 0.85, 0.2, 1]),
         button("RestartBtn", 760, 420, 400, 120, "Try again", [sound(), call("OnRestart")], "ui/button_play"),
         button("HomeBtn", 760, 580, 400, 120, "Garage", [sound(), call("OnHome")], "ui/button_home"),
     ])
+
+
+def failure_overlay():
+    # Tints the view and takes no clicks; the panels come above it. It is up from the moment the level
+    # fails, so it is where the failed panel's reason is written.
+    overlay = image("OverPanel", 0, 0, 1920, 1080, "ui/dim", [0.5, 0, 0, 0.35], active=False)
+    overlay["components"].append({
+        "type": "FailureReasonText", "Line": CANVAS + "/GameOverPanel/Reason",
+        "FailureZone": "You drove into a failure zone", "Obstacle": "You hit a cone or a barrier",
+        "CargoDropped": "The cargo fell off", "Fallen": "The truck rolled over"})
+    return overlay
 
 
 def spinner(name, caption):
@@ -1262,8 +1269,7 @@ def canvas():
             banner("AttachTruckIns", 160, "Back up slowly under the trailer to hitch it"),
             hitch_notices(),
             parking_indicator(),
-            # The failure overlay tints the view and takes no clicks; the panels come above it.
-            image("OverPanel", 0, 0, 1920, 1080, "ui/dim", [0.5, 0, 0, 0.35], active=False),
+            failure_overlay(),
             spinner("WaitPanelOver", "Level failed"),
             spinner("WaitPanel", "Please wait"),
             pause_panel(),

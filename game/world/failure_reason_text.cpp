@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/ui/widgets.h"
 #include "game/drive/play_handler.h"
 
 namespace game {
@@ -12,12 +11,10 @@ void FailureReasonText::Start() {
 }
 
 void FailureReasonText::Update() {
-    if (written_ || !handler_) return;
+    if (written_ || !handler_ || !Line) return;
     const LevelFailure failure = FailureOf(*handler_);
     if (failure.Cause == FailureCause::None) return;
-    auto* text = Owner().GetComponent<engine::Text>();
-    if (!text) return;
-    text->Value = failure.Reason.empty() ? WordsFor(failure.Cause) : failure.Reason;
+    Line->Value = failure.Reason.empty() ? WordsFor(failure.Cause) : failure.Reason;
     written_ = true;
 }
 
@@ -37,7 +34,8 @@ const std::string& FailureReasonText::WordsFor(FailureCause cause) const {
 }
 
 void FailureReasonText::Describe(engine::TypeInfo<FailureReasonText>& t) {
-    t.Field("FailureZone", &FailureReasonText::FailureZone)
+    t.Field("Line", &FailureReasonText::Line)
+        .Field("FailureZone", &FailureReasonText::FailureZone)
         .Field("Obstacle", &FailureReasonText::Obstacle)
         .Field("CargoDropped", &FailureReasonText::CargoDropped)
         .Field("Fallen", &FailureReasonText::Fallen);
