@@ -42,17 +42,18 @@ TEST_P(PlacePointerTest, KeepsToTheBandAndPointsTheWay) {
 // or below the view the badge meets the band's edge on the line from its middle towards the point.
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlacePointerTest,
-    ::testing::Values(Case{"ahead in the middle", {0, 0, 20}, Heading::Down, true, 860, 460},
-                      Case{"ahead above the band", {0, 10, 20}, Heading::Up, true, 860, 300},
-                      Case{"ahead below the band", {0, -10, 20}, Heading::Down, true, 860, 620},
-                      Case{"ahead, left of the band", {-16, 0, 20}, Heading::Left, true, 460, 460},
-                      Case{"off to the right", {40, 0, 10}, Heading::Right, false, 1260, 460},
-                      Case{"off to the left", {-40, 0, 10}, Heading::Left, false, 460, 460},
-                      Case{"straight behind, below the eye", {0, -5, -50}, Heading::Down, false, 860, 620},
-                      Case{"straight behind at the eye's height", {0, 0, -50}, Heading::Down, false, 860, 620},
-                      Case{"behind and to the left", {-50, -1, -20}, Heading::Left, false, 460, 468},
-                      Case{"beside the eye, above", {0, 30, 0}, Heading::Up, false, 860, 300},
-                      Case{"beside the eye, below and right", {30, -30, 0}, Heading::Down, false, 1020, 620}));
+    ::testing::Values(
+        Case{"ahead in the middle", {0, 0, 20}, Heading::Down, true, 860, 460},
+        Case{"ahead above the band", {0, 10, 20}, Heading::Up, true, 860, 300},
+        Case{"ahead below the band", {0, -10, 20}, Heading::Down, true, 860, 620},
+        Case{"ahead, left of the band", {-16, 0, 20}, Heading::Left, true, 460, 460},
+        Case{"off to the right", {40, 0, 10}, Heading::Right, false, 1260, 460},
+        Case{"off to the left", {-40, 0, 10}, Heading::Left, false, 460, 460},
+        Case{"straight behind, below the eye", {0, -5, -50}, Heading::Down, false, 860, 620},
+        Case{"straight behind at the eye's height", {0, 0, -50}, Heading::Down, false, 860, 620},
+        Case{"behind and to the left", {-50, -1, -20}, Heading::Left, false, 460, 468},
+        Case{"beside the eye, above", {0, 30, 0}, Heading::Up, false, 860, 300},
+        Case{"beside the eye, below and right", {30, -30, 0}, Heading::Down, false, 1020, 620}));
 
 // A band smaller than the badge holds it at the band's corner rather than outside it.
 TEST(PlacePointer, ABandTooSmallForTheBadgeHoldsItAtItsCorner) {

@@ -86,18 +86,25 @@ PointerPlace PlacePointer(engine::Vec3 view, float tanX, float tanY, const engin
     if (std::abs(dx) < 1e-6f && std::abs(dy) < 1e-6f) dy = 1;
     const float reachX = std::max(0.0f, area.Width - width) / 2;
     const float reachY = std::max(0.0f, area.Height - height) / 2;
-    const float toSide = std::abs(dx) > 1e-6f ? reachX / std::abs(dx) : std::numeric_limits<float>::infinity();
-    const float toTopOrBottom = std::abs(dy) > 1e-6f ? reachY / std::abs(dy) : std::numeric_limits<float>::infinity();
+    const float toSide =
+        std::abs(dx) > 1e-6f ? reachX / std::abs(dx) : std::numeric_limits<float>::infinity();
+    const float toTopOrBottom =
+        std::abs(dy) > 1e-6f ? reachY / std::abs(dy) : std::numeric_limits<float>::infinity();
     const float t = std::min(toSide, toTopOrBottom);
     const Heading arrow = toSide < toTopOrBottom ? (dx < 0 ? Heading::Left : Heading::Right)
-                                                : (dy < 0 ? Heading::Up : Heading::Down);
+                                                 : (dy < 0 ? Heading::Up : Heading::Down);
     const float centreX = area.X + area.Width / 2 + dx * t;
     const float centreY = area.Y + area.Height / 2 + dy * t;
     return InArea({centreX - width / 2, centreY - height / 2, arrow, false}, area, width, height);
 }
 
 void TargetPointer::LateUpdate() {
-    if (!target_) target_ = FindLevelTarget(engine::World::Current());
+    // Looked for once: the level is built before the in-play layer first shows, and a walk over the
+    // scene's objects is no step for every frame.
+    if (!searched_) {
+        target_ = FindLevelTarget(engine::World::Current());
+        searched_ = true;
+    }
     const engine::CarController* truck = engine::PlayerVehicle::Current();
     const engine::Camera* camera = engine::Camera::Drawing();
     auto* rect = Badge ? Badge->GetComponent<engine::RectTransform>() : nullptr;
@@ -110,7 +117,8 @@ void TargetPointer::LateUpdate() {
     ShowMetres(static_cast<int>(std::lround(std::hypot(goal.x - from.x, goal.z - from.z))));
 
     const engine::GameObject& eye = camera->Owner();
-    const engine::Vec3 view = eye.Rotation().Inverse().Rotate(goal + engine::Vec3{0, Above, 0} - eye.Position());
+    const engine::Vec3 view =
+        eye.Rotation().Inverse().Rotate(goal + engine::Vec3{0, Above, 0} - eye.Position());
     const float tanY = std::tan(camera->FieldOfView * std::numbers::pi_v<float> / 360.0f);
     const float tanX = tanY * engine::Screen::Width() / engine::Screen::Height();
     const PointerPlace place =

@@ -54,6 +54,7 @@ private:
     void ShowArrow(PointerPlace::Heading arrow);
 
     engine::Ref<const engine::GameObject> target_;
+    bool searched_ = false;
     int shownMetres_ = -1;
     PointerPlace::Heading shownArrow_ = PointerPlace::Heading::Down;
     bool arrowShown_ = false;
