@@ -47,6 +47,6 @@ compare differ "$out/hitched.png" "$out/standing.png" 580 170 1340 260 12 \
 check "$out/failed.png" colour 580 440 740 860 1e232e marks 620 330 1300 390 marks 760 220 1160 300
 # The bay behind the camera: the badge at the bottom of its band, its arrow's widest step in yellow
 # and the metres beside it.
-check "$out/target_behind.png" colour 855 507 895 513 ffd933 marks 905 495 1035 565
+check "$out/target_behind.png" colour 875 507 915 513 ffd933 marks 925 495 1055 565
 [ $failures -eq 0 ] || exit 1
 echo "screenshots in $out"

@@ -1239,8 +1239,9 @@ def level_caption():
 
 
 def target_pointer():
-    """The badge that points to the target and names its distance; it keeps to the middle band of
-    the screen, clear of the buttons at the corners and the banners at the top."""
+    """The badge that points to the target and names its distance. It keeps to the middle band of
+    the screen, centred on it: below the top row's buttons and the notices under the goal banner,
+    above the pedals and the steering."""
     p = CANVAS + "/ScreenButtons/TargetPointer"
     # The arrow's steps are laid out by the pointer for the way it points.
     steps = [image("Step%d" % (k + 1), 0, 0, 0, 0, "ui/arrow", [1, 0.85, 0.2, 1]) for k in range(5)]
@@ -1249,7 +1250,7 @@ def target_pointer():
         text("Distance", 60, 0, 140, 80, "", 40)])
     return node("TargetPointer", components=[{
         "type": "TargetPointer", "Badge": p + "/Badge", "Arrow": p + "/Badge/Arrow", "Distance": p + "/Badge/Distance",
-        "AreaX": 230, "AreaY": 290, "AreaWidth": 1420, "AreaHeight": 280, "Above": 9}], children=[badge])
+        "AreaX": 230, "AreaY": 280, "AreaWidth": 1460, "AreaHeight": 290, "Above": 9}], children=[badge])
 
 
 def canvas():
