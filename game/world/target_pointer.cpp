@@ -23,6 +23,8 @@ using Heading = PointerPlace::Heading;
 
 // Nearer than this ahead of the eye a point counts as beside or behind it.
 constexpr float kNearest = 0.1f;
+// A way across or down the screen smaller than this is no way at all.
+constexpr float kNoWay = 1e-6f;
 
 // Step `i` of `count` of a triangle that fills the middle square of a `box` and points `heading`:
 // the widest step is at the back, the narrowest at the tip.
@@ -83,13 +85,13 @@ PointerPlace PlacePointer(engine::Vec3 view, float tanX, float tanY, const engin
     // down.
     float dx = view.x / tanX * Canvas::ReferenceWidth;
     float dy = -view.y / tanY * Canvas::ReferenceHeight;
-    if (std::abs(dx) < 1e-6f && std::abs(dy) < 1e-6f) dy = 1;
+    if (std::abs(dx) < kNoWay && std::abs(dy) < kNoWay) dy = 1;
     const float reachX = std::max(0.0f, area.Width - width) / 2;
     const float reachY = std::max(0.0f, area.Height - height) / 2;
     const float toSide =
-        std::abs(dx) > 1e-6f ? reachX / std::abs(dx) : std::numeric_limits<float>::infinity();
+        std::abs(dx) > kNoWay ? reachX / std::abs(dx) : std::numeric_limits<float>::infinity();
     const float toTopOrBottom =
-        std::abs(dy) > 1e-6f ? reachY / std::abs(dy) : std::numeric_limits<float>::infinity();
+        std::abs(dy) > kNoWay ? reachY / std::abs(dy) : std::numeric_limits<float>::infinity();
     const float t = std::min(toSide, toTopOrBottom);
     const Heading arrow = toSide < toTopOrBottom ? (dx < 0 ? Heading::Left : Heading::Right)
                                                  : (dy < 0 ? Heading::Up : Heading::Down);
