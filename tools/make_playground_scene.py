@@ -54,6 +54,10 @@ FIXED_STEP = 0.02
 # ---------------------------------------------------------------------------------------------
 # Numbers and small helpers
 
+def failure_reason(kind):
+    return {"type": "FailureReason", "Reason": FAILURE_REASONS[kind]}
+
+
 def r(x):
     """Rounds for a stable file: the same scene on every machine, and no -0."""
     v = round(float(x), 4)
@@ -408,8 +412,8 @@ def trailer(t):
         "Kingpin": KINGPIN,
         "HitchSpeed": 2.5,
         "AutoHitch": True,
-        "OnAttach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTAttach"}, hitch_click()],
-        "OnDetach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTDetach"}, hitch_click()],
+        "OnAttach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTAttach"}, hitch_notice("OnHitched")],
+        "OnDetach": [{"target": attach, "type": "TrailerAttachH", "method": "OnTDetach"}, hitch_notice("OnUnhitched")],
     }
     com_z = trailer_com_z(build)
     return node(
@@ -462,6 +466,10 @@ CONE_SPACING = 4.0
 ROAD_MATERIAL = {"Gravel": "Track", "Asphalt": "Lane"}
 # The models of the hurdles that stand in the road or beside it (tools/make_models.py).
 PROP_MESH = {"Rock": "props/rock", "ParkedCar": "props/parked_car", "Wall": "props/crate_wall"}
+# What the failed panel says of each kind of failure zone and obstacle that has words of its own; the
+# rest (the cone lines, the gates' wings) take the panel's words for their kind of failure.
+FAILURE_REASONS = {"Water": "You drove into the water", "Drop": "You went off the road's edge",
+                   "Rock": "You hit a rock", "ParkedCar": "You hit a parked car", "Wall": "You hit a wall"}
 EDGE_HEIGHT = 1.5
 GROUND_MARGIN = 4.0  # raised ground runs this much wider than the road, so its cones stand on it
 
@@ -541,7 +549,7 @@ class Course:
         span = road + 36
         self.objects.append(block(
             self.uid(under), [mid[0], 0.1, mid[1]], [span, 1.0, deck_length], self.psi,
-            material=under, tag="GameOver", trigger=True))
+            material=under, tag="GameOver", trigger=True, extra=[failure_reason(under)]))
         for k in range(int(deck_length // 8) + 1):
             s = min(deck_length, k * 8.0)
             px, pz = x + d[0] * s, z + d[1] * s
@@ -595,7 +603,8 @@ class Course:
         cx, cz = x + rx * c + d[0] * ahead, z + rz * c + d[1] * ahead
         self.obstacles.append((cx, cz, depth / 2, length / 2, self.psi))
         self.objects.append(block(self.uid(kind), [cx, y + 0.8, cz], [depth, 1.6, length], self.psi,
-                                  material="Body", mesh=PROP_MESH[kind], tag="Hurdle", trigger=True))
+                                  material="Body", mesh=PROP_MESH[kind], tag="Hurdle", trigger=True,
+                                  extra=[failure_reason(kind)]))
         return self
 
     def pond(self, side, distance, size=(18, 24), kind="Water"):
@@ -608,7 +617,8 @@ class Course:
         self.failzones.append((cx, cz, size[0] / 2, size[1] / 2, self.psi))
         ripples = [{"type": "AnimatedTextureUVs", "_uvTieX": 4, "_uvTieY": 4, "_fps": 8}] if kind == "Water" else []
         self.objects.append(block(self.uid(kind), [cx, y + 0.1, cz], [size[0], 1.0, size[1]], self.psi,
-                                  material=kind, tag="GameOver", trigger=True, extra=ripples))
+                                  material=kind, tag="GameOver", trigger=True,
+                                  extra=ripples + [failure_reason(kind)]))
         return self
 
     def target(self, length, width=None):
@@ -1098,7 +1108,7 @@ def screen_buttons():
         button("SteerB", 40, 560, 180, 110, "Wheel", play("ChangeControl"), "ui/button_wheel", size=32),
     ]
     return {"name": "ScreenButtons", "active": False, "components": [rect(0, 0, 1920, 1080)],
-            "children": controls + buttons}
+            "children": [level_caption(), target_pointer()] + controls + buttons}
 
 
 def parking_indicator():
@@ -1131,9 +1141,22 @@ def complete_panel():
 
 def game_over_panel():
     return panel("GameOverPanel", "Level failed", [
+        # Written by the failure overlay's FailureReasonText as the level fails.
+        text("Reason", 600, 320, 720, 80, "", 40, [1, 0.85, 0.2, 1]),
         button("RestartBtn", 760, 420, 400, 120, "Try again", [sound(), call("OnRestart")], "ui/button_play"),
         button("HomeBtn", 760, 580, 400, 120, "Garage", [sound(), call("OnHome")], "ui/button_home"),
     ])
+
+
+def failure_overlay():
+    # Tints the view and takes no clicks; the panels come above it. It is up from the moment the level
+    # fails, so it is where the failed panel's reason is written.
+    overlay = image("OverPanel", 0, 0, 1920, 1080, "ui/dim", [0.5, 0, 0, 0.35], active=False)
+    overlay["components"].append({
+        "type": "FailureReasonText", "Line": CANVAS + "/GameOverPanel/Reason",
+        "FailureZone": "You drove into a failure zone", "Obstacle": "You hit a cone or a barrier",
+        "CargoDropped": "The cargo fell off", "Fallen": "The truck rolled over"})
+    return overlay
 
 
 def spinner(name, caption):
@@ -1205,10 +1228,37 @@ def play_handler():
 
 
 def speed_readout():
-    """The player's truck's speed in km/h, kept up to date by its SpeedReadout."""
+    """The player's truck's speed in km/h, kept up to date by its SpeedReadout, with the gear mark
+    (D, R or N) at its right."""
     readout = text("Speed", 0, 20, 400, 90, "0", 64)
-    readout["components"].append({"type": "SpeedReadout"})
+    readout["components"].append({"type": "SpeedReadout", "Gear": CANVAS + "/DashBoardCanvas/Gear"})
     return readout
+
+
+def gear_mark():
+    return text("Gear", 300, 25, 80, 80, "N", 56, [1, 0.85, 0.2, 1])
+
+
+def level_caption():
+    """The mode and number of the level in play, between the pause button and the goal banner."""
+    caption = text("Caption", 0, 0, 340, 100, "", 40)
+    caption["components"].append({"type": "LevelCaption", "OffroadName": "Off-road", "ParkingName": "Parking"})
+    return image("LevelCaption", 200, 40, 340, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], children=[caption])
+
+
+def target_pointer():
+    """The badge that points to the target and names its distance. It keeps to the middle band of
+    the screen, centred on it: below the top row's buttons and the notices under the goal banner,
+    above the pedals and the steering."""
+    p = CANVAS + "/ScreenButtons/TargetPointer"
+    # The arrow's steps are laid out by the pointer for the way it points.
+    steps = [image("Step%d" % (k + 1), 0, 0, 0, 0, "ui/arrow", [1, 0.85, 0.2, 1]) for k in range(5)]
+    badge = image("Badge", 860, 400, 200, 80, "ui/notice", [0.05, 0.25, 0.1, 0.75], children=[
+        node("Arrow", components=[rect(10, 15, 50, 50)], children=steps),
+        text("Distance", 60, 0, 140, 80, "", 40)])
+    return node("TargetPointer", components=[{
+        "type": "TargetPointer", "Badge": p + "/Badge", "Arrow": p + "/Badge/Arrow", "Distance": p + "/Badge/Distance",
+        "AreaX": 230, "AreaY": 280, "AreaWidth": 1460, "AreaHeight": 290, "Above": 9}], children=[badge])
 
 
 def canvas():
@@ -1220,15 +1270,15 @@ def canvas():
         "children": [
             image("DragPanel", 0, 0, 1920, 1080, "", [1, 1, 1, 0], raycast=True),
             image("DashBoardCanvas", 760, 900, 400, 170, "ui/dashboard", [0, 0, 0, 0.5],
-                  children=[speed_readout(), text("Unit", 0, 110, 400, 50, "km/h", 32)]),
+                  children=[speed_readout(), gear_mark(), text("Unit", 0, 110, 400, 50, "km/h", 32)]),
             screen_buttons(),
             image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
                   children=[text("Goal", 20, 10, 760, 80, "Bring the load to the green zone", 40)]),
             tutorial(),
             banner("AttachTruckIns", 160, "Back up slowly under the trailer to hitch it"),
+            hitch_notices(),
             parking_indicator(),
-            # The failure overlay tints the view and takes no clicks; the panels come above it.
-            image("OverPanel", 0, 0, 1920, 1080, "ui/dim", [0.5, 0, 0, 0.35], active=False),
+            failure_overlay(),
             spinner("WaitPanelOver", "Level failed"),
             spinner("WaitPanel", "Please wait"),
             pause_panel(),
@@ -1321,9 +1371,20 @@ def driving_sounds():
             "OffroadAmbience": "/Audio/OffroadAmbience", "ParkingAmbience": "/Audio/ParkingAmbience"}
 
 
-def hitch_click():
-    """The hitch's click, on attach and on detach alike."""
-    return {"target": "/Audio/HitchClick", "type": "AudioSource", "method": "Play"}
+HITCH_NOTICES = CANVAS + "/HitchNotices"
+
+
+def hitch_notice(method):
+    """The notice of a hitch or an unhitch, which plays the hitch's click as it shows."""
+    return {"target": HITCH_NOTICES, "type": "HitchNotice", "method": method}
+
+
+def hitch_notices():
+    # In the hitch instruction's place, which the hitch takes down for good.
+    return node("HitchNotices", components=[{
+        "type": "HitchNotice", "HitchedNotice": HITCH_NOTICES + "/Hitched", "UnhitchedNotice": HITCH_NOTICES + "/Unhitched",
+        "HitchSound": "/Audio/HitchClick", "Instruction": CANVAS + "/AttachTruckIns"}],
+        children=[banner("Hitched", 160, "Trailer hitched"), banner("Unhitched", 160, "Trailer unhitched")])
 
 
 def interiors():
@@ -1601,7 +1662,7 @@ def drop_offs(c, side_gap=1.0, depth=14.0):
             cx, cz = (x1 + x2) / 2 + side * rx * w, (z1 + z2) / 2 + side * rz * w
             c.failzones.append((cx, cz, depth / 2, length / 2, psi))
             c.objects.append(block(c.uid("Drop"), [cx, 0.1, cz], [depth, 1.0, length], psi,
-                                   material="Drop", tag="GameOver", trigger=True))
+                                   material="Drop", tag="GameOver", trigger=True, extra=[failure_reason("Drop")]))
     return c
 
 
@@ -1617,7 +1678,8 @@ def parked(c, count, spacing=5.0, kind="ParkedCar", gap=1.2):
             off = side * (w / 2 + gap + 1.0)
             cx, cz = x - d[0] * back + rx * off, z - d[1] * back + rz * off
             c.objects.append(block(c.uid(kind), [cx, 0.75, cz], [2.0, 1.5, 4.4], c.psi,
-                                   material="Body", mesh=PROP_MESH[kind], tag="Hurdle", trigger=True))
+                                   material="Body", mesh=PROP_MESH[kind], tag="Hurdle", trigger=True,
+                                   extra=[failure_reason(kind)]))
     return c
 
 

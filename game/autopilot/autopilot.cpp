@@ -14,6 +14,7 @@
 #include "engine/vehicle/wheel.h"
 #include "game/drive/play_handler.h"
 #include "game/world/level_failure.h"
+#include "game/world/level_target.h"
 
 namespace game {
 namespace {
@@ -68,14 +69,6 @@ GroundPoint Ground(engine::Vec3 p) {
 
 float Bearing(GroundPoint from, GroundPoint to) {
     return std::atan2(to.X - from.X, to.Z - from.Z);
-}
-
-const engine::GameObject* FindTarget(const engine::World& world) {
-    const engine::GameObject* target = nullptr;
-    world.ForEachObject([&](engine::GameObject& o) {
-        if (!target && o.CompareTag("FinalStop") && o.ActiveInHierarchy()) target = &o;
-    });
-    return target;
 }
 
 bool IsDriven(const engine::Wheel& wheel) {
@@ -134,7 +127,7 @@ bool Autopilot::FindLevel(engine::World& world) {
     engine::CarController* truck = engine::PlayerVehicle::Current();
     if (!handler_ || !truck) return false;
     route_ = Route::FromScene(world);
-    const engine::GameObject* target = FindTarget(world);
+    const engine::GameObject* target = FindLevelTarget(world);
     if (route_.Empty() || !target) {
         End(AutopilotReport::Result::Failed,
             route_.Empty() ? "the level has no route" : "the level has no target");

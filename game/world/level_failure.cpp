@@ -20,12 +20,13 @@ Noted& Last() {
 
 }  // namespace
 
-void NoteFailure(const PlayHandler& handler, FailureCause cause, std::string_view where) {
+void NoteFailure(const PlayHandler& handler, FailureCause cause, std::string_view where,
+                 std::string_view reason) {
     if (handler.OverPanel && handler.OverPanel->ActiveInHierarchy()) return;
     Noted& noted = Last();
     if (noted.Handler == &handler && noted.Failure.Cause != FailureCause::None) return;
     noted.Handler = &handler;
-    noted.Failure = {cause, std::string(where)};
+    noted.Failure = {cause, std::string(where), std::string(reason)};
 }
 
 LevelFailure FailureOf(const PlayHandler& handler) {

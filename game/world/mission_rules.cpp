@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "game/drive/play_handler.h"
+#include "game/world/failure_reason.h"
 
 namespace game::mission {
 namespace {
@@ -31,7 +32,8 @@ bool InPlay(const PlayHandler& handler) {
 }
 
 void StartGameOver(PlayHandler& handler, FailureCause cause, const engine::GameObject& where) {
-    NoteFailure(handler, cause, where.Path());
+    const auto* reason = where.GetComponent<FailureReason>();
+    NoteFailure(handler, cause, where.Path(), reason ? std::string_view(reason->Reason) : std::string_view());
     handler.StartRoutine("OnGameOverCo", engine::Arg::OfFloat(kFailureWait));
 }
 

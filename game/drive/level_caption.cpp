@@ -1,0 +1,24 @@
+#include "game/drive/level_caption.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/widgets.h"
+#include "game/menu/main_ui.h"
+
+namespace game {
+
+void LevelCaption::Start() {
+    auto* text = Owner().GetComponent<engine::Text>();
+    if (!text) return;
+    const std::string& mode = MainUI::IsOffroadMode ? OffroadName : ParkingName;
+    text->Value = mode + " " + std::to_string(MainUI::LevelToPlay);
+}
+
+void LevelCaption::Describe(engine::TypeInfo<LevelCaption>& t) {
+    t.Field("OffroadName", &LevelCaption::OffroadName).Field("ParkingName", &LevelCaption::ParkingName);
+}
+
+namespace {
+const bool registered = engine::RegisterComponent<LevelCaption>("LevelCaption");
+}
+
+}  // namespace game
