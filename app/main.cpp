@@ -36,6 +36,7 @@
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
 #include "engine/scenario/scenario_runner.h"
+#include "engine/store/data_folder_lock.h"
 #include "engine/ui/ui_system.h"
 #include "game/state/game_state.h"
 
@@ -628,6 +629,10 @@ int main(int argc, char** argv) {
     } catch (const ReplayFileError& e) {
         // Nothing has run: the replay file is at fault, as a mistake on the command line would be.
         std::fprintf(stderr, "haulage: %s\n", e.what());
+        return 2;
+    } catch (const engine::DataFolderUnavailable& e) {
+        // Refused before anything was read or written: the player's data is as the other left it.
+        std::fprintf(stderr, "haulage: %s (--data-dir DIR)\n", e.what());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "haulage: %s\n", e.what());
