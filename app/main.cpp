@@ -395,6 +395,14 @@ std::optional<int> Begin(engine::AppSession& session, const CommandLine& cl, dou
     return std::nullopt;
 }
 
+// A level the command line started whose scene cannot be loaded: the run ends, naming the file,
+// where the menu would have gone on under it as if the level were being driven.
+std::optional<int> LevelNotStarted(const CommandLine& cl, const engine::World& world) {
+    if (!cl.start || world.LoadFailure().empty()) return std::nullopt;
+    std::fprintf(stderr, "haulage: the level cannot start: %s\n", world.LoadFailure().c_str());
+    return 1;
+}
+
 int RunHeadless(const CommandLine& cl, RecordOrReplay& replay) {
     engine::AppSession session(SessionOptions(cl));
     const double step = 1.0 / 60.0;
@@ -404,6 +412,7 @@ int RunHeadless(const CommandLine& cl, RecordOrReplay& replay) {
     const double seconds = replay.Replaying() ? replay.LongestReplay() : cl.seconds;
     for (double t = step; t < seconds && !replay.Done() && !engine::Application::QuitRequested(); t += step) {
         session.Frame(step);
+        if (const auto status = LevelNotStarted(cl, session.GetWorld())) return *status;
         pacer.AfterFrame(session.GetWorld().GetClock().RealTime());
     }
     PrintScreenReport(session.GetWorld());
@@ -557,6 +566,7 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
         const double step = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
         last = start;
         session.Frame(step);
+        if (const auto status = LevelNotStarted(cl, session.GetWorld())) return *status;
         runTime += step;
         ++frames;
         if (steadyBegun)

@@ -22,6 +22,7 @@ constexpr double kCountPassSeconds = 0.1;
 // Fifty passes from an empty ring; the last one overshoots and the image keeps the amount at 1.
 constexpr float kFillPerPass = 0.0201f;
 constexpr double kAfterHandOverSeconds = 2;
+constexpr double kLoadFailureNoticeSeconds = 4;
 
 }  // namespace
 
@@ -59,8 +60,33 @@ engine::Routine MainUI::LoadingLvl() {
     }
     AdsManager::Instance().ShowInterstitial();
     co_await engine::WaitForSeconds{kAfterHandOverSeconds};
-    // At the end of this frame; the menu, its controller and this routine end with it.
+    // At the end of this frame; the menu, its controller and this routine end with it. A scene that
+    // cannot be loaded leaves them all running, and this routine goes on in the next frame.
     engine::World::Current().LoadScene(kDrivingScene);
+    co_await engine::NextFrame{};
+    ShowLevelLoadFailure();
+}
+
+void MainUI::ShowLevelLoadFailure() {
+    Loading->SetActive(false);
+    LoadingCircle->SetFillAmount(0);
+    CountL = 0;
+    CountT->Value = std::to_string(CountL);
+    (IsOffroadMode ? LevelSelectionPanel : LevelParkingSelectionPanel)->SetActive(true);
+    std::string file = kDrivingScene;
+    for (const engine::SceneEntry& scene : engine::World::Current().BuildList())
+        if (scene.Name == kDrivingScene) file = scene.File;
+    if (engine::GameObject* message = LevelLoadFailed->FindChild("Message"))
+        if (auto* text = message->GetComponent<engine::Text>())
+            text->Value = "The level cannot be loaded: " + file + " is damaged or missing";
+    StartRoutine("LevelLoadFailedC");
+}
+
+engine::Routine MainUI::LevelLoadFailedC() {
+    LevelLoadFailed->SetActive(true);
+    NotificationS->Play();
+    co_await engine::WaitForSeconds{kLoadFailureNoticeSeconds};
+    LevelLoadFailed->SetActive(false);
 }
 
 }  // namespace game
