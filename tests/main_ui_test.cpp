@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,7 +157,8 @@ TEST_F(MainUIReturnTest, LevelThatCannotBeLoadedLeavesAUsableMenuWithANotice) {
         EXPECT_EQ(Menu().LoadingCircle->FillAmount(), 0);
         ASSERT_TRUE(Menu().LevelLoadFailed->ActiveSelf());
         EXPECT_EQ(Menu().LevelLoadFailed->FindChild("Message")->GetComponent<engine::Text>()->Value,
-                  "The level cannot be loaded: " + broken + " is damaged or missing");
+                  "The level cannot be loaded\nfrom " +
+                      (std::filesystem::path(broken).parent_path().filename() / "Playground.json").string());
         int logged = 0;
         for (const std::string& line : engine::Log::Lines())
             if (line.starts_with("Scene load failed: " + broken)) ++logged;

@@ -1,5 +1,6 @@
 // Level selection and the loading screen that leads into the driving scene.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -73,12 +74,16 @@ void MainUI::ShowLevelLoadFailure() {
     CountL = 0;
     CountT->Value = std::to_string(CountL);
     (IsOffroadMode ? LevelSelectionPanel : LevelParkingSelectionPanel)->SetActive(true);
+    // Its place in the game's folder (scenes/...) fits the notice; the log gives the whole path.
     std::string file = kDrivingScene;
     for (const engine::SceneEntry& scene : engine::World::Current().BuildList())
-        if (scene.Name == kDrivingScene) file = scene.File;
+        if (scene.Name == kDrivingScene) {
+            const std::filesystem::path path(scene.File);
+            file = (path.parent_path().filename() / path.filename()).generic_string();
+        }
     if (engine::GameObject* message = LevelLoadFailed->FindChild("Message"))
         if (auto* text = message->GetComponent<engine::Text>())
-            text->Value = "The level cannot be loaded: " + file + " is damaged or missing";
+            text->Value = "The level cannot be loaded\nfrom " + file;
     StartRoutine("LevelLoadFailedC");
 }
 
