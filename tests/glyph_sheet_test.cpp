@@ -220,9 +220,19 @@ TEST(GlyphSheet, DamagedFontFileFallsBackWithALogLine) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(cut.string()), std::string::npos) << e.what();
     }
+    // A folder in the font's place is named too, not only the reader's complaint.
+    const std::filesystem::path folder = cut.string() + ".d";
+    std::filesystem::create_directory(folder);
+    engine::Log::Clear();
+    EXPECT_NE(engine::FontAtlas::BakeSheet(folder, engine::FontAtlas::DefaultFile()), nullptr);
+    ASSERT_EQ(engine::Log::Lines().size(), 1U);
+    EXPECT_NE(engine::Log::Lines().front().find("the interface font " + folder.string() + " cannot be used"),
+              std::string::npos)
+        << engine::Log::Lines().front();
     engine::Log::Clear();
     engine::Log::SetEcho(true);
     std::filesystem::remove(cut);
+    std::filesystem::remove(folder);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ namespace engine {
 namespace {
 
 std::unique_ptr<GlyphSheet> Bake(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
+        std::ifstream in(file, std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return std::make_unique<GlyphSheet>(data, FontAtlas::BakedPixels);
     } catch (const std::runtime_error& e) {
         throw std::runtime_error("the interface font " + file.string() + " cannot be used: " + e.what());
