@@ -177,6 +177,9 @@ private:
         for (bool more = true; more;) {
             const std::uint32_t flags = outline.U16(at, "a glyph component");
             const std::uint32_t part = outline.U16(at + 2, "a glyph component");
+            // stb_truetype reads a component placed by matching points as if it had no offsets,
+            // and would take what follows out of step.
+            if ((flags & 2) == 0) Fault("a glyph component placed by matching points is not read");
             at += 4 + ((flags & 1) ? 4 : 2);
             at += (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
             if (!outline.Holds(0, at)) Fault("a glyph component lies past its outline's end");
