@@ -85,12 +85,16 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
     // Everything the autopilot does reaches the game through the driving input (its hold and the
     // hitch control), set before each frame: a recorder of the driving input records its runs as
     // it records a player's, wrapped around this loop.
-    while (!pilot.Finished() && session.GetWorld().GetClock().RealTime() < longest) {
+    while (!pilot.Finished() && session.GetWorld().GetClock().RealTime() < longest &&
+           session.GetWorld().LoadFailure().empty()) {
         pilot.BeforeFrame(session.GetWorld());
         session.Frame(kFrameStep);
     }
     game::AutopilotReport report = pilot.Report();
-    if (!pilot.Finished()) {
+    if (!session.GetWorld().LoadFailure().empty()) {
+        report.Outcome = game::AutopilotReport::Result::Failed;
+        report.Why = "the level cannot start: " + session.GetWorld().LoadFailure();
+    } else if (!pilot.Finished()) {
         report.Outcome = game::AutopilotReport::Result::Failed;
         report.Why = "timeout: the level never began or never ended";
     }

@@ -38,6 +38,7 @@
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
 #include "engine/scenario/scenario_runner.h"
+#include "engine/store/data_folder_lock.h"
 #include "engine/ui/ui_system.h"
 #include "game/state/game_state.h"
 
@@ -411,6 +412,14 @@ std::optional<int> Begin(engine::AppSession& session, const CommandLine& cl, dou
     return std::nullopt;
 }
 
+// A level the command line started whose scene cannot be loaded: the run ends, naming the file,
+// where the menu would have gone on under it as if the level were being driven.
+std::optional<int> LevelNotStarted(const CommandLine& cl, const engine::World& world) {
+    if (!cl.start || world.LoadFailure().empty()) return std::nullopt;
+    std::fprintf(stderr, "haulage: the level cannot start: %s\n", world.LoadFailure().c_str());
+    return 1;
+}
+
 int RunHeadless(const CommandLine& cl, RecordOrReplay& replay) {
     engine::AppSession session(SessionOptions(cl));
     const double step = 1.0 / 60.0;
@@ -420,6 +429,7 @@ int RunHeadless(const CommandLine& cl, RecordOrReplay& replay) {
     const double seconds = replay.Replaying() ? replay.LongestReplay() : cl.seconds;
     for (double t = step; t < seconds && !replay.Done() && !engine::Application::QuitRequested(); t += step) {
         session.Frame(step);
+        if (const auto status = LevelNotStarted(cl, session.GetWorld())) return *status;
         pacer.AfterFrame(session.GetWorld().GetClock().RealTime());
     }
     PrintScreenReport(session.GetWorld());
@@ -581,6 +591,7 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
         const double step = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
         last = start;
         session.Frame(step);
+        if (const auto status = LevelNotStarted(cl, session.GetWorld())) return *status;
         runTime += step;
         ++frames;
         if (steadyBegun)
@@ -662,6 +673,10 @@ int main(int argc, char** argv) {
     } catch (const ReplayFileError& e) {
         // Nothing has run: the replay file is at fault, as a mistake on the command line would be.
         std::fprintf(stderr, "haulage: %s\n", e.what());
+        return 2;
+    } catch (const engine::DataFolderUnavailable& e) {
+        // Refused before anything was read or written: the player's data is as the other left it.
+        std::fprintf(stderr, "haulage: %s (--data-dir DIR)\n", e.what());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "haulage: %s\n", e.what());

@@ -44,5 +44,23 @@ for option in --headless --seconds --data-dir --icon-feed --popup-feed --mode --
     expect 0 "  $option " --help
 done
 
+# A driving scene that cannot be loaded: the quick start ends naming its file, where it would run on
+# in the menu as if the level were being driven.
+src=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$data/root/scenes"
+cp "$src"/scenes/*.json "$data/root/scenes/"
+ln -s "$src/assets" "$data/root/assets"
+printf '{"broken' >"$data/root/scenes/Playground.json"
+for run in "--data-dir $data/broken --mode offroad --headless --seconds 2" "--autopilot --mode parking --level 1"; do
+    # shellcheck disable=SC2086
+    out=$(HAULAGE_ROOT="$data/root" "$bin" $run 2>&1)
+    status=$?
+    if [ "$status" -ne 1 ] || ! printf '%s\n' "$out" | grep -qF "the level cannot start: $data/root/scenes/Playground.json"; then
+        echo "FAIL: haulage $run into a broken driving scene exited $status without naming it:"
+        printf '%s\n' "$out" | tail -n 3
+        failures=$((failures + 1))
+    fi
+done
+
 [ "$failures" -eq 0 ] && echo "all command-line cases passed"
 [ "$failures" -eq 0 ]

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,39 @@ TEST_F(MainUIReturnTest, TheMenuLoadedAgainKeepsTheRunsOneAdManager) {
     EXPECT_EQ(platform.Ads().Initializations(), 1);
     EXPECT_EQ(platform.Ads().RewardedVideo().LoadsRequested(), 1);
     EXPECT_EQ(platform.Ads().RewardedVideo().OnAdRewarded.HandlerCount(), 1u);
+}
+
+// A driving scene that cannot be loaded: the menu stays with its level page, a notice names the
+// file, the log says why, and the next press goes through the loading screen again.
+TEST_F(MainUIReturnTest, LevelThatCannotBeLoadedLeavesAUsableMenuWithANotice) {
+    const std::string broken = scenes.Write("Playground.json", "{\"broken");
+    std::vector<engine::SceneEntry> scenesBuilt = world.BuildList();
+    for (engine::SceneEntry& scene : scenesBuilt)
+        if (scene.Name == "Playground") scene.File = broken;
+    world.SetBuildList(scenesBuilt);
+    world.LoadSceneNow("MainMenu");
+    RunFor(6);
+    Menu().OnButtonClick("OffroadeMode");
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        engine::Log::Clear();
+        SelectLevelAndDrive(1);
+        ASSERT_EQ(world.ActiveScene()->Name(), "MainMenu");
+        EXPECT_FALSE(Menu().Loading->ActiveSelf()) << "the loading screen still covers the menu";
+        EXPECT_TRUE(Menu().LevelSelectionPanel->ActiveSelf());
+        EXPECT_EQ(Menu().LoadingCircle->FillAmount(), 0);
+        ASSERT_TRUE(Menu().LevelLoadFailed->ActiveSelf());
+        EXPECT_EQ(Menu().LevelLoadFailed->FindChild("Message")->GetComponent<engine::Text>()->Value,
+                  "The level cannot be loaded\nfrom " +
+                      (std::filesystem::path(broken).parent_path().filename() / "Playground.json").string());
+        int logged = 0;
+        for (const std::string& line : engine::Log::Lines())
+            if (line.starts_with("Scene load failed: " + broken)) ++logged;
+        EXPECT_EQ(logged, 1);
+        RunFor(4.5);
+        EXPECT_FALSE(Menu().LevelLoadFailed->ActiveSelf());
+    }
 }
 
 TEST_F(MainUIReturnTest, EveryLevelButtonSelectsItsOwnLevel) {

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -135,7 +136,7 @@ TEST_F(MixerOutputTest, AMissingClipSaysSoOnceAndItsSourceIsSilent) {
     EXPECT_EQ(engine::Log::Lines().size(), 2u);
 }
 
-TEST_F(MixerOutputTest, ABrokenClipFileIsNamedAndTheOthersStillPlay) {
+TEST_F(MixerOutputTest, ABrokenOrCutClipFileIsNamedAndTheOthersStillPlay) {
     const std::filesystem::path game = engine::Resources::Root();
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "haulage-broken-sounds";
     std::filesystem::remove_all(root);
@@ -145,13 +146,25 @@ TEST_F(MixerOutputTest, ABrokenClipFileIsNamedAndTheOthersStillPlay) {
     std::ofstream(root / "assets" / "sounds" / "broken.wav") << "RIFF this is not a sound";
     std::filesystem::copy_file(game / "assets" / "sounds" / "click.wav",
                                root / "assets" / "sounds" / "click.wav");
+    // Cut short of its last samples, as a copy that stopped half-way leaves it.
+    std::filesystem::copy_file(game / "assets" / "sounds" / "horn.wav",
+                               root / "assets" / "sounds" / "cut.wav");
+    std::filesystem::resize_file(root / "assets" / "sounds" / "cut.wav",
+                                 std::filesystem::file_size(root / "assets" / "sounds" / "cut.wav") - 1001);
     setenv("HAULAGE_ROOT", root.c_str(), 1);
     {
         MixerOutput mixer(world);
-        EXPECT_EQ(engine::Log::Lines().size(), 1u);  // found while loading every clip at the start
+        // Found while loading every clip at the start.
+        ASSERT_EQ(engine::Log::Lines().size(), 2u);
         EXPECT_EQ(mixer.Load("sounds/broken.wav"), -1);
-        EXPECT_EQ(engine::Log::Lines().size(), 1u);
-        EXPECT_NE(engine::Log::Lines().front().find("sounds/broken.wav"), std::string::npos);
+        EXPECT_EQ(mixer.Load("sounds/cut.wav"), -1);
+        EXPECT_EQ(engine::Log::Lines().size(), 2u);
+        for (const char* clip : {"sounds/broken.wav", "sounds/cut.wav"}) {
+            const auto& lines = engine::Log::Lines();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(std::string("the clip ") + clip + " cannot be played") != std::string::npos;
+            })) << clip;
+        }
         EXPECT_TRUE(mixer.IsPlaying(mixer.Play(mixer.Load("sounds/click.wav"), {})));
     }
     unsetenv("HAULAGE_ROOT");

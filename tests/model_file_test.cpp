@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -167,6 +168,25 @@ TEST(ModelFile, AFolderIsReadByPathAndABrokenFileIsLeftOutWithItsFault) {
     errors.clear();
     EXPECT_TRUE(ModelFile::ReadFolder(dir / "missing", errors).empty());
     EXPECT_TRUE(errors.empty());
+    std::filesystem::remove_all(dir);
+}
+
+// A model replaced by something other than a file: named among the faults, never opened (a FIFO
+// would hang the start) nor entered (a folder's own files are not models of that name).
+TEST(ModelFile, AModelThatIsNotAFileIsNamedAmongTheFaults) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("haulage_model_not_a_file_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "trucks" / "truck1.json");
+    std::ofstream(dir / "trucks" / "truck1.json" / "inner.json")
+        << R"({"parts": [{"shape": "box", "colour": [1, 1, 1]}]})";
+    ASSERT_EQ(::mkfifo((dir / "trucks" / "truck2.json").c_str(), 0600), 0);
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ModelFile::ReadFolder(dir, errors).empty());
+    std::sort(errors.begin(), errors.end());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], (dir / "trucks" / "truck1.json").string() + ": not a regular file");
+    EXPECT_EQ(errors[1], (dir / "trucks" / "truck2.json").string() + ": not a regular file");
     std::filesystem::remove_all(dir);
 }
 

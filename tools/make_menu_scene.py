@@ -416,6 +416,7 @@ def main_ui():
         "OptimizGraphicsPopUp": c + "/OptimizGraphicsPopUp",
         "AdNotAvailable": c + "/AdNotAvailable",
         "RewardedPopUp": c + "/RewardedPopUp",
+        "LevelLoadFailed": c + "/LevelLoadFailed",
         "LoadingCircle": c + "/Loading/LoadingCircle",
         "LevelBtn": level_paths("LevelSelectionPanel"),
         "LevelBtnParking": level_paths("LevelParkingSelectionPanel"),
@@ -465,6 +466,8 @@ def canvas():
             notice("NoMoneyPopUp", "Not enough money"),
             notice("AdNotAvailable", "No video available right now"),
             notice("RewardedPopUp", "You received 200 coins"),
+            # Its message names the file when the level's scene cannot be loaded.
+            notice("LevelLoadFailed", "The level cannot be loaded"),
             house_ad_icon(),
             house_ad_pop_up(),
             loading_screen(),

@@ -5,18 +5,24 @@
 #include "engine/app/application.h"
 #include "engine/app/platform.h"
 #include "engine/core/world.h"
+#include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
 
 namespace engine {
 
-AppSession::AppSession(const AppOptions& options) : world_(std::make_unique<World>()) {
+AppSession::AppSession(const AppOptions& options) {
+    std::filesystem::path dataDir;
+    if (!options.InMemoryStore) {
+        dataDir =
+            options.DataDir.empty() ? SettingsStore::DefaultDirectory(options.AppName) : options.DataDir;
+        lock_ = std::make_unique<DataFolderLock>(dataDir);
+    }
+    world_ = std::make_unique<World>();
     Platform::ResetRunState();
     platform_ = std::make_unique<Platform>(*world_);
     if (options.InMemoryStore) {
         world_->Store().OpenInMemory();
     } else {
-        const std::filesystem::path dataDir =
-            options.DataDir.empty() ? SettingsStore::DefaultDirectory(options.AppName) : options.DataDir;
         world_->Store().Open(dataDir / SettingsStore::DefaultFileName);
     }
     world_->SetBuildList(Application::LoadBuildList(

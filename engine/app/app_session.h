@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class DataFolderLock;
 class Platform;
 class World;
 
@@ -23,7 +24,9 @@ struct AppOptions {
 };
 
 // One run of the app: a world with its platform services, the settings store opened in the data
-// directory, and the build list of scenes. Ending the session commits the store.
+// directory (held by this run alone: a second session on the same folder, in this process or
+// another, throws DataFolderUnavailable), and the build list of scenes. Ending the session commits the
+// store.
 class AppSession {
 public:
     explicit AppSession(const AppOptions& options);
@@ -39,6 +42,8 @@ public:
     [[nodiscard]] Platform& GetPlatform() noexcept { return *platform_; }
 
 private:
+    // First, so that the folder is held until the store is closed.
+    std::unique_ptr<DataFolderLock> lock_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Platform> platform_;
 };

@@ -1,6 +1,7 @@
 #include "engine/app/game_window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <stdexcept>
 #include <string>
@@ -14,8 +15,13 @@
 namespace engine {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
-    throw std::runtime_error(what + ": " + SDL_GetError());
+// SDL's reason is read before SDL_Quit, which clears it.
+[[noreturn]] void Fail(const std::string& what, SDL_Window* window = nullptr) {
+    std::string reason = SDL_GetError();
+    if (reason.empty()) reason = "SDL gives no reason";
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    throw std::runtime_error(what + ": " + reason);
 }
 
 SDL_Window* CreateWindow(const WindowOptions& o, int samples) {
@@ -65,15 +71,14 @@ GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.Fulls
         Log::Warning("window: no multisampled mode on this display, drawing without");
         window_ = CreateWindow(options, 0);
     }
-    if (!window_) {
-        SDL_Quit();
-        Fail("no window can be opened");
-    }
+    if (!window_) Fail("no window can be opened");
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        SDL_DestroyWindow(window_);
-        SDL_Quit();
-        Fail("no OpenGL 3.3 context can be made");
+    if (!context_) Fail("no OpenGL 3.3 context can be made", window_);
+    // A driver may hand out an older context than was asked for.
+    if (epoxy_gl_version() < 33) {
+        SDL_SetError("the display gives OpenGL %d.%d", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        SDL_GL_DeleteContext(context_);
+        Fail("no OpenGL 3.3 context can be made", window_);
     }
     SDL_GL_SetSwapInterval(options.Vsync ? 1 : 0);
     Resized();

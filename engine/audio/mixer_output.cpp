@@ -41,6 +41,8 @@ MixerOutput::MixerOutput(World& world) : world_(world), silentFrames_(kSilentFra
     // Found before the device opens: a missing game folder throws with nothing to close.
     const std::filesystem::path folder = Resources::Resolve("assets/sounds");
     RouteAlsaMessagesToLog();
+    // A cut clip is refused and named, as a broken one is, instead of playing what is left of it.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw std::runtime_error(std::string("SDL cannot start its audio: ") + SDL_GetError());
     // No change of format allowed: SDL converts to the device, and every chunk and effect buffer is

@@ -81,6 +81,7 @@ void World::LoadScene(int buildIndex) {
 }
 
 void World::ActivateScene(std::unique_ptr<Scene> scene) {
+    loadFailure_.clear();
     active_ = std::move(scene);
     clock_.SceneLoaded();
     clock_.SetFixedStep(active_->FixedStep());
@@ -99,7 +100,8 @@ void World::LoadRequestedScene() {
     try {
         LoadSceneNow(name);
     } catch (const std::exception& e) {
-        Log::Error(std::string("Scene load failed: ") + e.what());
+        loadFailure_ = e.what();
+        Log::Error("Scene load failed: " + loadFailure_);
     }
 }
 

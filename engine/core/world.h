@@ -55,9 +55,12 @@ public:
     [[nodiscard]] const std::vector<SceneEntry>& BuildList() const noexcept { return buildList_; }
     // Loads now (app start, tests). Throws SceneLoadError when the file is broken.
     void LoadSceneNow(std::string_view nameOrFile);
-    // Loads at the end of this frame; a later request in the same frame wins.
+    // Loads at the end of this frame; a later request in the same frame wins. A scene that cannot be
+    // loaded leaves the active one running, with a log line and the reason in LoadFailure().
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
+    // Why the last scene asked for with LoadScene could not be loaded; empty once a scene loads.
+    [[nodiscard]] const std::string& LoadFailure() const noexcept { return loadFailure_; }
     [[nodiscard]] Scene* ActiveScene() const noexcept { return active_.get(); }
     [[nodiscard]] Scene& Survivors() noexcept { return *survivors_; }
     void AddOverride(FieldOverride o) { overrides_.push_back(std::move(o)); }
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> survivors_;
     std::optional<std::string> pendingLoad_;
+    std::string loadFailure_;
     std::vector<Component*> components_;
     // The components whose type has a body for each per-frame step, in creation order; a destroyed
     // one stays until compaction and is passed over.

@@ -147,7 +147,14 @@ std::map<std::string, std::vector<MeshVertex>, std::less<>> ModelFile::ReadFolde
     if (!std::filesystem::is_directory(folder, ec)) return models;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        if (it->path().extension() != ".json") continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) {
+            // A folder, a FIFO or a device where a model belongs is named, never opened or entered.
+            errors.push_back(it->path().string() + ": not a regular file");
+            if (it->is_directory(kind)) it.disable_recursion_pending();
+            continue;
+        }
         std::filesystem::path name = std::filesystem::relative(it->path(), folder, ec);
         name.replace_extension();
         try {

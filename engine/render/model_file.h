@@ -36,7 +36,8 @@ struct ModelFile {
     [[nodiscard]] static std::vector<MeshVertex> ReadFile(const std::filesystem::path& path);
 
     // Every *.json under a folder, by its path from there without the extension ("trucks/truck0").
-    // A file that fails is left out and its fault is added to `errors`; a missing folder holds none.
+    // A file that fails, or a *.json that is not a regular file, is left out and its fault is added
+    // to `errors`; a missing folder holds none.
     [[nodiscard]] static std::map<std::string, std::vector<MeshVertex>, std::less<>> ReadFolder(
         const std::filesystem::path& folder, std::vector<std::string>& errors);
 };

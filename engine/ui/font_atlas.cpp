@@ -5,18 +5,37 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/base/resources.h"
 
 namespace engine {
 
-FontAtlas::FontAtlas(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+namespace {
+
+std::unique_ptr<GlyphSheet> Bake(const std::filesystem::path& file) {
     try {
-        sheet_ = std::make_unique<GlyphSheet>(data, BakedPixels);
+        std::ifstream in(file, std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::make_unique<GlyphSheet>(data, FontAtlas::BakedPixels);
     } catch (const std::runtime_error& e) {
         throw std::runtime_error("the interface font " + file.string() + " cannot be used: " + e.what());
     }
+}
+
+}  // namespace
+
+std::unique_ptr<GlyphSheet> FontAtlas::BakeSheet(const std::filesystem::path& file,
+                                                 const std::filesystem::path& fallback) {
+    try {
+        return Bake(file);
+    } catch (const std::runtime_error& e) {
+        if (fallback == file) throw;
+        Log::Warning(std::string("ui: ") + e.what() + "; drawing with " + fallback.string() + " instead");
+    }
+    return Bake(fallback);
+}
+
+FontAtlas::FontAtlas(const std::filesystem::path& file) : sheet_(BakeSheet(file, SystemFile())) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -61,7 +80,10 @@ float FontAtlas::Measure(std::string_view line) const {
 std::filesystem::path FontAtlas::DefaultFile() {
     const std::filesystem::path bundled = Resources::Resolve("assets/fonts/DejaVuSans.ttf");
     if (std::filesystem::exists(bundled)) return bundled;
-    // Where Debian's fonts-dejavu-core puts it.
+    return SystemFile();
+}
+
+std::filesystem::path FontAtlas::SystemFile() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 

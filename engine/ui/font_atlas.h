@@ -17,7 +17,8 @@ class FontAtlas {
 public:
     static constexpr float BakedPixels = 48;
 
-    // Throws std::runtime_error when the font file cannot be read or is not a font.
+    // A font file that cannot be read, is not a font or is damaged is passed over with a log line
+    // for the system's DejaVu Sans; throws std::runtime_error when that cannot be used either.
     explicit FontAtlas(const std::filesystem::path& file);
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -42,6 +43,12 @@ public:
 
     // Where a font for the interface is found: DejaVu Sans from the game's assets, else the system's.
     [[nodiscard]] static std::filesystem::path DefaultFile();
+    // Where Debian's fonts-dejavu-core puts DejaVu Sans.
+    [[nodiscard]] static std::filesystem::path SystemFile();
+    // The sheet of `file`, or of `fallback` (with a log line naming `file` and why) when `file` cannot
+    // be used. Throws std::runtime_error naming the file that could not be used last.
+    [[nodiscard]] static std::unique_ptr<GlyphSheet> BakeSheet(const std::filesystem::path& file,
+                                                               const std::filesystem::path& fallback);
 
 private:
     std::unique_ptr<GlyphSheet> sheet_;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/ui/true_type_check.h"
+
 namespace engine {
 namespace {
 
@@ -37,10 +39,10 @@ unsigned char Byte(float v) {
 
 GlyphSheet::GlyphSheet(std::string_view font, float pixelHeight)
     : texels_(static_cast<size_t>(Width) * Height * 2, 0) {
+    CheckTrueType(font, First, Count);
     const auto* data = reinterpret_cast<const unsigned char*>(font.data());
     stbtt_fontinfo info;
-    const int offset = font.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&info, data, offset)) throw std::runtime_error("not a TrueType font");
+    if (!stbtt_InitFont(&info, data, 0)) throw std::runtime_error("not a TrueType font");
     const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);

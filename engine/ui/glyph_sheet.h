@@ -29,7 +29,8 @@ public:
         float Advance = 0;
     };
 
-    // Throws std::runtime_error when `font` is not a TrueType font or its glyphs do not fit.
+    // Throws std::runtime_error when `font` is not a TrueType font, is cut or damaged (see
+    // CheckTrueType), or its glyphs do not fit.
     GlyphSheet(std::string_view font, float pixelHeight);
 
     // Width x Height texels, two bytes each: coverage, then outline.

@@ -192,6 +192,7 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
         .Field("OptimizGraphicsPopUp", &MainUI::OptimizGraphicsPopUp)
         .Field("AdNotAvailable", &MainUI::AdNotAvailable)
         .Field("RewardedPopUp", &MainUI::RewardedPopUp)
+        .Field("LevelLoadFailed", &MainUI::LevelLoadFailed)
         .Field("LoadingCircle", &MainUI::LoadingCircle)
         .Field("LevelBtn", &MainUI::LevelBtn)
         .Field("LevelBtnParking", &MainUI::LevelBtnParking)
@@ -239,6 +240,7 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
     t.Method("OnSelectLevel", &MainUI::OnSelectLevel)
         .Method("Level", &MainUI::Level)
         .Routine("LoadingLvl", &MainUI::LoadingLvl)
+        .Routine("LevelLoadFailedC", &MainUI::LevelLoadFailedC)
         .Routine("AdNotAvailableC", &MainUI::AdNotAvailableC)
         .Routine("RewardedPopUpC", &MainUI::RewardedPopUpC);
     t.Method("OnButtonClick", &MainUI::OnButtonClick)

@@ -58,6 +58,8 @@ public:
     ObjectRef OptimizGraphicsPopUp;
     ObjectRef AdNotAvailable;
     ObjectRef RewardedPopUp;
+    // Shown when the driving scene cannot be loaded; its child "Message" names the scene's file.
+    ObjectRef LevelLoadFailed;
     Ref<engine::Image> LoadingCircle;
     // Entry i is the button of level i + 2; each has a child "Image", its lock mark.
     std::vector<Ref<engine::Button>> LevelBtn;
@@ -133,6 +135,7 @@ public:
     engine::Routine BuyVehicleC();
     engine::Routine NoMoneyC();
     engine::Routine LoadingLvl();
+    engine::Routine LevelLoadFailedC();
     // How a rewarded video ended, as the ad manager reports it.
     engine::Routine AdNotAvailableC();
     engine::Routine RewardedPopUpC();
@@ -143,6 +146,8 @@ public:
 
 private:
     engine::Routine OptimizeGraphicC();
+    // The loading screen gives way to the level page again, and the notice says what failed.
+    void ShowLevelLoadFailure();
 
     // Start-up.
     void RestoreFog();

@@ -1,5 +1,6 @@
 // Level selection and the loading screen that leads into the driving scene.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ constexpr double kCountPassSeconds = 0.1;
 // Fifty passes from an empty ring; the last one overshoots and the image keeps the amount at 1.
 constexpr float kFillPerPass = 0.0201f;
 constexpr double kAfterHandOverSeconds = 2;
+constexpr double kLoadFailureNoticeSeconds = 4;
 
 }  // namespace
 
@@ -59,8 +61,37 @@ engine::Routine MainUI::LoadingLvl() {
     }
     AdsManager::Instance().ShowInterstitial();
     co_await engine::WaitForSeconds{kAfterHandOverSeconds};
-    // At the end of this frame; the menu, its controller and this routine end with it.
+    // At the end of this frame; the menu, its controller and this routine end with it. A scene that
+    // cannot be loaded leaves them all running, and this routine goes on in the next frame.
     engine::World::Current().LoadScene(kDrivingScene);
+    co_await engine::NextFrame{};
+    ShowLevelLoadFailure();
+}
+
+void MainUI::ShowLevelLoadFailure() {
+    Loading->SetActive(false);
+    LoadingCircle->SetFillAmount(0);
+    CountL = 0;
+    CountT->Value = std::to_string(CountL);
+    (IsOffroadMode ? LevelSelectionPanel : LevelParkingSelectionPanel)->SetActive(true);
+    // Its place in the game's folder (scenes/...) fits the notice; the log gives the whole path.
+    std::string file = kDrivingScene;
+    for (const engine::SceneEntry& scene : engine::World::Current().BuildList())
+        if (scene.Name == kDrivingScene) {
+            const std::filesystem::path path(scene.File);
+            file = (path.parent_path().filename() / path.filename()).generic_string();
+        }
+    if (engine::GameObject* message = LevelLoadFailed->FindChild("Message"))
+        if (auto* text = message->GetComponent<engine::Text>())
+            text->Value = "The level cannot be loaded\nfrom " + file;
+    StartRoutine("LevelLoadFailedC");
+}
+
+engine::Routine MainUI::LevelLoadFailedC() {
+    LevelLoadFailed->SetActive(true);
+    NotificationS->Play();
+    co_await engine::WaitForSeconds{kLoadFailureNoticeSeconds};
+    LevelLoadFailed->SetActive(false);
 }
 
 }  // namespace game
