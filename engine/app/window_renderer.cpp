@@ -4,6 +4,10 @@
 #include <stb/stb_image_write.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/app/game_window.h"
@@ -86,7 +90,21 @@ bool WindowRenderer::SaveScreenshot(const std::filesystem::path& file) const {
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // GL's rows run bottom to top, a picture's top to bottom.
     stbi_flip_vertically_on_write(1);
-    return stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3) != 0;
+    // stb's own file writer does not check its writes: on a full disk it would leave a picture cut
+    // short and report success. The picture is made in memory and written here, checked to the end.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, w, h, 3, pixels.data(), w * 3) == 0) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (out) return true;
+    // A cut picture is worse than none; a device named as the file is left alone.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
+    return false;
 }
 
 }  // namespace engine

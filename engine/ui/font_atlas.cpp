@@ -1,17 +1,23 @@
 #include "engine/ui/font_atlas.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "engine/base/regular_file.h"
 #include "engine/base/resources.h"
 
 namespace engine {
+namespace {
+
+// Far above any font with the glyphs the interface draws.
+constexpr std::size_t kMaxFontBytes = std::size_t{32} << 20;
+
+}  // namespace
 
 FontAtlas::FontAtlas(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const FileRead read = ReadRegularFile(file, kMaxFontBytes, "a font file");
+    if (!read.Ok()) throw std::runtime_error("the interface font cannot be used: " + read.Error);
+    const std::string& data = read.Bytes;
     try {
         sheet_ = std::make_unique<GlyphSheet>(data, BakedPixels);
     } catch (const std::runtime_error& e) {
