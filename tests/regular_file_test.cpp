@@ -22,7 +22,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "folder");
         std::ofstream(dir_ / "ten") << "0123456789";
-        std::ofstream(dir_ / "empty");
+        std::ofstream(dir_ / "empty") << "";
         ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
         fs::create_symlink("/dev/zero", dir_ / "zeros");
         fs::create_symlink(dir_ / "ten", dir_ / "link-to-ten");

@@ -88,7 +88,7 @@ TEST(ScenarioRunner, AFileThatIsNotAScriptWithCommandsFailsAsAWhole) {
     const fs::path dir = fs::temp_directory_path() / ("haulage-scripts-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "folder.scn");
-    std::ofstream(dir / "empty.scn");
+    std::ofstream(dir / "empty.scn") << "";
     std::ofstream(dir / "comments.scn") << "# only a comment\n\n";
     ASSERT_EQ(mkfifo((dir / "pipe.scn").c_str(), 0600), 0);
     const struct {
