@@ -161,6 +161,21 @@ TEST(ReplayTest, AChangedInputEndsElsewhere) {
     EXPECT_FALSE(SamePose(*replayed.Truck, *changed.TruckEnd)) << "the comparison must see a different run";
 }
 
+// A run left recording for longer than a replay may hold once wrote a file that no replay reads.
+TEST(ReplayTest, ARecordingStopsAtWhatAReplayHoldsAndStillReads) {
+    GameRun run(ParkingLevelOne());
+    DriveRecorder recorder(run.World(), 99);
+    const double hour = static_cast<double>(ReplayFile::kMaxSteps) * 0.02;
+    run.Run(hour + 10, 0.1);
+    ASSERT_TRUE(recorder.Full());
+    const ReplayFile& r = recorder.Recording();
+    EXPECT_EQ(r.StepCount(), ReplayFile::kMaxSteps);
+    ASSERT_TRUE(r.TruckEnd);
+    const ReplayFile back = ParseReplay(FormatReplay(r), "full.replay");
+    EXPECT_EQ(back.StepCount(), ReplayFile::kMaxSteps);
+    EXPECT_TRUE(SamePose(*back.TruckEnd, *r.TruckEnd));
+}
+
 TEST(ReplayFileTest, WritesAndReadsEveryValueBitForBit) {
     ReplayFile r;
     r.Scene = "Playground";
