@@ -65,6 +65,8 @@ expect_run 1 "FAIL $data/empty.scn:0: the script runs no command" --scenario "$d
 # opens at the display's size (a 16384 x 16384 one once took minutes for a second's run).
 if command -v xvfb-run >/dev/null 2>&1; then
     export LIBGL_ALWAYS_SOFTWARE=1
+    # The display stack's own leaks at exit are not the game's (see window_test.sh).
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     out=$(timeout 60 xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --data-dir "$data" --seconds 0.5 \
         --screenshot /dev/full 2>&1)
     status=$?
