@@ -3,10 +3,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "engine/base/file_write.h"
 #include "engine/base/printable.h"
 #include "engine/base/regular_file.h"
 
@@ -290,11 +290,8 @@ ReplayFile ReadReplay(const std::filesystem::path& file) {
 }
 
 void WriteReplay(const std::filesystem::path& file, const ReplayFile& replay) {
-    const std::string text = FormatReplay(replay);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw ReplayFileError(file.string() + ": cannot be written");
+    if (const std::string error = engine::WriteWholeFile(file, FormatReplay(replay)); !error.empty())
+        throw ReplayFileError(error);
 }
 
 std::uint64_t SceneBuildId(const std::filesystem::path& sceneFile) {

@@ -95,6 +95,12 @@ expect 2 "endless.replay: line 10: the steps come to more than 180000" --headles
 sed 's/^mode .*/mode \x1b]0;owned\x07\x1b[2J/' "$recorded" > "$data/escape.replay"
 expect 2 'line 3: the mode is offroad or parking, not "\x1b]0;owned\x07\x1b[2J"' --headless --replay "$data/escape.replay"
 if printf '%s' "$out" | grep -q "$(printf '\033')"; then fail "a replay error wrote a raw escape byte" "$out"; fi
+# A recording that cannot be written whole is an error: a full disk, a pipe nobody reads.
+expect 1 "/dev/full: cannot be written (No space left on device)" --mode parking --headless --seconds 1 \
+    --record /dev/full
+mkfifo "$data/unread.replay"
+expect 1 "unread.replay: cannot be opened for writing" --mode parking --headless --seconds 1 \
+    --record "$data/unread.replay"
 expect 2 "--replay keeps its settings in memory" --headless --replay "$recorded" --data-dir "$data/settings"
 expect 2 "--replay drives the level its file names" --headless --replay "$recorded" --mode offroad
 expect 2 "--record and --replay cannot be used together" --headless --replay "$recorded" --record "$data/x"

@@ -4,16 +4,15 @@
 #include <stb/stb_image_write.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "engine/app/game_window.h"
 #include "engine/app/platform.h"
 #include "engine/app/video_ad_screen.h"
+#include "engine/base/file_write.h"
 #include "engine/base/input.h"
+#include "engine/base/log.h"
 #include "engine/base/resources.h"
 #include "engine/base/screen.h"
 #include "engine/core/world.h"
@@ -91,20 +90,15 @@ bool WindowRenderer::SaveScreenshot(const std::filesystem::path& file) const {
     // GL's rows run bottom to top, a picture's top to bottom.
     stbi_flip_vertically_on_write(1);
     // stb's own file writer does not check its writes: on a full disk it would leave a picture cut
-    // short and report success. The picture is made in memory and written here, checked to the end.
+    // short and report success. The picture is made in memory and written checked to the end.
     std::string png;
     const auto append = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
     };
     if (stbi_write_png_to_func(append, &png, w, h, 3, pixels.data(), w * 3) == 0) return false;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (out) return true;
-    // A cut picture is worse than none; a device named as the file is left alone.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
-    return false;
+    const std::string error = WriteWholeFile(file, png);
+    if (!error.empty()) Log::Write("screenshot: " + error);
+    return error.empty();
 }
 
 }  // namespace engine
