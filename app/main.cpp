@@ -261,6 +261,8 @@ std::string WindowOnlyOption(const CommandLine& cl) {
 std::string IgnoredOptionMistake(const CommandLine& cl) {
     if (!cl.replay.Replay.empty() && !cl.dataDir.empty())
         return "--replay keeps its settings in memory and stores nothing: it takes no --data-dir";
+    if (!cl.replay.Replay.empty() && cl.headless && cl.secondsGiven)
+        return "--replay --headless runs to the replay's last step: it takes no --seconds";
     const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;
     const char* run = cl.autopilot  ? "--autopilot"
                       : cl.headless ? "--headless"

@@ -101,6 +101,8 @@ expect 1 "/dev/full: cannot be written (No space left on device)" --mode parking
 mkfifo "$data/unread.replay"
 expect 1 "unread.replay: cannot be opened for writing" --mode parking --headless --seconds 1 \
     --record "$data/unread.replay"
+expect 2 "--replay --headless runs to the replay's last step: it takes no --seconds" --headless --replay "$recorded" \
+    --seconds 1
 expect 2 "--replay keeps its settings in memory" --headless --replay "$recorded" --data-dir "$data/settings"
 expect 2 "--replay drives the level its file names" --headless --replay "$recorded" --mode offroad
 expect 2 "--record and --replay cannot be used together" --headless --replay "$recorded" --record "$data/x"
