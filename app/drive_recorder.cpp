@@ -38,6 +38,10 @@ DriveRecorder::DriveRecorder(engine::World& world, std::uint32_t seed)
 
 void DriveRecorder::AttemptBegins(int attempt) {
     if (over_) return;
+    if (replay_.Attempts.size() == ReplayFile::kMaxAttempts) {
+        over_ = full_ = true;
+        return;
+    }
     if (attempt == 1) {
         replay_.Offroad = game::MainUI::IsOffroadMode;
         replay_.Level = game::MainUI::LevelToPlay;
@@ -65,6 +69,9 @@ void DriveRecorder::StepDone(std::uint64_t /*index*/) {
     if (over_) return;
     replay_.Attempts.back().Append(taken_.value_or(engine::DrivingStep{}));
     taken_.reset();
+    if (++steps_ < ReplayFile::kMaxSteps) return;
+    TakeEndPose();
+    over_ = full_ = true;
 }
 
 void DriveRecorder::TakeEndPose() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +160,9 @@ bool ValidScreenSize(const std::string& text) {
     return w && h && *w >= 320 && *h >= 240 && *w <= 16384 && *h <= 16384;
 }
 
+// The most seconds a run, a click's or a key's moment may be given (a little over eleven days).
+constexpr double kLongestRun = 1e6;
+
 std::optional<ScriptedClick> ParseClick(const std::string& text) {
     ScriptedClick click;
     char* end = nullptr;
@@ -169,14 +173,17 @@ std::optional<ScriptedClick> ParseClick(const std::string& text) {
     if (end == y || *end != '@') return std::nullopt;
     const char* at = end + 1;
     click.At = std::strtod(at, &end);
-    if (end == at || *end != '\0' || click.X < 0 || click.Y < 0 || click.At < 0) return std::nullopt;
+    if (end == at || *end != '\0' || !(click.X >= 0) || !(click.Y >= 0) || !std::isfinite(click.X) ||
+        !std::isfinite(click.Y) || !(click.At >= 0) || click.At > kLongestRun)
+        return std::nullopt;
     return click;
 }
 
+// Refuses nan, inf and what is past the cap: a run that never ends, or ends at once, is a mistake.
 std::optional<double> ParseSeconds(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !(value >= 0) || value > 1e6)
+    if (text.empty() || end != text.c_str() + text.size() || !(value >= 0) || value > kLongestRun)
         return std::nullopt;
     return value;
 }
@@ -247,6 +254,36 @@ void ParseStartOption(CommandLine& cl, std::string_view arg, const std::string& 
     }
 }
 
+// An option only a window acts on, when one is given; empty when none is.
+std::string WindowOnlyOption(const CommandLine& cl) {
+    if (!cl.screenshot.empty() || !cl.shots.empty()) return "--screenshot";
+    if (!cl.clicks.empty()) return "--click";
+    if (!cl.keys.empty()) return "--key";
+    if (!cl.focusLosses.empty()) return "--focus-out";
+    if (cl.timings) return "--timings";
+    if (cl.fullscreen) return *cl.fullscreen ? "--fullscreen" : "--windowed";
+    if (!cl.screenSize.empty()) return "--screensize";
+    if (cl.quality) return "--quality";
+    return {};
+}
+
+// A run without a window would pass over a window's options, and a replay over a data folder,
+// without a word: both are refused instead.
+std::string IgnoredOptionMistake(const CommandLine& cl) {
+    if (!cl.replay.Replay.empty() && !cl.dataDir.empty())
+        return "--replay keeps its settings in memory and stores nothing: it takes no --data-dir";
+    if (!cl.replay.Replay.empty() && cl.headless && cl.secondsGiven)
+        return "--replay --headless runs to the replay's last step: it takes no --seconds";
+    const bool listing = cl.listTrucks || cl.listTrailers || cl.listLevels;
+    const char* run = cl.autopilot  ? "--autopilot"
+                      : cl.headless ? "--headless"
+                      : listing     ? "--list-..."
+                                    : nullptr;
+    const std::string option = WindowOnlyOption(cl);
+    if (!run || option.empty()) return {};
+    return std::string(run) + " runs without a window: it takes no " + option;
+}
+
 CommandLine Parse(int argc, char** argv) {
     CommandLine cl;
     for (int i = 1; i < argc; ++i) {
@@ -256,6 +293,9 @@ CommandLine Parse(int argc, char** argv) {
                 cl.error = std::string(arg) + " needs a value";
                 return {};
             }
+            // An empty value would stand for the default (the player's own data folder, say).
+            if (argv[i + 1][0] == '\0' && cl.error.empty())
+                cl.error = std::string(arg) + " needs a value, not an empty one";
             return argv[++i];
         };
         if (arg == "--headless") {
@@ -271,12 +311,12 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--popup-feed") {
             cl.popUpFeed = value();
         } else if (arg == "--seconds") {
-            std::string text = value();
-            char* end = nullptr;
-            cl.seconds = std::strtod(text.c_str(), &end);
+            const std::string text = value();
+            const auto seconds = ParseSeconds(text);
+            cl.seconds = seconds.value_or(0);
             cl.secondsGiven = true;
-            if (text.empty() || *end != '\0' || cl.seconds < 0)
-                cl.error = "--seconds needs a number of seconds";
+            if (!seconds && cl.error.empty())
+                cl.error = "--seconds is a number of seconds from 0 to 1000000, not " + text;
         } else if (arg == "--screenshot") {
             ParseScreenshot(cl, value());
         } else if (arg == "--timings") {
@@ -360,6 +400,7 @@ CommandLine Parse(int argc, char** argv) {
     if (cl.error.empty() && !cl.scenarios.empty() && !cl.dataDir.empty())
         cl.error =
             "--data-dir cannot be used with --scenario: each scenario file runs on a fresh data folder";
+    if (cl.error.empty()) cl.error = IgnoredOptionMistake(cl);
     return cl;
 }
 

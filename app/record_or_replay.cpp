@@ -6,6 +6,7 @@
 #include "app/drive_recorder.h"
 #include "app/drive_replayer.h"
 #include "engine/app/application.h"
+#include "engine/base/printable.h"
 #include "engine/base/random.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
@@ -61,9 +62,9 @@ RecordOrReplay::RecordOrReplay(ReplayOptions options) : options_(std::move(optio
     if (options_.Replay.empty()) return;
     replay_ = ReadReplay(options_.Replay);
     const ReplayFile& r = *replay_;
-    const std::string& name = options_.Replay;
+    const std::string name = engine::Printable(options_.Replay);
     if (r.Scene != game::kDrivingScene)
-        throw ReplayFileError(name + ": recorded in the scene " + r.Scene +
+        throw ReplayFileError(name + ": recorded in the scene " + engine::Printable(r.Scene) +
                               ", which this game does not drive in");
     if (r.Level < 1 || r.Level > game::kLevelsPerMode)
         throw ReplayFileError(name + ": there is no level " + std::to_string(r.Level) + " (levels 1 to 16)");
@@ -103,7 +104,7 @@ void RecordOrReplay::Attach(engine::World& world) {
 }
 
 std::string RecordOrReplay::Refused(const std::string& why) const {
-    return replay_ ? options_.Replay + ": " + why : why;
+    return replay_ ? engine::Printable(options_.Replay) + ": " + why : why;
 }
 
 bool RecordOrReplay::Done() const {
@@ -125,9 +126,10 @@ int RecordOrReplay::Finish() {
             return 1;
         }
         const ReplayFile& r = recorder_->Recording();
-        std::printf("recorded %llu steps in %zu attempts to %s\n",
+        std::printf("recorded %llu steps in %zu attempts to %s%s\n",
                     static_cast<unsigned long long>(r.StepCount()), r.Attempts.size(),
-                    options_.Record.c_str());
+                    options_.Record.c_str(),
+                    recorder_->Full() ? " (the most a replay holds: recording stopped there)" : "");
         return 0;
     }
     if (!replayer_) return 0;

@@ -3,14 +3,18 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
+
+#include "engine/base/file_write.h"
+#include "engine/base/printable.h"
+#include "engine/base/regular_file.h"
 
 namespace {
 
 constexpr std::string_view kMagic = "haulage-replay";
+// As the scene loader's own cap: a scene it would not load is not fingerprinted either.
+constexpr std::size_t kMaxSceneBytes = std::size_t{64} << 20;
 
 bool SameStep(const engine::DrivingStep& a, const engine::DrivingStep& b) {
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
@@ -51,7 +55,7 @@ public:
     }
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw ReplayFileError(name_ + ": line " + std::to_string(line_ + 1) + ": " + what);
+        throw ReplayFileError(name_ + ": line " + std::to_string(line_ + 1) + ": " + engine::Printable(what));
     }
     [[noreturn]] void Truncated() const {
         throw ReplayFileError(name_ + ": the file ends after line " + std::to_string(lines_.size()) +
@@ -105,7 +109,7 @@ public:
 
     // A complaint about the line just taken.
     [[noreturn]] void FailLast(const std::string& what) const {
-        throw ReplayFileError(name_ + ": line " + std::to_string(line_) + ": " + what);
+        throw ReplayFileError(name_ + ": line " + std::to_string(line_) + ": " + engine::Printable(what));
     }
 
 private:
@@ -162,22 +166,31 @@ ReplayPose ReadPose(const Reader& r, const std::vector<std::string_view>& w) {
 }
 
 void ReadBody(Reader& r, ReplayFile& replay) {
+    // Kept below the cap as the runs come, so the sum never wraps.
+    std::uint64_t steps = 0;
     for (;;) {
         const auto w = r.Next();
         r.Advance();
         if (w.size() == 1 && w[0] == "attempt") {
+            if (replay.Attempts.size() == ReplayFile::kMaxAttempts)
+                r.FailLast("more than " + std::to_string(ReplayFile::kMaxAttempts) +
+                           " attempts, more than a replay may hold");
             replay.Attempts.emplace_back();
         } else if (w.size() == 7 && !replay.Attempts.empty() && w[0] != "end") {
             const auto count = r.Integer<std::uint64_t>(w[0], "the step count");
             if (count == 0) r.FailLast("a run of steps counts at least 1");
+            if (count > ReplayFile::kMaxSteps - steps)
+                r.FailLast("the steps come to more than " + std::to_string(ReplayFile::kMaxSteps) +
+                           " (an hour of play), more than a replay may hold");
+            steps += count;
             replay.Attempts.back().Spans.push_back({count, ReadStep(r, w)});
         } else if (w.size() == 9 && w[0] == "end" && (w[1] == "truck" || w[1] == "trailer")) {
             (w[1] == "truck" ? replay.TruckEnd : replay.TrailerEnd) = ReadPose(r, w);
         } else if (w.size() == 2 && w[0] == "steps") {
             const auto total = r.Integer<std::uint64_t>(w[1], "the step total");
-            if (total != replay.StepCount())
-                r.FailLast("the file holds " + std::to_string(replay.StepCount()) +
-                           " steps, its last line says " + std::to_string(total) + ": it is damaged");
+            if (total != steps)
+                r.FailLast("the file holds " + std::to_string(steps) + " steps, its last line says " +
+                           std::to_string(total) + ": it is damaged");
             return;
         } else {
             r.FailLast(replay.Attempts.empty()
@@ -271,28 +284,23 @@ ReplayFile ParseReplay(const std::string& text, const std::string& name) {
 }
 
 ReplayFile ReadReplay(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ReplayFileError(file.string() + ": cannot be opened");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ReplayFileError(file.string() + ": cannot be read");
-    return ParseReplay(text, file.string());
+    const engine::FileRead read = engine::ReadRegularFile(file, ReplayFile::kMaxFileBytes, "a replay file");
+    if (!read.Ok()) throw ReplayFileError(read.Error);
+    return ParseReplay(read.Bytes, engine::Printable(file.string()));
 }
 
 void WriteReplay(const std::filesystem::path& file, const ReplayFile& replay) {
-    const std::string text = FormatReplay(replay);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw ReplayFileError(file.string() + ": cannot be written");
+    if (const std::string error = engine::WriteWholeFile(file, FormatReplay(replay)); !error.empty())
+        throw ReplayFileError(error);
 }
 
 std::uint64_t SceneBuildId(const std::filesystem::path& sceneFile) {
-    std::ifstream in(sceneFile, std::ios::binary);
-    if (!in) throw ReplayFileError(sceneFile.string() + ": cannot be read to fingerprint the scene");
+    const engine::FileRead read = engine::ReadRegularFile(sceneFile, kMaxSceneBytes, "a scene file");
+    if (!read.Ok()) throw ReplayFileError(read.Error + " (read to fingerprint the scene)");
     // FNV-1a over the bytes: any change to the scene's file makes another build.
     std::uint64_t hash = 14695981039346656037ull;
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-        hash ^= static_cast<unsigned char>(*it);
+    for (const char byte : read.Bytes) {
+        hash ^= static_cast<unsigned char>(byte);
         hash *= 1099511628211ull;
     }
     return hash;

@@ -53,6 +53,13 @@ struct ReplayPose {
 
 struct ReplayFile {
     static constexpr int kVersion = 1;
+    // What one replay may hold: an hour of play at the physics' 50 steps a second, and as many
+    // restarts as a player makes in one sitting. A replay runs every step and reloads the scene for
+    // every attempt, so a file past these would take minutes or for ever to watch.
+    static constexpr std::uint64_t kMaxSteps = 180000;
+    static constexpr std::size_t kMaxAttempts = 100;
+    // Far above a file of kMaxSteps steps each driven differently.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
     std::string Scene;             // the driving scene's name
     std::uint64_t SceneBuild = 0;  // which build of that scene the run drove in (SceneBuildId)

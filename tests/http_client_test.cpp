@@ -1,6 +1,7 @@
 #include "engine/net/http_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -295,6 +296,24 @@ TEST(HttpClient, FileLinksReadOnlyBelowTheBundledRoot) {
     const auto missing = client.GetText("file:feeds/none.xml");
     ASSERT_TRUE(PollUntilDone(client, *missing));
     EXPECT_EQ(missing->Result(), HttpResult::NetworkError);
+}
+
+// A named pipe in the feed's place once held its transfer for ever.
+TEST(HttpClient, AFileLinkToWhatIsNotAFileIsRefusedAtOnce) {
+    TempDir dir;
+    dir.Write("assets/feeds/icon.xml", "<ads/>");
+    ASSERT_EQ(mkfifo((dir.Path() / "assets" / "feeds" / "pipe.xml").c_str(), 0600), 0);
+    HttpClientOptions options;
+    options.BundledRoot = dir.Path() / "assets";
+    HttpClient client(options);
+    for (const char* link : {"file:feeds/pipe.xml", "file:feeds"}) {
+        const auto request = client.GetText(link);
+        EXPECT_TRUE(request->IsDone()) << link;
+        EXPECT_EQ(request->Result(), HttpResult::NetworkError) << link;
+        EXPECT_EQ(request->Error(),
+                  "Link refused: a file link names a plain file, not a folder, pipe or device")
+            << link;
+    }
 }
 
 TEST(HttpClient, DelayedAnswerStaysPendingWhileOthersComplete) {

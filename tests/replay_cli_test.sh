@@ -22,12 +22,11 @@ fail() {
 # expect STATUS TEXT ARGS...: the run exits with STATUS and prints TEXT (stdout or stderr).
 expect() {
     want_status="$1"; want_text="$2"; shift 2
-    # The autopilot keeps its settings in memory and takes no data folder.
-    if [ "$1" = "--autopilot" ]; then
-        out=$("$bin" "$@" 2>&1)
-    else
-        out=$("$bin" --data-dir "$data/settings" "$@" 2>&1)
-    fi
+    # The autopilot and a replay keep their settings in memory and take no data folder.
+    case " $* " in
+        *" --autopilot "* | *" --replay "*) out=$(timeout 120 "$bin" "$@" 2>&1) ;;
+        *) out=$(timeout 120 "$bin" --data-dir "$data/settings" "$@" 2>&1) ;;
+    esac
     status=$?
     if [ "$status" -ne "$want_status" ] || ! printf '%s\n' "$out" | grep -qF -- "$want_text"; then
         fail "haulage $* exited $status (wanted $want_status) without \"$want_text\":" "$out"
@@ -80,6 +79,31 @@ expect 2 "short.replay: the file ends after line" --headless --replay "$data/sho
 sed 's/^scene Playground .*/scene Playground 123abc/' "$recorded" > "$data/foreign.replay"
 expect 2 "foreign.replay: recorded in another build of the scene Playground" --headless --replay "$data/foreign.replay"
 expect 2 "missing.replay: cannot be opened" --headless --replay "$data/missing.replay"
+# Files that once hung the run, filled its memory or gave a reason naming nothing.
+mkfifo "$data/pipe.replay"
+mkdir "$data/folder.replay"
+expect 2 "pipe.replay: is a named pipe, not a file" --headless --replay "$data/pipe.replay"
+expect 2 "folder.replay: is a folder, not a file" --headless --replay "$data/folder.replay"
+expect 2 "/dev/zero: is a character device, not a file" --headless --replay /dev/zero
+head -c 17000000 /dev/zero > "$data/huge.replay"
+expect 2 "huge.replay: is 17000000 bytes, larger than a replay file may be" --headless --replay "$data/huge.replay"
+# A run of 2^64-1 steps would replay for ever; with a run of 2 its sum wraps to the closing count.
+sed '/^attempt$/q' "$recorded" > "$data/endless.replay"
+printf '18446744073709551615 0p+0 0p+0 0p+0 arrows 0 0\n2 0p+0 0p+0 0p+0 arrows 0 0\nsteps 1\n' >> "$data/endless.replay"
+expect 2 "endless.replay: line 10: the steps come to more than 180000" --headless --replay "$data/endless.replay"
+# A damaged line's bytes are shown escaped: an escape sequence never reaches the terminal.
+sed 's/^mode .*/mode \x1b]0;owned\x07\x1b[2J/' "$recorded" > "$data/escape.replay"
+expect 2 'line 3: the mode is offroad or parking, not "\x1b]0;owned\x07\x1b[2J"' --headless --replay "$data/escape.replay"
+if printf '%s' "$out" | grep -q "$(printf '\033')"; then fail "a replay error wrote a raw escape byte" "$out"; fi
+# A recording that cannot be written whole is an error: a full disk, a pipe nobody reads.
+expect 1 "/dev/full: cannot be written (No space left on device)" --mode parking --headless --seconds 1 \
+    --record /dev/full
+mkfifo "$data/unread.replay"
+expect 1 "unread.replay: cannot be opened for writing" --mode parking --headless --seconds 1 \
+    --record "$data/unread.replay"
+expect 2 "--replay --headless runs to the replay's last step: it takes no --seconds" --headless --replay "$recorded" \
+    --seconds 1
+expect 2 "--replay keeps its settings in memory" --headless --replay "$recorded" --data-dir "$data/settings"
 expect 2 "--replay drives the level its file names" --headless --replay "$recorded" --mode offroad
 expect 2 "--record and --replay cannot be used together" --headless --replay "$recorded" --record "$data/x"
 expect 0 "  --record " --help

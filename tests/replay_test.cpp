@@ -161,6 +161,21 @@ TEST(ReplayTest, AChangedInputEndsElsewhere) {
     EXPECT_FALSE(SamePose(*replayed.Truck, *changed.TruckEnd)) << "the comparison must see a different run";
 }
 
+// A run left recording for longer than a replay may hold once wrote a file that no replay reads.
+TEST(ReplayTest, ARecordingStopsAtWhatAReplayHoldsAndStillReads) {
+    GameRun run(ParkingLevelOne());
+    DriveRecorder recorder(run.World(), 99);
+    const double hour = static_cast<double>(ReplayFile::kMaxSteps) * 0.02;
+    run.Run(hour + 10, 0.1);
+    ASSERT_TRUE(recorder.Full());
+    const ReplayFile& r = recorder.Recording();
+    EXPECT_EQ(r.StepCount(), ReplayFile::kMaxSteps);
+    ASSERT_TRUE(r.TruckEnd);
+    const ReplayFile back = ParseReplay(FormatReplay(r), "full.replay");
+    EXPECT_EQ(back.StepCount(), ReplayFile::kMaxSteps);
+    EXPECT_TRUE(SamePose(*back.TruckEnd, *r.TruckEnd));
+}
+
 TEST(ReplayFileTest, WritesAndReadsEveryValueBitForBit) {
     ReplayFile r;
     r.Scene = "Playground";
@@ -221,6 +236,14 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text.replace(at, from.size(), to);
 }
 
+// Attempts of one step each, the last one open for the file's own steps.
+std::string RepeatedAttempts(int count) {
+    std::string text;
+    for (int i = 1; i < count; ++i)
+        text += "attempt\n1 0p+0 0p+0 0p+0 arrows 0 0\n";
+    return text + "attempt\n";
+}
+
 TEST(ReplayFileTest, BrokenFilesAreRefusedNamingTheFileAndTheFault) {
     ASSERT_NO_THROW((void)ParseReplay(ValidText(), "run.replay"));
     const std::string valid = ValidText();
@@ -254,6 +277,20 @@ TEST(ReplayFileTest, BrokenFilesAreRefusedNamingTheFileAndTheFault) {
          "line 3: the mode is offroad or parking"},
         {"something after the end", valid + "attempt\n",
          "line 14: nothing may follow the closing \"steps\" line"},
+        {"a run that would replay for ever", Replace(valid, "100 1p+0", "18446744073709551615 1p+0"),
+         "line 10: the steps come to more than 180000 (an hour of play)"},
+        {"runs whose sum wraps to the closing count",
+         Replace(Replace(valid, "100 1p+0", "18446744073709551615 1p+0"), "1 0p+0 0p+0 0p+0 wheel",
+                 "2 0p+0 0p+0 0p+0 wheel"),
+         "line 10: the steps come to more than 180000"},
+        {"steps just past the cap",
+         Replace(Replace(valid, "100 1p+0", "179999 1p+0"), "1 0p+0 0p+0 0p+0 wheel",
+                 "2 0p+0 0p+0 0p+0 wheel"),
+         "line 11: the steps come to more than 180000"},
+        {"more attempts than a replay holds", Replace(valid, "attempt\n", RepeatedAttempts(101)),
+         "line 209: more than 100 attempts, more than a replay may hold"},
+        {"control bytes in a damaged line", Replace(valid, "mode parking", "mode \x1b]0;owned\x07\x1b[2J"),
+         "line 3: the mode is offroad or parking, not \"\\x1b]0;owned\\x07\\x1b[2J\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,6 +301,16 @@ TEST(ReplayFileTest, BrokenFilesAreRefusedNamingTheFileAndTheFault) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(ReplayFileTest, AFileAtTheLimitsIsRead) {
+    // 99 attempts of one step, then 179,900 and 1 in the last: 180,000 in all.
+    std::string text = Replace(ValidText(), "100 1p+0", "179900 1p+0");
+    text = Replace(text, "attempt\n", RepeatedAttempts(100));
+    text = Replace(text, "steps 101", "steps 180000");
+    const ReplayFile read = ParseReplay(text, "full.replay");
+    EXPECT_EQ(read.Attempts.size(), ReplayFile::kMaxAttempts);
+    EXPECT_EQ(read.StepCount(), ReplayFile::kMaxSteps);
 }
 
 TEST(ReplayFileTest, AReplayOfAnotherSceneBuildOrLevelIsRefusedBeforeAnythingRuns) {

@@ -1,8 +1,11 @@
 #include "engine/scenario/scenario_runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -80,13 +83,34 @@ TEST(ScenarioRunner, ASceneThatDoesNotLoadFailsTheLaunchLine) {
     engine::Log::SetEcho(true);
 }
 
-TEST(ScenarioRunner, AMissingFileFailsAsAWhole) {
+// None of these checks anything; each once passed, or hung the run.
+TEST(ScenarioRunner, AFileThatIsNotAScriptWithCommandsFailsAsAWhole) {
+    const fs::path dir = fs::temp_directory_path() / ("haulage-scripts-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.scn");
+    std::ofstream(dir / "empty.scn") << "";
+    std::ofstream(dir / "comments.scn") << "# only a comment\n\n";
+    ASSERT_EQ(mkfifo((dir / "pipe.scn").c_str(), 0600), 0);
+    const struct {
+        fs::path File;
+        const char* Message;
+    } cases[] = {
+        {Script("no_such_script.scn"), "the script cannot be opened (No such file or directory)"},
+        {dir / "folder.scn", "the script is a folder, not a file"},
+        {dir / "pipe.scn", "the script is a named pipe, not a file"},
+        {"/dev/null", "the script is a character device, not a file"},
+        {dir / "empty.scn", "the script runs no command"},
+        {dir / "comments.scn", "the script runs no command"},
+    };
     std::ostringstream out;
     engine::ScenarioRunner runner("haulage", game::ResetGameState, out);
-    engine::ScenarioResult result = runner.RunFile(Script("no_such_script.scn"));
-    EXPECT_FALSE(result.Passed);
-    EXPECT_EQ(result.Line, 0);
-    EXPECT_EQ(result.Message, "cannot read the file");
+    for (const auto& c : cases) {
+        engine::ScenarioResult result = runner.RunFile(c.File);
+        EXPECT_FALSE(result.Passed) << c.File;
+        EXPECT_EQ(result.Line, 0) << c.File;
+        EXPECT_EQ(result.Message, c.Message) << c.File;
+    }
+    fs::remove_all(dir);
 }
 
 // The second file would fail if the first one's store value, survivor or time scale reached it.

@@ -1,24 +1,30 @@
 #include "engine/app/application.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
+#include "engine/base/regular_file.h"
 #include "engine/base/resources.h"
 
 namespace engine {
+namespace {
+
+// The build list names a few scenes.
+constexpr std::size_t kMaxBuildListBytes = std::size_t{1} << 20;
+
+}  // namespace
 
 std::filesystem::path Application::DefaultBuildList() {
     return Resources::Root() / "scenes" / "build.json";
 }
 
 std::vector<SceneEntry> Application::LoadBuildList(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open the build list");
+    const FileRead read = ReadRegularFile(file, kMaxBuildListBytes, "a build list");
+    if (!read.Ok()) throw std::runtime_error(read.Error);
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        doc = nlohmann::json::parse(read.Bytes);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }

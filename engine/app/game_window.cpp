@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +39,23 @@ SDL_Window* CreateWindow(const WindowOptions& o, int samples) {
                             o.Height, flags);
 }
 
+// A window larger than the display would be drawn (and read back for screenshots) at its full
+// size for nothing: it is made to fit the display's usable area, and the log says so.
+WindowOptions FitToDisplay(const WindowOptions& wanted) {
+    SDL_Rect usable{};
+    if (wanted.Fullscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return wanted;
+    if (wanted.Width <= usable.w && wanted.Height <= usable.h) return wanted;
+    WindowOptions fitted = wanted;
+    fitted.Width = std::min(wanted.Width, usable.w);
+    fitted.Height = std::min(wanted.Height, usable.h);
+    Log::Warning("window: " + std::to_string(wanted.Width) + "x" + std::to_string(wanted.Height) +
+               " is larger than the display's usable " + std::to_string(usable.w) + "x" +
+               std::to_string(usable.h) + "; the window opens at " + std::to_string(fitted.Width) + "x" +
+               std::to_string(fitted.Height));
+    return fitted;
+}
+
 int PointerButton(Uint8 sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:
@@ -66,10 +84,11 @@ GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.Fulls
         SDL_Quit();
         throw std::runtime_error("there is no display to open a window on");
     }
-    window_ = CreateWindow(options, options.Samples);
+    const WindowOptions fitted = FitToDisplay(options);
+    window_ = CreateWindow(fitted, options.Samples);
     if (!window_ && options.Samples > 1) {
         Log::Warning("window: no multisampled mode on this display, drawing without");
-        window_ = CreateWindow(options, 0);
+        window_ = CreateWindow(fitted, 0);
     }
     if (!window_) Fail("no window can be opened");
     context_ = SDL_GL_CreateContext(window_);

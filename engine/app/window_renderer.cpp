@@ -4,12 +4,15 @@
 #include <stb/stb_image_write.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/app/game_window.h"
 #include "engine/app/platform.h"
 #include "engine/app/video_ad_screen.h"
+#include "engine/base/file_write.h"
 #include "engine/base/input.h"
+#include "engine/base/log.h"
 #include "engine/base/resources.h"
 #include "engine/base/screen.h"
 #include "engine/core/world.h"
@@ -86,7 +89,16 @@ bool WindowRenderer::SaveScreenshot(const std::filesystem::path& file) const {
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // GL's rows run bottom to top, a picture's top to bottom.
     stbi_flip_vertically_on_write(1);
-    return stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3) != 0;
+    // stb's own file writer does not check its writes: on a full disk it would leave a picture cut
+    // short and report success. The picture is made in memory and written checked to the end.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, w, h, 3, pixels.data(), w * 3) == 0) return false;
+    const std::string error = WriteWholeFile(file, png);
+    if (!error.empty()) Log::Error("screenshot: " + error);
+    return error.empty();
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/audio/alsa_messages.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
+#include "engine/base/regular_file.h"
 #include "engine/base/resources.h"
 #include "engine/core/world.h"
 
@@ -23,6 +24,8 @@ constexpr int kStereo = 2;
 // Sample frames per device buffer: about 23 ms at 44.1 kHz, short enough for a click to feel at once.
 constexpr int kBufferFrames = 1024;
 constexpr size_t kSilentFrames = 4096;
+// Far above our longest clip (the garage theme, a third of a megabyte).
+constexpr std::size_t kMaxClipBytes = std::size_t{32} << 20;
 
 // A clip name of a scene file stays inside assets/: no absolute path, no way up.
 bool InsideAssets(const std::string& clip) {
@@ -79,8 +82,12 @@ int MixerOutput::Load(const std::string& clip) {
     Mix_Chunk* chunk = nullptr;
     std::string reason = "not a file under assets/";
     if (InsideAssets(clip)) {
-        chunk = Mix_LoadWAV(Resources::Resolve("assets/" + clip).string().c_str());
-        if (!chunk) reason = Mix_GetError();
+        const FileRead file =
+            ReadRegularFile(Resources::Resolve("assets/" + clip), kMaxClipBytes, "a sound file");
+        chunk = file.Ok() ? Mix_LoadWAV_RW(
+                                SDL_RWFromConstMem(file.Bytes.data(), static_cast<int>(file.Bytes.size())), 1)
+                          : nullptr;
+        if (!chunk) reason = file.Ok() ? Mix_GetError() : file.Error;
     }
     if (chunk && chunk->alen < kStereo * sizeof(std::int16_t)) {
         Mix_FreeChunk(chunk);

@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <vector>
 
+#include "engine/base/regular_file.h"
 #include "engine/base/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -377,12 +376,13 @@ private:
 
 namespace {
 
+// Far above any scene of ours (the driving scene is a few megabytes).
+constexpr std::size_t kMaxSceneBytes = std::size_t{64} << 20;
+
 std::string ReadFile(const std::string& file) {
-    std::ifstream in(Resources::Resolve(file), std::ios::binary);
-    if (!in) throw SceneLoadError(file + ": cannot open the scene file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    FileRead read = ReadRegularFile(Resources::Resolve(file), kMaxSceneBytes, "a scene file");
+    if (!read.Ok()) throw SceneLoadError(read.Error);
+    return std::move(read.Bytes);
 }
 
 // How deep objects, templates and values may nest (JSON levels; an object under another takes two).

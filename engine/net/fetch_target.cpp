@@ -109,6 +109,10 @@ FetchTarget ResolveFile(std::string_view link, const fs::path& bundledRoot) {
     const fs::path canonical = fs::weakly_canonical(path, error);
     if (error || !canonical.has_filename() || !IsBelow(canonical, bundledRoot))
         return Refuse("file links are served only from the game's assets");
+    // libcurl opens a file link as it is; a named pipe there would hold the transfer for ever.
+    if (const fs::file_status status = fs::status(canonical, error);
+        !error && status.type() != fs::file_type::regular)
+        return Refuse("a file link names a plain file, not a folder, pipe or device");
 
     UrlHandle url(curl_url());
     if (!url || curl_url_set(url.get(), CURLUPART_SCHEME, "file", 0) != CURLUE_OK ||

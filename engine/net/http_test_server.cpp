@@ -13,16 +13,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/base/regular_file.h"
 #include "engine/net/http_status.h"
 
 namespace engine {
 namespace {
+
+// The scripts serve feeds and pictures; a larger file is a mistake in the script.
+constexpr std::size_t kMaxRouteFileBytes = std::size_t{16} << 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -140,10 +143,9 @@ void HttpTestServer::Route(std::string path, Response response) {
 }
 
 void HttpTestServer::RouteFile(std::string path, int status, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("HTTP test server: cannot read " + file.string());
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::runtime_error("HTTP test server: cannot read " + file.string());
+    FileRead read = ReadRegularFile(file, kMaxRouteFileBytes, "a served file");
+    if (!read.Ok()) throw std::runtime_error("HTTP test server: " + read.Error);
+    std::string bytes = std::move(read.Bytes);
     if (file.extension() == ".xml") bytes = ExpandBaseUrl(bytes, BaseUrl());
     Route(std::move(path), status, std::move(bytes), ContentTypeOf(file));
 }

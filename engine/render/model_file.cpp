@@ -1,12 +1,16 @@
 #include "engine/render/model_file.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
+#include "engine/base/regular_file.h"
+
 namespace engine {
 namespace {
+
+// Far above the largest model of ours (a level's ground, a few hundred kilobytes).
+constexpr std::size_t kMaxModelBytes = std::size_t{16} << 20;
 
 using nlohmann::json;
 
@@ -133,9 +137,9 @@ std::vector<MeshVertex> ModelFile::Read(const json& doc, const std::string& file
 }
 
 std::vector<MeshVertex> ModelFile::ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ModelFileError(path.string() + ": cannot be read");
-    json doc = json::parse(in, nullptr, false);
+    const FileRead read = ReadRegularFile(path, kMaxModelBytes, "a model file");
+    if (!read.Ok()) throw ModelFileError(read.Error);
+    json doc = json::parse(read.Bytes, nullptr, false);
     if (doc.is_discarded()) throw ModelFileError(path.string() + ": not valid JSON");
     return Read(doc, path.string());
 }

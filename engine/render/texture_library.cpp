@@ -1,17 +1,19 @@
 #include "engine/render/texture_library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/regular_file.h"
 #include "engine/base/resources.h"
 
 namespace engine {
 namespace {
+
+// A picture file this large would not fit the texture sizes the window draws with anyway.
+constexpr std::size_t kMaxTextureBytes = std::size_t{32} << 20;
 
 // Each level a box filter of the one above, made here rather than by glGenerateMipmap: a software
 // renderer builds a shader for that on its first use, which costs the first frame a tenth of a second.
@@ -96,15 +98,10 @@ GLuint TextureLibrary::Load(const std::string& name) {
         return white_;
     }
     const std::string relative = "assets/textures/" + name + ".png";
-    std::string bytes;
-    try {
-        std::ifstream file(Resources::Resolve(relative), std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        bytes.clear();
-    }
-    std::string error = "no such file";
-    const Sprite picture = bytes.empty() ? nullptr : read_(bytes, name, error);
+    const FileRead file = ReadRegularFile(Resources::Resolve(relative), kMaxTextureBytes, "a texture");
+    std::string error = file.Error;
+    const Sprite picture = file.Ok() && !file.Bytes.empty() ? read_(file.Bytes, name, error) : nullptr;
+    if (file.Ok() && file.Bytes.empty()) error = "the file is empty";
     if (!picture || picture->Width <= 0 || picture->Height <= 0) {
         Log::Warning("render: texture " + relative + " is missing or unreadable (" + error +
                      "); drawn in its colour");

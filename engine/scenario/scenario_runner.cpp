@@ -3,13 +3,12 @@
 #include <stdlib.h>
 
 #include <exception>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/app/link_opener.h"
 #include "engine/base/log.h"
+#include "engine/base/regular_file.h"
 #include "engine/scenario/scenario_commands.h"
 #include "engine/scenario/scenario_components.h"
 #include "engine/scenario/scenario_context.h"
@@ -18,12 +17,13 @@
 namespace engine {
 namespace {
 
+// Far above any script a person writes.
+constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
+
 std::string ReadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScenarioFailure("cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    FileRead read = ReadRegularFile(file, kMaxScriptBytes, "a scenario script");
+    if (!read.Ok()) throw ScenarioFailure("the script " + read.Reason);
+    return std::move(read.Bytes);
 }
 
 // A directory of its own for this file's store, removed when the file is done.
@@ -81,6 +81,8 @@ ScenarioResult ScenarioRunner::RunFile(const std::filesystem::path& file) {
 ScenarioResult ScenarioRunner::RunLines(const std::filesystem::path& file,
                                         const std::filesystem::path& dataDir) {
     std::vector<ScenarioLine> lines = ParseScenario(ReadScript(file));
+    // An empty file checks nothing: passing it would hide a script lost or cut to nothing.
+    if (lines.empty()) throw ScenarioFailure("the script runs no command");
     ScenarioContext context(std::filesystem::absolute(file), dataDir, resetGameState_, out_);
     for (const ScenarioLine& line : lines) {
         context.SetLocation(file.string() + ":" + std::to_string(line.Number));

@@ -9,8 +9,9 @@
 #include <climits>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "engine/base/regular_file.h"
 
 namespace engine {
 namespace {
@@ -53,6 +54,9 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
     return result;
 }
 
+// SQLite's index of the log grows with the log, which the store keeps short; this is far above it.
+constexpr std::size_t kMaxIndexBytes = std::size_t{256} << 20;
+
 std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
@@ -67,9 +71,9 @@ SettingsDatabase::SavedFile SettingsDatabase::SavedFile::Read(std::filesystem::p
     saved.path = std::move(file);
     std::error_code error;
     if (!std::filesystem::is_regular_file(saved.path, error)) return saved;
-    std::ifstream in(saved.path, std::ios::binary);
-    saved.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    saved.existed = !in.bad();
+    FileRead read = ReadRegularFile(saved.path, kMaxIndexBytes, "the store's log index");
+    saved.bytes = std::move(read.Bytes);
+    saved.existed = read.Ok();
     return saved;
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/log.h"
+#include "engine/base/printable.h"
 #include "engine/base/user_directory.h"
 #include "engine/store/settings_database.h"
 
@@ -65,26 +66,6 @@ MoveResult MoveAside(const fs::path& file) {
         if (Exists(sidecar)) fs::rename(sidecar, WithSuffix(result.aside, suffix), error);
     }
     return result;
-}
-
-// Paths and SQLite's reasons can hold bytes from outside (a file name, an index name inside a
-// damaged file): what is not printable ASCII is written as \xNN, so a log line stays one line
-// and nothing reaches the terminal as a control sequence.
-std::string Escaped(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
-            shown += c;
-            continue;
-        }
-        static constexpr char Hex[] = "0123456789abcdef";
-        shown += "\\x";
-        shown += Hex[byte >> 4];
-        shown += Hex[byte & 0xf];
-    }
-    return shown;
 }
 
 void ReleaseString(std::string& text) {
@@ -163,8 +144,8 @@ void SettingsStore::StartFresh(const std::string& reason) {
         return FallBackToMemory("it was unreadable (" + reason +
                                 ") and cannot be moved aside: " + moved.error);
     }
-    Log::Warning("Settings store " + FileName() + " was unreadable (" + Escaped(reason) +
-                 "); moved aside to " + Escaped(fs::absolute(moved.aside).string()) +
+    Log::Warning("Settings store " + FileName() + " was unreadable (" + Printable(reason) +
+                 "); moved aside to " + Printable(fs::absolute(moved.aside).string()) +
                  ", starting with an empty store");
     const auto reopened = Load();
     if (reopened.outcome != SettingsDatabase::Outcome::Opened) FallBackToMemory(reopened.reason);
@@ -173,14 +154,14 @@ void SettingsStore::StartFresh(const std::string& reason) {
 void SettingsStore::FallBackToMemory(const std::string& why) {
     database_.Close();
     entries_.clear();
-    Log::Error("Settings store " + FileName() + " cannot be used (" + Escaped(why) +
+    Log::Error("Settings store " + FileName() + " cannot be used (" + Printable(why) +
                "); keeping settings in memory only for this run");
 }
 
 std::string SettingsStore::FileName() const {
     std::error_code error;
     const fs::path full = fs::absolute(file_, error);
-    return Escaped((error ? file_ : full).string());
+    return Printable((error ? file_ : full).string());
 }
 
 const SettingsStore::Entry* SettingsStore::Find(std::string_view key) const {

@@ -1,22 +1,25 @@
 #include "engine/ui/font_atlas.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/base/regular_file.h"
 #include "engine/base/resources.h"
 
 namespace engine {
 
 namespace {
 
+// Far above any font with the glyphs the interface draws.
+constexpr std::size_t kMaxFontBytes = std::size_t{32} << 20;
+
 std::unique_ptr<GlyphSheet> Bake(const std::filesystem::path& file) {
+    const FileRead read = ReadRegularFile(file, kMaxFontBytes, "a font file");
+    if (!read.Ok())
+        throw std::runtime_error("the interface font " + file.string() + " cannot be used: " + read.Error);
     try {
-        std::ifstream in(file, std::ios::binary);
-        const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return std::make_unique<GlyphSheet>(data, FontAtlas::BakedPixels);
+        return std::make_unique<GlyphSheet>(read.Bytes, FontAtlas::BakedPixels);
     } catch (const std::runtime_error& e) {
         throw std::runtime_error("the interface font " + file.string() + " cannot be used: " + e.what());
     }
