@@ -1185,7 +1185,7 @@ def tutorial():
     # A press anywhere on the picture dismisses it for good.
     picture = image("TutorialImg", 610, 300, 700, 420, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
                     children=[text("Text", 30, 30, 640, 280,
-                                   "Back up under the trailer to hitch it, then drive to the green zone.\n"
+                                   "Back up under the trailer to hitch it, then stop with the truck in the green zone.\n"
                                    "Cones, water and drops end the run.", 36),
                               text("Close", 30, 320, 640, 70, "Tap to start", 40, [1, 0.85, 0.2, 1])])
     picture["components"].append({"type": "Button", "OnClick": play("OnTutorialClick")})
@@ -1263,7 +1263,7 @@ def canvas():
                   children=[speed_readout(), text("Unit", 0, 110, 400, 50, "km/h", 32)]),
             screen_buttons(),
             image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
-                  children=[text("Goal", 20, 10, 760, 80, "Bring the load to the green zone", 40)]),
+                  children=[text("Goal", 20, 10, 760, 80, "Stop the truck in the green zone", 40)]),
             tutorial(),
             banner("AttachTruckIns", 160, "Back up slowly under the trailer to hitch it"),
             parking_indicator(),
