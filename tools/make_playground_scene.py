@@ -11,7 +11,8 @@ store links) is imported from the menu's script, so the two scenes always agree 
 
 Every course is checked here before anything is written: a kinematic model of a rig follows the
 course's driving line (forward, then straight back where the bay is behind), and its footprint must
-stay inside the cone lines and clear of every obstacle and failure zone, and reach the target. The
+stay inside the cone lines and clear of every obstacle and failure zone, and its hitch point (where
+its parking sensors are) must pass through the target. The
 rigs checked are every truck with the longest trailer, the default truck with every trailer and the
 trucks that drive solo. A course that a rig cannot drive is a generation error, not a scene to find
 out about in play.
