@@ -27,6 +27,9 @@ constexpr double kFrameStep = 0.02;
 // Real seconds of frames a level may take beyond the autopilot's own timeout (the opening, the
 // panels).
 constexpr double kSlack = 30;
+// Driving through the targets: a little over 15 km/h, so that the pass is at 15 km/h or more.
+constexpr float kThroughPace = 16.5f / 3.6f;
+constexpr float kKilometresPerHour = 3.6f;
 
 struct LevelChoice {
     bool Offroad = true;
@@ -34,7 +37,25 @@ struct LevelChoice {
 };
 
 const char* ResultText(game::AutopilotReport::Result result) {
-    return result == game::AutopilotReport::Result::Completed ? "completed" : "failed";
+    switch (result) {
+        case game::AutopilotReport::Result::Completed:
+            return "completed";
+        case game::AutopilotReport::Result::DroveThrough:
+            return "through";
+        case game::AutopilotReport::Result::Running:
+        case game::AutopilotReport::Result::Failed:
+            break;
+    }
+    return "failed";
+}
+
+// A pass through the target: how slow the truck went while its sensor was inside.
+std::string ThroughText(const game::AutopilotReport& report) {
+    if (!report.SlowestInTarget) return "  never in the target";
+    char text[64];
+    std::snprintf(text, sizeof text, "  slowest in the target %.1f km/h",
+                  static_cast<double>(*report.SlowestInTarget * kKilometresPerHour));
+    return text;
 }
 
 // Writes the level's recording; a file that cannot be written fails the level's run.
@@ -81,6 +102,7 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
     }
     game::Autopilot::Limits limits;
     game::Autopilot pilot(limits);
+    if (plan.NoStop) pilot.DriveThrough(kThroughPace);
     const double longest = limits.TimeoutSeconds + kSlack;
     // Everything the autopilot does reaches the game through the driving input (its hold and the
     // hitch control), set before each frame: a recorder of the driving input records its runs as
@@ -124,6 +146,7 @@ int RunAutopilot(const AutopilotPlan& plan) {
     const auto begun = std::chrono::steady_clock::now();
     int completed = 0;
     int failed = 0;
+    int passedThrough = 0;
     for (const LevelChoice& level : levels) {
         const game::AutopilotReport report = DriveLevel(level, plan, truck, trailer);
         if (report.Outcome == game::AutopilotReport::Result::Running) {
@@ -131,14 +154,25 @@ int RunAutopilot(const AutopilotPlan& plan) {
             return 2;
         }
         const bool done = report.Outcome == game::AutopilotReport::Result::Completed;
+        const bool through = report.Outcome == game::AutopilotReport::Result::DroveThrough;
         ++(done ? completed : failed);
-        std::printf("%-7s level %2d  %s  %-9s %6.1f s %7.1f m  worst trailer angle %5.1f deg%s%s\n",
+        passedThrough += through ? 1 : 0;
+        const bool why = !done && !through;
+        std::printf("%-7s level %2d  %s  %-9s %6.1f s %7.1f m  worst trailer angle %5.1f deg%s%s%s\n",
                     level.Offroad ? "offroad" : "parking", level.Level, rig.c_str(),
                     ResultText(report.Outcome), report.GameSeconds, report.Distance,
-                    static_cast<double>(report.WorstTrailerAngle), done ? "" : "  why: ", report.Why.c_str());
+                    static_cast<double>(report.WorstTrailerAngle), why ? "  why: " : "", report.Why.c_str(),
+                    plan.NoStop ? ThroughText(report).c_str() : "");
         std::fflush(stdout);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    if (plan.NoStop) {
+        // The pass proves something only where it was made: a level that failed on the way is not
+        // a level that a pass did not complete.
+        std::printf("autopilot: %d driven through, %d completed, %d failed on the way in %.1f s\n",
+                    passedThrough, completed, failed - passedThrough, wall);
+        return passedThrough == static_cast<int>(levels.size()) ? 0 : 1;
+    }
     std::printf("autopilot: %d completed, %d failed in %.1f s\n", completed, failed, wall);
     return failed == 0 ? 0 : 1;
 }

@@ -18,10 +18,14 @@ struct AutopilotPlan {
     // The house-ad feeds the menu is given, as in any run.
     std::string IconFeed;
     std::string PopUpFeed;
+    // Drives through each target without stopping, at 15 km/h or more, to show that a level is not
+    // completed by a pass.
+    bool NoStop = false;
     // Records the level's driving to this file (--record): one level only.
     std::string Record;
 };
 
 // Drives every level of the plan headless and prints one line per level and a closing count.
-// Returns 0 when every level was completed, 1 when one was not, 2 when the plan cannot be played.
+// Returns 0 when every level was completed, 1 when one was not, 2 when the plan cannot be played;
+// driving through (NoStop), 0 when no level was completed and 1 when one was.
 [[nodiscard]] int RunAutopilot(const AutopilotPlan& plan);

@@ -92,6 +92,7 @@ struct CommandLine {
     // A window run prints when its first frame was drawn and its first click taken.
     bool timings = false;
     bool autopilot = false;
+    bool noStop = false;
     bool levelGiven = false;
     bool allLevels = false;
     bool listTrucks = false;
@@ -129,6 +130,8 @@ void PrintUsage() {
         "  --autopilot             drive levels headless by autopilot, one line each (default: every\n"
         "                          level of both modes with the longest rig; --mode, --level N|all,\n"
         "                          --truck, --trailer, --cargo choose); fails when a level is not completed\n"
+        "  --no-stop               with --autopilot: drive through each target at 15 km/h or more\n"
+        "                          without stopping; fails when a level is completed\n"
         "  --list-trucks           the trucks with their prices and whether they are owned\n"
         "  --list-trailers         the trailers, and the cargos with their rewards\n"
         "  --list-levels           the levels of both modes, open or locked\n"
@@ -348,6 +351,8 @@ CommandLine Parse(int argc, char** argv) {
             if (cl.error.empty()) ParseStartOption(cl, arg, text);
         } else if (arg == "--autopilot") {
             cl.autopilot = true;
+        } else if (arg == "--no-stop") {
+            cl.noStop = true;
         } else if (arg == "--unlock-all") {
             Start(cl).UnlockAll = true;
         } else if (arg == "--list-trucks") {
@@ -382,6 +387,7 @@ CommandLine Parse(int argc, char** argv) {
     if (cl.error.empty())
         cl.error = ReplayOptionMistake(cl.replay, cl.start.has_value(), !cl.scenarios.empty());
     if (cl.error.empty() && cl.allLevels && !cl.autopilot) cl.error = "--level all needs --autopilot";
+    if (cl.error.empty() && cl.noStop && !cl.autopilot) cl.error = "--no-stop needs --autopilot";
     // The autopilot drives on settings of its own, in memory: it never touches a data folder.
     if (cl.error.empty() && cl.autopilot && (!cl.dataDir.empty() || !cl.scenarios.empty()))
         cl.error = "--autopilot drives on settings of its own: it takes no --data-dir or --scenario";
@@ -407,6 +413,7 @@ CommandLine Parse(int argc, char** argv) {
 AutopilotPlan AutopilotPlanOf(const CommandLine& cl) {
     AutopilotPlan plan;
     plan.IconFeed = cl.iconFeed;
+    plan.NoStop = cl.noStop;
     plan.PopUpFeed = cl.popUpFeed;
     plan.Record = cl.replay.Record;
     if (!cl.start) return plan;

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_vehicle.h"
 #include "engine/vehicle/trailer.h"
 #include "engine/vehicle/wheel.h"
 #include "game/drive/play_handler.h"
@@ -101,6 +102,44 @@ TEST_F(AutopilotTest, HitchesBeforeItDrivesOffAndKeepsTheTrailer) {
     EXPECT_TRUE(trailer->Hitched);
     EXPECT_GT(report.WorstTrailerAngle, 3);
     EXPECT_LT(report.WorstTrailerAngle, 45);
+}
+
+// The gauge fills only while the rig stands in the target: stopping there completes the level,
+// driving through at 15 km/h or more does not, and the report says how slow it went inside.
+TEST_F(AutopilotTest, CompletesByStandingInTheTargetAndNotByDrivingThroughIt) {
+    struct Case {
+        float through;  // 0: stop in the target
+        AutopilotReport::Result outcome;
+    };
+    for (const Case c : {Case{0, AutopilotReport::Result::Completed},
+                         Case{16.5f / 3.6f, AutopilotReport::Result::DroveThrough}}) {
+        Load(true, 1);
+        Autopilot pilot;
+        if (c.through > 0) pilot.DriveThrough(c.through);
+        const AutopilotReport report = Drive(pilot, 120);
+        ASSERT_TRUE(pilot.Finished());
+        EXPECT_EQ(report.Outcome, c.outcome) << report.Why;
+        ASSERT_TRUE(report.SlowestInTarget.has_value());
+        if (c.through > 0)
+            EXPECT_GE(*report.SlowestInTarget, 15 / 3.6f);
+        else
+            EXPECT_LT(*report.SlowestInTarget, 0.5f);
+    }
+}
+
+TEST_F(AutopilotTest, ATruckWithoutAParkingSensorIsNamed) {
+    Load(true, 1);
+    world.Frame(kFrame);
+    engine::CarController* truck = engine::PlayerVehicle::Current();
+    ASSERT_NE(truck, nullptr);
+    for (const auto& child : truck->Owner().Children())
+        if (child->Name == "ParkSensor") engine::Destroy(child.get());
+    world.Frame(kFrame);
+    Autopilot pilot;
+    const AutopilotReport report = Drive(pilot, 10);
+    ASSERT_TRUE(pilot.Finished());
+    EXPECT_EQ(report.Outcome, AutopilotReport::Result::Failed);
+    EXPECT_EQ(report.Why, "the truck has no parking sensor");
 }
 
 float AxleSpan(const engine::GameObject& body, bool trailer) {

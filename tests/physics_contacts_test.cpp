@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "tests/physics_test_world.h"
 
 namespace {
@@ -329,6 +331,120 @@ TEST(PhysicsContacts, AnObjectDestroyedByItsOwnReportEndsItsPairs) {
     EXPECT_EQ(s.volumeProbe->Count("enter"), 1);
     EXPECT_EQ(s.volumeProbe->Count("stay"), 0);
     EXPECT_EQ(s.volumeProbe->Count("exit"), 0);
+}
+
+// A body of two solid boxes with a small sensor (a trigger on layer 1 that sees layer 2 alone)
+// driven through three volumes side by side along x: a target on layer 2 that sees layer 1 alone, a
+// volume on the default layers, and a trigger whose layer the sensor does not see.
+struct LayeredScene : TestWorld {
+    GameObject* rig = Object("Rig", {-10, 0, 0});
+    engine::Rigidbody* rigBody = Body(rig, 100, false);
+    ContactProbe* rigProbe = Probe(rig);
+    GameObject* front = Part("Front", {0.8F, 0, 0});
+    GameObject* back = Part("Back", {-0.8F, 0, 0});
+    GameObject* sensor = Object("Sensor", {0, 0, 0}, rig);
+    ContactProbe* sensorProbe = Probe(sensor);
+    GameObject* target = Volume("Target", {0, 0, 0}, 2, 1 << 1);
+    GameObject* plain = Volume("Plain", {0, 0, 4});
+    GameObject* other = Volume("Other", {0, 0, -4}, 3);
+
+    LayeredScene() {
+        sensor->LocalPosition = {0, 0, 0};
+        auto* sphere = Sphere(sensor, 0.1F);
+        sphere->IsTrigger = true;
+        sphere->Layer = 1;
+        sphere->SeesLayers = 1 << 2;
+    }
+
+    GameObject* Part(const char* name, engine::Vec3 at) {
+        GameObject* o = Object(name, {0, 0, 0}, rig);
+        o->LocalPosition = at;
+        Box(o, {1.5F, 1, 1});
+        return o;
+    }
+
+    GameObject* Volume(const char* name, engine::Vec3 at, int layer = 0, int sees = ~0) {
+        GameObject* o = Object(name, at);
+        engine::BoxCollider* box = Box(o, {2, 2, 2}, true);
+        box->Layer = layer;
+        box->SeesLayers = sees;
+        return o;
+    }
+
+    // Sweeps the rig along x at z, through whichever volume lies there.
+    void SweepAt(float z) {
+        rig->SetPosition({-10, 0, z});
+        Step();
+        rigBody->SetVelocity({5, 0, 0});
+        Step(200);
+    }
+};
+
+std::vector<std::string> OthersOf(const ContactProbe& probe) {
+    std::vector<std::string> names;
+    for (const std::string& e : probe.Events) {
+        const std::string name = e.substr(e.find(':') + 1, e.find('@') - e.find(':') - 1);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
+TEST(PhysicsContacts, CollidersMeetOnlyWhereEachOnesLayerIsSeenByTheOther) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        GameObject* LayeredScene::*volume;
+        float z;
+        Names heardByRig;     // the other colliders the rig's object hears of, first heard first
+        Names heardBySensor;  // the sensor's object
+        Names heardByVolume;  // the volume's object
+    };
+    const std::vector<Case> cases = {
+        // The target sees the sensor and nothing else of the rig.
+        {&LayeredScene::target, 0, {"Target"}, {"Target"}, {"Sensor"}},
+        // A volume on the default layers sees the solids, and the sensor does not see it.
+        {&LayeredScene::plain, 4, {"Plain"}, {}, {"Front", "Back"}},
+        // A layer the sensor does not see; the solids see every layer, so they meet it.
+        {&LayeredScene::other, -4, {"Other"}, {}, {"Front", "Back"}},
+    };
+    for (const Case& c : cases) {
+        LayeredScene s;
+        GameObject* volume = s.*c.volume;
+        ContactProbe* volumeProbe = s.Probe(volume);
+        s.SweepAt(c.z);
+        EXPECT_EQ(OthersOf(*s.rigProbe), c.heardByRig) << volume->Name;
+        EXPECT_EQ(OthersOf(*s.sensorProbe), c.heardBySensor) << volume->Name;
+        EXPECT_EQ(OthersOf(*volumeProbe), c.heardByVolume) << volume->Name;
+    }
+}
+
+// The sensor is inside the target, wholly inside included, while its centre is within the target's
+// half size plus its radius: 2.2 m at 0.1 m a step, and a step or so more for the shapes' margins.
+TEST(PhysicsContacts, ASmallSensorStaysInsideALargerTargetEveryStep) {
+    LayeredScene s;
+    ContactProbe* targetProbe = s.Probe(s.target);
+    s.SweepAt(0);
+    EXPECT_NEAR(s.sensorProbe->Count("stay"), 22, 1);
+    EXPECT_EQ(targetProbe->Count("stay"), s.sensorProbe->Count("stay"));
+}
+
+TEST(PhysicsContacts, SolidsWhoseLayersDoNotMeetPassThroughEachOther) {
+    LayeredScene s;
+    GameObject* wall = s.Object("Wall", {0, 0, 8});
+    engine::BoxCollider* box = s.Box(wall, {1, 3, 3});
+    box->Layer = 5;
+    box->SeesLayers = 1 << 5;
+    s.SweepAt(8);
+    EXPECT_GT(s.rig->Position().x, 5);
+    EXPECT_TRUE(s.rigProbe->Events.empty());
+}
+
+TEST(PhysicsContacts, ALayerOutsideTheMaskIsNamedAndTakenAsLayerZero) {
+    engine::Log::Clear();
+    LayeredScene s;
+    s.plain->GetComponent<engine::BoxCollider>()->Layer = 40;
+    s.SweepAt(4);
+    EXPECT_EQ(engine::Log::Count("Collider on /Plain: Layer 40 is not 0 to 31; it is taken as layer 0"), 1);
+    EXPECT_EQ(OthersOf(*s.rigProbe), std::vector<std::string>{"Plain"});
 }
 
 }  // namespace

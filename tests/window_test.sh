@@ -3,7 +3,7 @@
 # a player would, by clicks and keys through the window's own event queue: the main page, Play to
 # the showroom (closing the house ad that greets it), truck, trailer, cargo, mode and level 1, the
 # level in play, the pause panel and back, then driving by the keyboard (back under the trailer,
-# ahead into the green zone) to the level-complete panel. Other runs draw the same level at the
+# ahead, coasting and braking to a stop in the green zone) to the level-complete panel. Other runs draw the same level at the
 # three quality levels (shadows from 2 on), the driver's view of the camera button, the rewarded
 # video and its close control, and the menu and level by night with fog. Every
 # screenshot is kept in OUT_DIR for a person to look at, and checked for what must be on it. Needs
@@ -20,12 +20,12 @@ rm -f "$out"/*.png
 # Times are seconds of the game's own clock, so a slow machine reaches the same page, only later.
 # Window pixels at 1280 x 720 are two thirds of the interface's 1920 x 1080.
 xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
-    "$0" --data-dir "$1/walk" --screensize 1280x720 --seconds 56 \
+    "$0" --data-dir "$1/walk" --screensize 1280x720 --seconds 60 \
         --screenshot "$2/menu.png@8" --click 640,333@8.2 --click 1013,133@13 \
         --screenshot "$2/showroom.png@13.5" --click 1120,620@14 --click 1120,620@15 --click 227,533@16 \
         --click 1120,653@16.5 --click 380,367@17 --click 160,273@17.5 --screenshot "$2/loading.png@21" \
         --click 640,436@29 --screenshot "$2/level.png@30" --click 73,73@30.5 --screenshot "$2/pause.png@33.5" \
-        --click 640,280@34 --key down@35-37.5 --key up@38-44.5 --screenshot "$2/complete.png" &&
+        --click 640,280@34 --key down@35-37.5 --key up@38-42 --key down@51.1-52.1 --screenshot "$2/complete.png" &&
     for q in 0 2 4; do
         "$0" --data-dir "$1/quality" --screensize 1280x720 --quality $q --mode offroad --level 1 --seconds 6 \
             --screenshot "$2/level_q$q.png" || exit 1

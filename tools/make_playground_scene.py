@@ -11,7 +11,8 @@ store links) is imported from the menu's script, so the two scenes always agree 
 
 Every course is checked here before anything is written: a kinematic model of a rig follows the
 course's driving line (forward, then straight back where the bay is behind), and its footprint must
-stay inside the cone lines and clear of every obstacle and failure zone, and reach the target. The
+stay inside the cone lines and clear of every obstacle and failure zone, and its hitch point (where
+its parking sensors are) must pass through the target. The
 rigs checked are every truck with the longest trailer, the default truck with every trailer and the
 trucks that drive solo. A course that a rig cannot drive is a generation error, not a scene to find
 out about in play.
@@ -47,8 +48,8 @@ CANVAS = "/Canvas"
 HANDLER = CANVAS  # PlayHandler lives on the canvas, as MainUI does in the menu
 OUT = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "Playground.json"
 
-# Physics step; the parking fill grows 0.005 per report, so a single collider pair fills the gauge
-# in 199 steps (about 4 s). A whole rig in the target has several pairs and fills faster.
+# Physics step; the parking fill grows 0.005 per report, so one body's sensor in the target fills
+# the gauge in 199 steps (about 4 s), and a hitched rig's two in 100 (2 s).
 FIXED_STEP = 0.02
 
 # ---------------------------------------------------------------------------------------------
@@ -138,6 +139,26 @@ TRAILER_FRONT = 5.5  # the deck's front edge in the trailer's frame, 1 m ahead o
 TRUCK_WIDTH = 2.5
 TRAILER_WIDTH = 2.55
 
+# Parking needs a stop. Each body shows the target volumes one small sensor, at its hitch point
+# (the truck's coupling, the trailer's kingpin: one place on a hitched rig, whatever its trucks and
+# trailer), on a collision layer of its own that sees the targets' layer alone; the targets see
+# that layer alone, so none of the bodies' other colliders reach the target's rules, while failure
+# volumes and obstacles stay on the default layers and see the whole body. A target is a box of
+# PARK_TOLERANCE either way round the place where the hitch point stands when the rig is parked: a
+# pass through it at 10 km/h is over long before the gauge (0.005 a report, two reports a step
+# from a hitched rig, 0.99 completes) fills, while standing in it fills the gauge in 2 s with a
+# trailer and 4 s without.
+SENSOR_LAYER = 1
+TARGET_LAYER = 2
+SENSOR_RADIUS = 0.2
+PARK_TOLERANCE = 1.5
+
+
+def park_sensor(at, tag):
+    return node("ParkSensor", at, tag=tag, components=[{
+        "type": "SphereCollider", "Radius": SENSOR_RADIUS, "IsTrigger": True,
+        "Layer": SENSOR_LAYER, "SeesLayers": 1 << TARGET_LAYER}])
+
 # Physical specs in keeping with the menu's showroom (name, power, top speed): the engine's pull is
 # 125 N per horsepower, the reverse pull 2.5 N per kilogram (every truck backs under its trailer
 # at the same walking pace), top speed from the menu's figure. Axles are z positions of wheel
@@ -189,6 +210,17 @@ TRAILER_BUILD = [
 ]
 for _t in TRAILER_BUILD:
     assert abs(_t["decks"][0][0] - TRAILER_FRONT) < 1e-9 and abs(_t["decks"][-1][1] - (TRAILER_FRONT - _t["length"])) < 1e-9
+
+# Metres from a truck's coupling to its bumper and to its tail, shortest and longest of all trucks;
+# and from a trailer's kingpin to its tail, the longest.
+TRUCK_NOSE = (min(b["front"] + 0.3 for b in TRUCK_BUILD) - COUPLING[2], max(b["front"] + 0.3 for b in TRUCK_BUILD) - COUPLING[2])
+TRUCK_TAIL = (COUPLING[2] - max(b["rear"] for b in TRUCK_BUILD), COUPLING[2] - min(b["rear"] for b in TRUCK_BUILD))
+TRAILER_TAIL = max(t["length"] for t in TRAILER_BUILD) - (TRAILER_FRONT - KINGPIN[2])
+# Where the target lies, in metres from the road's end: driven in, the longest truck's bumper stops
+# 1.5 m short of the end with its hitch point at the target's far side; backed in, the longest
+# trailer's tail 1 m short of it with the hitch point at the target's near side.
+PARK_SPOT_FORWARD = 1.5 + PARK_TOLERANCE + TRUCK_NOSE[1]
+PARK_SPOT_BACKING = 1.0 + PARK_TOLERANCE + TRAILER_TAIL
 
 
 def stiffness(wheel_count, per_six=30.0):
@@ -350,7 +382,8 @@ def truck(i):
                 "PlayerStartingPosParking": [DEPOT + "/TruckParkingStart"],
             },
         ],
-        children=[driver_view, exterior] + parts + [headlight] + steer + drive + [node("Tyres", children=looks_s + looks_d)] + extras,
+        children=[driver_view, exterior] + parts + [headlight] + steer + drive + [node("Tyres", children=looks_s + looks_d)] + extras
+        + [park_sensor(COUPLING, "Vehicle")],
     )
 
 
@@ -432,7 +465,8 @@ def trailer(t):
         children=decks + [hitch] + wheels + legs
         + [node("Tyres", children=looks), node("Cargo", children=cargo_models(t, path)),
            node("Stakes", active=False, children=stakes or None),
-           node("Looks", children=trailer_looks.trailer_body(t, "/Materials/"))],
+           node("Looks", children=trailer_looks.trailer_body(t, "/Materials/")),
+           park_sensor(KINGPIN, "Trailer")],
     )
 
 
@@ -490,7 +524,8 @@ class Course:
         self.objects = []     # scenery and volumes, children of the level
         self.obstacles = []   # hurdle rectangles inside the road, for the check: (cx, cz, hw, hl, psi)
         self.failzones = []   # failure volumes at ground level, for the check
-        self.final = None
+        self.final = None     # the target: where the hitch point stands, (cx, cz, hw, hl, psi)
+        self.zone = None      # the bay the target lies in
         self.reverse = None   # after the forward line (if any), back straight this far
         self.forward = True   # False: the course is only the straight back from the depot
         self.counter = {}
@@ -622,19 +657,32 @@ class Course:
         return self
 
     def target(self, length, width=None):
-        """The target volume over the last `length` metres of the road, which ends in a straight."""
+        """The bay over the last `length` metres of the road, which ends in a straight, and in it
+        the target: the place where the rig's hitch point stands when the rig is parked, and on the
+        ground the place of the truck that puts it there. Driven into, the truck stops short of
+        the road's end; backed into, the longest trailer's tail does."""
         x, z, y = self.here()
         d = heading(self.psi)
         w = (self.widths[-1] - 1.0) if width is None else width
         back = length / 2 + 1.5
-        cx, cz = x - d[0] * back, z - d[1] * back
-        self.final = (cx, cz, w / 2, length / 2, self.psi)
-        self.objects.append(block("FinalStop", [cx, y + 3.0, cz], [w, 6.0, length], self.psi,
-                                  tag="FinalStop", trigger=True,
-                                  children=None))
-        self.objects.append(model("TargetMark", [cx, y + 0.03, cz], [w, 1, length], "plane", "TargetZone",
-                                  [0, self.psi, 0]))
-        arrow = model("TargetArrow", [cx, y + 7.0, cz], [1, 1.5, 1], "cone", "TargetZone", [180, self.psi, 0])
+        self.zone = (x - d[0] * back, z - d[1] * back, w / 2, length / 2, self.psi)
+        spot = PARK_SPOT_FORWARD if self.forward else PARK_SPOT_BACKING
+        cx, cz = x - d[0] * spot, z - d[1] * spot
+        self.final = (cx, cz, PARK_TOLERANCE, PARK_TOLERANCE, self.psi)
+        side = 2 * PARK_TOLERANCE
+        self.objects.append(node("FinalStop", [cx, y + 3.0, cz], [0, self.psi, 0], [side, 6.0, side], [{
+            "type": "BoxCollider", "IsTrigger": True, "Layer": TARGET_LAYER, "SeesLayers": 1 << SENSOR_LAYER}],
+            tag="FinalStop"))
+        # The painted place reaches from the target as far as the shortest truck does from its
+        # hitch point, towards the road's end and back: a truck wholly inside it has its hitch
+        # point inside the target.
+        reach = (TRUCK_NOSE[0], TRUCK_TAIL[0]) if self.forward else (TRUCK_TAIL[0], TRUCK_NOSE[0])
+        ahead, behind = PARK_TOLERANCE + reach[0], PARK_TOLERANCE + reach[1]
+        mid = (behind - ahead) / 2
+        mx, mz = cx - d[0] * mid, cz - d[1] * mid
+        self.objects.append(model("TargetMark", [mx, y + 0.03, mz], [min(w, side + TRUCK_WIDTH), 1, ahead + behind],
+                                  "plane", "TargetZone", [0, self.psi, 0]))
+        arrow = model("TargetArrow", [mx, y + 7.0, mz], [1, 1.5, 1], "cone", "TargetZone", [180, self.psi, 0])
         arrow["components"].append({"type": "Oscillate", "height": 0.4, "speed": 2.5})
         self.objects.append(arrow)
         return self
@@ -956,8 +1004,9 @@ def drive_check(course, truck, trailer):
         return None
 
     def in_target():
-        rects = rig.rects(origin, psi, kpsi)
-        return any(rects_overlap(rc, course.final) for rc in rects)
+        d = heading(psi)
+        hitch = (origin[0] + d[0] * COUPLING[2], origin[1] + d[1] * COUPLING[2])
+        return rects_overlap((hitch[0], hitch[1], SENSOR_RADIUS, SENSOR_RADIUS, psi), course.final)
 
     def move(step):
         nonlocal origin, psi, kpsi
@@ -1168,7 +1217,7 @@ def tutorial():
     # A press anywhere on the picture dismisses it for good.
     picture = image("TutorialImg", 610, 300, 700, 420, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
                     children=[text("Text", 30, 30, 640, 280,
-                                   "Back up under the trailer to hitch it, then drive to the green zone.\n"
+                                   "Back up under the trailer to hitch it, then stop with the truck in the green zone.\n"
                                    "Cones, water and drops end the run.", 36),
                               text("Close", 30, 320, 640, 70, "Tap to start", 40, [1, 0.85, 0.2, 1])])
     picture["components"].append({"type": "Button", "OnClick": play("OnTutorialClick")})
@@ -1273,7 +1322,7 @@ def canvas():
                   children=[speed_readout(), gear_mark(), text("Unit", 0, 110, 400, 50, "km/h", 32)]),
             screen_buttons(),
             image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
-                  children=[text("Goal", 20, 10, 760, 80, "Bring the load to the green zone", 40)]),
+                  children=[text("Goal", 20, 10, 760, 80, "Stop the truck in the green zone", 40)]),
             tutorial(),
             banner("AttachTruckIns", 160, "Back up slowly under the trailer to hitch it"),
             hitch_notices(),
@@ -1580,7 +1629,7 @@ def parking_ground():
 
 def bay_lines(m, course):
     """The target's bay and the bays of the parked cars, painted on the lot."""
-    bays = [course.final]
+    bays = [course.zone]
     for o in course.objects:
         if o["name"].startswith(("ParkedCar", "Wall")):
             x, _, z = o["position"]

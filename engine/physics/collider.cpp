@@ -13,7 +13,9 @@ void Collider::Describe(TypeInfo<Collider>& t) {
     t.Field("IsTrigger", &Collider::IsTrigger)
         .Field("Center", &Collider::Center)
         .Field("Friction", &Collider::Friction)
-        .Field("Restitution", &Collider::Restitution);
+        .Field("Restitution", &Collider::Restitution)
+        .Field("Layer", &Collider::Layer)
+        .Field("SeesLayers", &Collider::SeesLayers);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

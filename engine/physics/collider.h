@@ -27,6 +27,13 @@ public:
     // Surface material. A body built from several colliders uses its first solid collider's values.
     float Friction = 0.6f;
     float Restitution = 0;
+    // Collision layers, for a rule that must see some colliders and not others: two colliders meet
+    // (touch, report) only when each one's Layer is among the other's SeesLayers, bit n standing for
+    // layer n (0 to 31). By default every collider is on layer 0 and sees every layer. Read when
+    // the collider is placed in the physics world. A body meets another object when any of its
+    // solid colliders does; its reports come from the pairs that meet.
+    int Layer = 0;
+    int SeesLayers = ~0;
 
     // The body this collider moves with, or null when it is static.
     [[nodiscard]] Rigidbody* AttachedRigidbody() const;

@@ -74,6 +74,8 @@ void ContactTracker::Add(ColliderEntry* a, ColliderEntry* b, float distance) {
     if (a == b) return;
     // A body's own colliders (a trigger riding on it included) never report against each other.
     if (a->Body && a->Body == b->Body) return;
+    // A body's broadphase pair stands for all its solids: each of them must meet the other too.
+    if (!Meet(a->Layer, b->Layer)) return;
     // Solid contacts matter only when something is pushed: kinematic and static geometry that
     // overlap each other report nothing.
     const bool pushed = (a->Body && a->Body->Dynamic) || (b->Body && b->Body->Dynamic);

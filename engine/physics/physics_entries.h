@@ -35,11 +35,22 @@ struct LocalPose {
 // What a Bullet object's user index says its user pointer is.
 enum UserKind : int { kUserCollider = 1, kUserBody = 2 };
 
+// A collider's collision layer as a bit, and the layers it sees; a body's are its solids' together.
+struct Layers {
+    std::uint32_t On = 1;
+    std::uint32_t Sees = ~0U;
+};
+
+[[nodiscard]] inline bool Meet(Layers a, Layers b) noexcept {
+    return (a.On & b.Sees) != 0 && (b.On & a.Sees) != 0;
+}
+
 struct ColliderEntry {
     Collider* Owner = nullptr;
     std::weak_ptr<const bool> Token;  // expires when the collider is destroyed
     std::uint32_t Serial = 0;         // registration order: the stable order of contact reports
     bool Trigger = false;
+    Layers Layer;
     // Placed: taking part in Bullet, either standalone (static solid, trigger) or in Body's compound.
     bool Placed = false;
     ColliderShape Shape;
@@ -63,6 +74,7 @@ struct BodyEntry {
     std::unique_ptr<btDefaultMotionState> Motion;
     std::vector<ColliderEntry*> Children;  // solid colliders, in compound order
     std::vector<ColliderShape> Retired;    // shapes the compound may still point to until rebuilt
+    Layers Layer;  // every layer one of its solids is on, and every layer one of them sees
     bool InWorld = false;
     bool Dirty = true;
     bool Kinematic = false;

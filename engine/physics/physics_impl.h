@@ -49,6 +49,12 @@ struct Joint {
     std::unique_ptr<btTypedConstraint> Constraint;
 };
 
+// Keeps colliders whose layers do not meet (Collider::Layer) out of each other's broadphase pairs;
+// a body stands for all its solids together.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 // Walks the step's manifolds into touching pairs and turns the difference with the previous
 // step's pairs into reports; delivers reports to both sides' objects.
 class ContactTracker {
@@ -76,6 +82,7 @@ private:
 namespace engine {
 
 struct PhysicsSystem::Impl {
+    detail::LayerFilter layerFilter;  // the broadphase's pair cache points to it: it outlives both
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <string>
 
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_convert.h"
@@ -79,11 +81,42 @@ btTransform ColliderPose(const ColliderEntry& e) {
     return ToBt(o.TransformPoint(e.Owner->Center) + rotation.Rotate(e.Shape.Offset), rotation);
 }
 
+constexpr int kLastLayer = 31;
+
+// A layer outside the 32 that fit a mask would meet nothing at all, silently: it is named and
+// taken as layer 0.
+detail::Layers LayersOf(const Collider& c) {
+    int layer = c.Layer;
+    if (layer < 0 || layer > kLastLayer) {
+        Log::Write("Collider on " + c.Owner().Path() + ": Layer " + std::to_string(layer) +
+                   " is not 0 to 31; it is taken as layer 0");
+        layer = 0;
+    }
+    return {std::uint32_t{1} << layer, static_cast<std::uint32_t>(c.SeesLayers)};
+}
+
+detail::Layers LayersOf(const btBroadphaseProxy& proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (!object) return {};
+    if (object->getUserIndex() == detail::kUserCollider)
+        return static_cast<const ColliderEntry*>(object->getUserPointer())->Layer;
+    if (object->getUserIndex() == detail::kUserBody)
+        return static_cast<const BodyEntry*>(object->getUserPointer())->Layer;
+    return {};
+}
+
 btTransform CenterOfMassShift(Vec3 local) {
     return btTransform(btQuaternion::getIdentity(), ToBt(local));
 }
 
 }  // namespace
+
+// Bullet's own group test, then the colliders' layers: pairs that never meet are not even tested.
+bool detail::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const bool groups = (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+                        (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
+    return groups && Meet(LayersOf(*a), LayersOf(*b));
+}
 
 PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>()), world_(world) {
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
@@ -91,6 +124,7 @@ PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>()), wo
     // one by one in Sync.
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->world.getSolverInfo().m_numIterations = kDefaultSolverIterations;
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
     world_.AddSystem(this);
     // A scene built before the system was installed: take its bodies and colliders now.
     for (Component* c : world_.AllComponents()) {
@@ -252,6 +286,7 @@ void PlaceCollider(PhysicsSystem::Impl& m, ColliderEntry& e, BodyEntry* body) {
     const GameObject& o = c.Owner();
     e.Chain = ChainOf(o);
     e.Trigger = c.IsTrigger;
+    e.Layer = LayersOf(c);
     e.Shape = c.MakeShape(o.LossyScale());
     e.Placed = true;
     if (!e.Shape) return;
@@ -308,8 +343,11 @@ void Rebuild(PhysicsSystem::Impl& m, BodyEntry& b) {
     const btTransform pose = ToBt(b.LastPosition, b.LastRotation) * CenterOfMassShift(b.CenterOfMass);
     const btTransform toBody = pose.inverse();
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.Children.size()));
+    b.Layer = b.Children.empty() ? detail::Layers{} : detail::Layers{0, 0};
     for (size_t i = 0; i < b.Children.size(); ++i) {
         b.Children[i]->ChildIndex = static_cast<int>(i);
+        b.Layer.On |= b.Children[i]->Layer.On;
+        b.Layer.Sees |= b.Children[i]->Layer.Sees;
         compound->addChildShape(toBody * ColliderPose(*b.Children[i]), b.Children[i]->Shape.Shape.get());
     }
     const btScalar mass = b.Dynamic ? rb.Mass : 0;

@@ -8,6 +8,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "engine/vehicle/trailer.h"
@@ -42,6 +44,10 @@ constexpr float kStopWithin = 0.5f;
 constexpr float kStoppedSpeed = 0.4f;
 // Waiting in the target longer than this means the rig is not where the gauge counts it.
 constexpr double kParkedLongest = 20;
+// Driving through the target: the pace it holds from this far before the target's centre, and how
+// far clear of the target the sensor is when the pass is over (a last report may lag a step).
+constexpr float kThroughRunUp = 40;
+constexpr float kClearOfTarget = 0.5f;
 // After the level's end the panel that shows it is waited for this long (real seconds).
 constexpr double kPanelWait = 10;
 
@@ -69,6 +75,15 @@ GroundPoint Ground(engine::Vec3 p) {
 
 float Bearing(GroundPoint from, GroundPoint to) {
     return std::atan2(to.X - from.X, to.Z - from.Z);
+}
+
+// The truck's parking sensor: the trigger it carries, which the target sees.
+engine::Collider* FindSensor(const engine::GameObject& body) {
+    for (const auto& child : body.Children()) {
+        auto* collider = child->GetComponent<engine::Collider>();
+        if (collider && collider->IsTrigger) return collider;
+    }
+    return nullptr;
 }
 
 bool IsDriven(const engine::Wheel& wheel) {
@@ -128,16 +143,22 @@ bool Autopilot::FindLevel(engine::World& world) {
     if (!handler_ || !truck) return false;
     route_ = Route::FromScene(world);
     const engine::GameObject* target = FindLevelTarget(world);
-    if (route_.Empty() || !target) {
-        End(AutopilotReport::Result::Failed,
-            route_.Empty() ? "the level has no route" : "the level has no target");
+    const engine::BoxCollider* box = target ? target->GetComponent<engine::BoxCollider>() : nullptr;
+    sensor_ = FindSensor(truck->Owner());
+    if (route_.Empty() || !box || !sensor_) {
+        End(AutopilotReport::Result::Failed, route_.Empty() ? "the level has no route"
+                                             : !box         ? "the level has no target"
+                                                            : "the truck has no parking sensor");
         // No level will end to show a panel.
         finished_ = true;
         return false;
     }
     truck_ = truck;
     trailer_ = world.FindObjectOfType<engine::Trailer>();
-    stopAlong_ = route_.Project(Ground(target->Position()), 0, route_.Length());
+    targetCentre_ = target->TransformPoint(box->Center);
+    targetRotation_ = target->Rotation();
+    targetHalf_ = box->Size.Scaled(target->LossyScale()) * 0.5f;
+    stopAlong_ = route_.Project(Ground(targetCentre_), 0, route_.Length());
 
     const engine::GameObject& body = truck->Owner();
     rearAxle_ = AxleZ(body, IsDriven, -2);
@@ -184,6 +205,9 @@ void Autopilot::Measure(const engine::Clock& clock) {
         report_.WorstTrailerAngle =
             std::max(report_.WorstTrailerAngle, std::abs(Wrap(Yaw(body) - Yaw(trailer->Owner()))) * kDegrees);
     report_.GameSeconds = clock.GameTime() - inPlaySince_;
+    if (SensorInTarget())
+        report_.SlowestInTarget =
+            std::min(report_.SlowestInTarget.value_or(std::abs(truck_->Speed)), std::abs(truck_->Speed));
     if (std::abs(truck_->Speed) > kStoppedSpeed) stillSince_ = clock.GameTime();
 }
 
@@ -242,7 +266,32 @@ void Autopilot::Drive() {
 
 float Autopilot::Pace(float along, float remaining) const {
     const float pace = route_.PaceAt(along, kBrakeAhead, kPlanAhead);
+    if (throughPace_ > 0) return remaining < kThroughRunUp ? std::max(pace, throughPace_) : pace;
     return std::min(pace, std::sqrt(2 * kStopBrake * std::max(0.0f, remaining)));
+}
+
+float Autopilot::SensorAlong(float near) const {
+    return route_.Project(Ground(sensor_->Owner().Position()), near, 20);
+}
+
+bool Autopilot::SensorInTarget(float margin) const {
+    if (!sensor_) return false;
+    const engine::Vec3 local = targetRotation_.Inverse().Rotate(sensor_->Owner().Position() - targetCentre_);
+    return std::abs(local.x) <= targetHalf_.x + margin && std::abs(local.y) <= targetHalf_.y + margin &&
+           std::abs(local.z) <= targetHalf_.z + margin;
+}
+
+bool Autopilot::Stopped(float remaining) {
+    if (throughPace_ > 0) {
+        if (remaining > 0 || SensorInTarget(kClearOfTarget)) return false;
+        End(AutopilotReport::Result::DroveThrough, {});
+        finished_ = true;
+        return true;
+    }
+    if (remaining >= kStopWithin || std::abs(truck_->Speed) >= kStoppedSpeed) return false;
+    phase_ = Phase::Parked;
+    Command({0, 1}, 0);
+    return true;
 }
 
 void Autopilot::DriveForward(float along) {
@@ -252,13 +301,8 @@ void Autopilot::DriveForward(float along) {
     const GroundPoint goal = route_.At(along_ + kLookahead);
     const float alpha = Wrap(Bearing(rear, goal) - Yaw(body));
     const float wheel = std::atan(2 * wheelbase_ * std::sin(alpha) / kLookahead) * kDegrees;
-    // The truck's middle stops at the target's centre; it runs ahead of the rear axle.
-    const float remaining = stopAlong_ - (along_ - rearAxle_);
-    if (remaining < kStopWithin && std::abs(truck_->Speed) < kStoppedSpeed) {
-        phase_ = Phase::Parked;
-        Command({0, 1}, 0);
-        return;
-    }
+    const float remaining = stopAlong_ - SensorAlong(along_);
+    if (Stopped(remaining)) return;
     Command(PedalsFor(Pace(along_, remaining)), SteerFor(wheel));
 }
 
@@ -281,21 +325,17 @@ void Autopilot::BackUp(float along) {
         const float angle = Wrap(yaw - trailerYaw);
         wheel = std::atan(wheelbase_ * (std::sin(angle) / trailerBase_ - kAngleGain * (wanted - angle))) *
                 kDegrees;
-        // The trailer's middle stops at the target's centre; it trails the axle by half its base.
-        remaining = stopAlong_ - (along_ - trailerBase_ / 2);
+        // The sensor, at the hitch, trails the trailer's axle by the trailer's base.
+        remaining = stopAlong_ - SensorAlong(along_ - trailerBase_);
     } else {
         const GroundPoint rear = Along(body, rearAxle_);
         along_ = route_.Project(rear, along);
         const GroundPoint goal = route_.At(along_ + kBackLookahead);
         const float alpha = Wrap(Bearing(rear, goal) - (yaw + kPi));
         wheel = -std::atan(2 * wheelbase_ * std::sin(alpha) / kBackLookahead) * kDegrees;
-        remaining = stopAlong_ - (along_ + rearAxle_);
+        remaining = stopAlong_ - SensorAlong(along_);
     }
-    if (remaining < kStopWithin && std::abs(truck_->Speed) < kStoppedSpeed) {
-        phase_ = Phase::Parked;
-        Command({0, 1}, 0);
-        return;
-    }
+    if (Stopped(remaining)) return;
     Command(PedalsFor(-Pace(along_, remaining)), SteerFor(wheel));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/math.h"
@@ -11,6 +12,7 @@
 namespace engine {
 class CarController;
 class Clock;
+class Collider;
 class GameObject;
 class Trailer;
 class World;
@@ -22,7 +24,9 @@ class PlayHandler;
 
 // How a level went for the autopilot.
 struct AutopilotReport {
-    enum class Result { Running, Completed, Failed };
+    // DroveThrough: driven through the target without stopping (Autopilot::DriveThrough), and the
+    // level was not completed.
+    enum class Result { Running, Completed, Failed, DroveThrough };
     Result Outcome = Result::Running;
     // Why it failed: "timeout", "stuck", or the world rule's cause (LevelFailure).
     std::string Why;
@@ -32,13 +36,16 @@ struct AutopilotReport {
     double Distance = 0;
     // Degrees between the truck and its hitched trailer at their worst.
     float WorstTrailerAngle = 0;
+    // Metres per second at the slowest while the truck's parking sensor was inside the target.
+    std::optional<float> SlowestInTarget;
 };
 
 // A driver that is not a person. It drives the level the driving scene has built, with the truck
 // registered as the player's vehicle, through the player's own driving input (throttle, brake,
 // steering, the hitch control) and nothing else: it backs under the trailer until it hitches, then
 // follows the level's route markers, at their paces and slower for what lies ahead, forwards or
-// backing the rig up, and stops in the target until the level ends. Call BeforeFrame() before
+// backing the rig up, and stops with the truck's parking sensor (the trigger it carries) at the
+// target's centre until the level ends. Call BeforeFrame() before
 // each frame; it waits for the driving scene and for the level to be in play by itself. It reads
 // the scene and changes nothing in it: its only outputs are DrivingInput::Hold and PressHitch.
 class Autopilot {
@@ -52,6 +59,10 @@ public:
 
     Autopilot();
     explicit Autopilot(const Limits& limits);
+
+    // Instead of stopping in the target, drives through it at `atLeast` metres per second or more
+    // (from a run-up before it on) and ends once the truck's sensor has passed it.
+    void DriveThrough(float atLeast) noexcept { throughPace_ = atLeast; }
 
     void BeforeFrame(engine::World& world);
     [[nodiscard]] bool Finished() const noexcept { return finished_; }
@@ -72,6 +83,12 @@ private:
     void DriveForward(float along);
     void BackUp(float along);
     [[nodiscard]] float Pace(float along, float stopAlong) const;
+    // Where the truck's sensor is along the route, searched from `near` on.
+    [[nodiscard]] float SensorAlong(float near) const;
+    // Whether the sensor is inside the target's box, grown by `margin` metres.
+    [[nodiscard]] bool SensorInTarget(float margin = 0) const;
+    // Stops, or ends the run once through the target; true when it did either.
+    bool Stopped(float remaining);
     struct Pedals {
         float Throttle = 0;
         float Brake = 0;
@@ -89,8 +106,14 @@ private:
     engine::Ref<engine::CarController> truck_;
     engine::Ref<engine::Trailer> trailer_;
     Route route_;
-    float stopAlong_ = 0;  // where the rig's middle stops: the target's centre along the route
-    float along_ = 0;      // where the steering reference was last found along the route
+    engine::Ref<engine::Collider> sensor_;
+    // The target's box in the world, which stays where it is.
+    engine::Vec3 targetCentre_;
+    engine::Quat targetRotation_;
+    engine::Vec3 targetHalf_;
+    float stopAlong_ = 0;    // where the sensor stops: the target's centre along the route
+    float throughPace_ = 0;  // 0: stop in the target
+    float along_ = 0;        // where the steering reference was last found along the route
     // The rig's measures along its own frames (metres, z forward).
     float rearAxle_ = 0;
     float wheelbase_ = 4;
