@@ -55,7 +55,7 @@ mkfifo "$odd/assets/textures/garage/concrete.png" "$odd/assets/sounds/click.wav"
 run "$odd" "garage/concrete.png: is a named pipe, not a file" "sounds/click.wav: is a named pipe, not a file" \
     "a file link names a plain file, not a folder, pipe or device" \
     "window: " -- env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-    xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --data-dir "$work/data" --seconds 3
+    xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --data-dir "$work/data" --seconds 3 --verbose
 rm "$odd/assets/textures/garage/concrete.png"
 ln -s /dev/zero "$odd/assets/textures/garage/concrete.png"
 run "$odd" "garage/concrete.png: is a character device, not a file" "window: " -- \

@@ -8,6 +8,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 mkdir -p "$out"
 data=$(mktemp -d)
+export XDG_STATE_HOME="$data/state"
 trap 'rm -rf "$data"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
 # Under AddressSanitizer the leaks found at exit are the display stack's own (D-Bus's connection,
