@@ -22,11 +22,11 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
         clicks="" t=8.8 i=0
         while [ $i -lt $1 ]; do clicks="$clicks --click 1193,367@$t"; t=$(echo "$t + 0.3" | bc); i=$((i + 1)); done
         "$bin" --data-dir "$data/truck$1" --screensize 1280x720 --popup-feed file:none.xml --seconds 11 \
-            --click 640,333@8 $clicks --screenshot "$out/showroom_truck$1.png" 2>/dev/null
+            --click 160,273@8 $clicks --screenshot "$out/showroom_truck$1.png" 2>/dev/null
     }
     settings() {
         "$bin" --data-dir "$data/$1" --screensize 1280x720 --popup-feed file:none.xml --seconds 10.5 \
-            --click 640,450@8 $2 --click 100,660@10 2>/dev/null
+            --click 160,390@8 $2 --click 100,660@10 2>/dev/null
     }
     level() {
         "$bin" --data-dir "$data/$1" --screensize 1280x720 --unlock-all --seconds 6 --click 640,340@3 \

@@ -41,6 +41,7 @@ constexpr int kTurnStep = 5;
 // Presses are sampled this many pixels apart, and the vehicle's box is kept that far from any
 // button, so no button between two samples goes unseen.
 constexpr float kSampleStep = 6;
+constexpr const char* kTurntableDisc = "Turntable";
 
 struct ScreenSize {
     float Width, Height;
@@ -169,7 +170,8 @@ protected:
     }
 
     // The vehicle's box on the screen with its turntable turned to `degrees`: every renderer under
-    // it, shown or not (the cargos the player may pick), by the corners of its mesh's box.
+    // it, shown or not (the cargos the player may pick), by the corners of its mesh's box. The disc
+    // it stands on is floor, which a button may cover.
     ScreenBox BoxOf(GameObject& vehicle, GameObject& turntable, int degrees) {
         turntable.LocalRotation = engine::Quat::Euler({0, static_cast<float>(degrees), 0});
         const engine::Camera* camera = engine::Camera::Main();
@@ -179,7 +181,7 @@ protected:
                 for (const Vec3 corner : meshes.Corners(renderer->Mesh))
                     box.Add(camera->WorldToScreenPoint(o.TransformPoint(corner)));
             for (const auto& child : o.Children())
-                add(*child);
+                if (child->Name != kTurntableDisc) add(*child);
         };
         add(vehicle);
         return box;

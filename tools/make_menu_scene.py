@@ -64,11 +64,10 @@ HOUSE_AD_FEEDS = {
 HOUSE_AD_POP_UP = CANVAS + "/HouseAdPopUp"
 
 SHOWROOM_SPOT = [0, 0, 4]
-# The trailers have a turntable of their own further back, on the camera's line of sight through the
-# trucks' one: the trailer on show comes out where the truck does, only smaller, so the longest
-# trailer stays clear of the buttons as it swings while the trucks are seen close up. This far back
-# the trailer's swing passes clear of the trucks' turntable.
-TRAILER_DEPTH = 13.5
+# The trailers turn further back, on the camera's line of sight through the trucks' turntable: the
+# trailer on show comes out where the truck does, only smaller, so the longest trailer stays clear of
+# the buttons as it swings while the trucks are seen close up.
+TRAILER_DEPTH = 9
 # A turntable: a kinematic body spun by game time, 12 degrees a second. It has no collider: nothing
 # in the garage touches it.
 TURNTABLE = [{"type": "Rigidbody", "IsKinematic": True}, {"type": "RotateRigidbody", "speed": 12, "axis": [0, 1, 0]}]
@@ -517,7 +516,7 @@ def truck_model(index, truck):
         "name": "Truck%d" % index,
         "active": False,
         "position": [12 + index * 8, 0, 0],
-        "children": looks.truck_body(index, "/Materials/") + wheels,
+        "children": looks.truck_body(index, "/Materials/") + wheels + [turntable_disc()],
     }
 
 
@@ -545,11 +544,12 @@ def trailer_model(index):
         "components": [
             {"type": "AllTrailerCargo", "FromCargoList": ["%s/Cargo%d" % (path, i) for i in range(len(CARGOS))]},
         ],
-        "children": cargos + [body],
+        "children": cargos + [body, turntable_disc()],
     }
 
 
 def turntable_disc():
+    # Each vehicle brings its own, so a page shows one turntable, under the vehicle on show.
     return {"name": "Turntable", "components": [
         {"type": "Renderer", "Mesh": "garage/turntable", "SharedMaterial": "/Materials/Floor"}]}
 
@@ -568,9 +568,9 @@ def showroom():
             {"name": "Fan", "position": [-12, 9.4, 8], "components": [
                 {"type": "GRCamRotate"}, {"type": "Renderer", "Mesh": "garage/fan", "SharedMaterial": "/Materials/Floor"}]},
             {"name": "Trucks", "position": SHOWROOM_SPOT, "components": TURNTABLE,
-             "children": [turntable_disc()] + [truck_model(i, t) for i, t in enumerate(TRUCKS)]},
+             "children": [truck_model(i, t) for i, t in enumerate(TRUCKS)]},
             {"name": "Trailers", "position": trailer_spot(), "components": TURNTABLE,
-             "children": [turntable_disc()] + [trailer_model(i) for i in range(len(TRAILERS))]},
+             "children": [trailer_model(i) for i in range(len(TRAILERS))]},
         ],
     }
 
