@@ -25,6 +25,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/menu/main_ui.h"
 #include "game/state/game_state.h"
+#include "game/state/trucks.h"
 #include "game/world/rotate_rigidbody.h"
 
 namespace {
@@ -251,3 +252,27 @@ TEST_F(ShowroomFramingTest, EveryTrailerOnTheTrailerPageIsInViewAndClearOfItsBut
 }
 
 }  // namespace
+
+// The cargo page shows the pick on the trailer on show, or the solo truck that carries it itself.
+TEST_F(ShowroomFramingTest, TheVehicleOnTheCargoPageIsInViewAndClearOfItsButtons) {
+    MainUI& menu = Menu();
+    menu.OnButtonClick("OnMainPlayButton");
+    menu.OnButtonClick("TruckScrPlayButton");
+    for (size_t i = 0; i < menu.TruckTrailers.size() && !HasFailure(); ++i) {
+        menu.OnButtonClick("TrailerScrPlayButton");
+        ASSERT_TRUE(menu.CargoPanel->ActiveInHierarchy());
+        ExpectInViewAndClear("cargo page", menu.TruckTrailers[static_cast<size_t>(MainUI::TrailerShowing)]);
+        menu.OnButtonClick("OnBackButtonC");
+        menu.OnTruckTrailer(1);
+    }
+    menu.OnButtonClick("OnBackButtonT");
+    for (size_t i = 0; i < menu.Trucks.size() && !HasFailure(); ++i) {
+        if (game::TakesNoTrailer(MainUI::TruckShowing)) {
+            menu.OnButtonClick("TruckScrPlayButton");
+            ASSERT_TRUE(menu.CargoPanel->ActiveInHierarchy());
+            ExpectInViewAndClear("cargo page", menu.Trucks[static_cast<size_t>(MainUI::TruckShowing)]);
+            menu.OnButtonClick("OnBackButtonC");
+        }
+        menu.OnTrucks(1);
+    }
+}

@@ -44,10 +44,6 @@ if [ $status -ne 0 ]; then
     exit 1
 fi
 
-failures=0
-check() {
-    python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
-}
 # The main page: the garage's concrete floor in the day's light behind the translucent backdrop, the
 # green Play button on the left clear of the truck, the Settings button's dark frame, the title's
 # letters.
