@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ private:
             }
         }
         std::vector<Vec3> corners;
+        corners.reserve(8);
         for (int i = 0; i < 8; ++i)
             corners.push_back({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
         return corners;
@@ -110,7 +112,8 @@ private:
 // through many boxes over the same buttons.
 class PressMap {
 public:
-    PressMap() : columns_(Cells(Screen::Width())), cells_(columns_ * Cells(Screen::Height()), kUnknown) {}
+    PressMap()
+        : columns_(Cells(Screen::Width())), cells_(static_cast<size_t>(columns_ * Cells(Screen::Height()))) {}
 
     // The first raycast target a press anywhere near the box would land on, or null.
     [[nodiscard]] const GameObject* Under(const ScreenBox& box) {
@@ -129,23 +132,23 @@ public:
     }
 
 private:
-    static inline const GameObject* const kUnknown = reinterpret_cast<const GameObject*>(1);
-
     static int Cells(float size) { return static_cast<int>(std::ceil(size / kSampleStep)) + 1; }
 
     const GameObject* At(int column, int row) {
-        const GameObject*& cell = cells_[static_cast<size_t>(row * columns_ + column)];
-        if (cell == kUnknown) {
+        std::optional<const GameObject*>& cell =
+            cells_[(static_cast<size_t>(row) * static_cast<size_t>(columns_)) + static_cast<size_t>(column)];
+        if (!cell) {
             const engine::UiSystem& ui = engine::UiSystem::Current();
             const float x = std::min(column * kSampleStep, Screen::Width());
             const float y = std::min(row * kSampleStep, Screen::Height());
             cell = ui.HitTest(ui.ScreenToReferenceX(x), ui.ScreenToReferenceY(y));
         }
-        return cell;
+        return *cell;
     }
 
     int columns_;
-    std::vector<const GameObject*> cells_;
+    // Empty until a press there is first asked about.
+    std::vector<std::optional<const GameObject*>> cells_;
 };
 
 class ShowroomFramingTest : public ::testing::Test {
