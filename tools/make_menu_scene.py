@@ -260,7 +260,8 @@ def price_tag(text_name):
 def truck_panel():
     return page(
         "TruckSelectionPanel", "Choose your truck",
-        [spec_cards([truck_spec(i, t) for i, t in enumerate(TRUCKS)])] + arrows("OnTrucks") + price_tag("TruckPriceText")
+        [spec_cards([truck_spec(i, t) for i, t in enumerate(TRUCKS)])]
+        + arrows("OnTrucks") + price_tag("TruckPriceText")
         + [
             button("PlayButtonTruck", 1480, 860, 400, 140, "Select", click("TruckScrPlayButton"), "ui/button_play"),
             button("TruckBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTruck"), "ui/button_buy", active=False),
@@ -273,7 +274,8 @@ def truck_panel():
 def trailer_panel():
     return page(
         "TrailerSelectionPanel", "Choose your trailer",
-        [spec_cards([trailer_spec(i, t) for i, t in enumerate(TRAILERS)])] + arrows("OnTruckTrailer") + price_tag("TrailerPriceText")
+        [spec_cards([trailer_spec(i, t) for i, t in enumerate(TRAILERS)])]
+        + arrows("OnTruckTrailer") + price_tag("TrailerPriceText")
         + [
             button("PlayButtonT", 1480, 860, 400, 140, "Select", click("TrailerScrPlayButton"), "ui/button_play"),
             button("TrailerBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTrailer"), "ui/button_buy", active=False),
