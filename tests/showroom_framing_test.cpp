@@ -254,8 +254,6 @@ TEST_F(ShowroomFramingTest, EveryTrailerOnTheTrailerPageIsInViewAndClearOfItsBut
     }
 }
 
-}  // namespace
-
 // The cargo page shows the pick on the trailer on show, or the solo truck that carries it itself.
 TEST_F(ShowroomFramingTest, TheVehicleOnTheCargoPageIsInViewAndClearOfItsButtons) {
     MainUI& menu = Menu();
@@ -279,3 +277,5 @@ TEST_F(ShowroomFramingTest, TheVehicleOnTheCargoPageIsInViewAndClearOfItsButtons
         menu.OnTrucks(1);
     }
 }
+
+}  // namespace
