@@ -75,6 +75,14 @@ std::string CheckVehicle(const char* what, int index, int count, bool owned, boo
     return {};
 }
 
+// The name on a vehicle's showroom card, or `fallback` where the scene gives it none.
+std::string CardName(const std::vector<game::MainUI::ObjectRef>& cards, size_t index, std::string fallback) {
+    if (index >= cards.size() || !cards[index]) return fallback;
+    const engine::GameObject* label = cards[index]->FindChild("Name");
+    const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    return text ? text->Value : fallback;
+}
+
 }  // namespace
 
 std::string StartLevel(engine::World& world, const QuickStart& start) {
@@ -115,10 +123,7 @@ void PrintTrucks(engine::World& world) {
     const engine::SettingsStore& store = world.Store();
     for (size_t i = 0; i < menu.Trucks.size(); ++i) {
         const int index = static_cast<int>(i);
-        std::string name = "Truck " + std::to_string(index);
-        if (i < menu.TruckSpecs.size() && menu.TruckSpecs[i])
-            if (const engine::GameObject* label = menu.TruckSpecs[i]->FindChild("Name"))
-                if (const auto* text = label->GetComponent<engine::Text>()) name = text->Value;
+        const std::string name = CardName(menu.TruckSpecs, i, "Truck " + std::to_string(index));
         std::printf("truck %d  %-14s price %6d  %s%s\n", index, name.c_str(), menu.TruckPrice * index,
                     Owned(store, game::TruckKey(index), index) ? "owned" : "for sale",
                     game::TakesNoTrailer(index) ? "  (drives solo)" : "");
@@ -130,7 +135,8 @@ void PrintTrailers(engine::World& world) {
     const engine::SettingsStore& store = world.Store();
     for (size_t i = 0; i < menu.TruckTrailers.size(); ++i) {
         const int index = static_cast<int>(i);
-        std::printf("trailer %d  price %6d  %s\n", index, menu.TrailerPrice * index,
+        const std::string name = CardName(menu.TrailerSpecs, i, "Trailer " + std::to_string(index));
+        std::printf("trailer %d  %-14s price %6d  %s\n", index, name.c_str(), menu.TrailerPrice * index,
                     Owned(store, game::TrailerKey(index), index) ? "owned" : "for sale");
     }
     const std::vector<CargoChoice> cargos = CargoChoices(world);

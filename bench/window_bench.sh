@@ -50,7 +50,7 @@ drawn=""
 clicked=""
 for i in 1 2 3 4 5; do
     rm -rf "$data/d"
-    out=$(window --seconds 1 --timings --click 640,333@0)
+    out=$(window --seconds 1 --timings --click 160,273@0)
     d=$(echo "$out" | sed -n 's/^timings: first frame drawn \([0-9.]*\) s.*/\1/p')
     c=$(echo "$out" | sed -n 's/^timings: first click taken \([0-9.]*\) s.*/\1/p')
     if [ -z "$d" ] || [ -z "$c" ]; then

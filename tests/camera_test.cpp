@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "engine/base/screen.h"
 #include "engine/core/game_object.h"
@@ -75,3 +77,46 @@ TEST_F(CameraTest, TheScreenShowsTheDeepestActiveCameraAndTheMainOneAmongEquals)
 }
 
 }  // namespace
+
+// A point on the edge of the view framed for 16:9 stays on the screen's edge on a squarer screen,
+// where the vertical field widens; a wider screen keeps the vertical field and sees more at the
+// sides. Without a frame aspect the vertical field holds everywhere.
+TEST_F(CameraTest, AFramedViewKeepsItsWidthOnNarrowerScreens) {
+    struct Case {
+        float Width, Height, FrameAspect;
+        float EdgeX;  // where the 16:9 view's right edge lands, in pixels
+        float TopY;   // where its top edge lands
+    };
+    Camera& camera = *AddCamera("Player", "MainCamera");
+    camera.FieldOfView = 50;
+    const float tanY = std::tan(25.0f * std::numbers::pi_v<float> / 180);
+    const Vec3 rightEdge{10 * tanY * 16 / 9, 0, 10};
+    const Vec3 topEdge{0, 10 * tanY, 10};
+    for (const Case& c : {Case{1920, 1080, 16.0f / 9, 1920, 0}, Case{1024, 768, 16.0f / 9, 1024, 96},
+                          Case{2560, 1080, 16.0f / 9, 2240, 0}, Case{1024, 768, 0, 1194.667f, 0}}) {
+        Screen::SetSize(c.Width, c.Height);
+        camera.FrameAspect = c.FrameAspect;
+        const Vec3 edge = camera.WorldToScreenPoint(rightEdge);
+        const Vec3 top = camera.WorldToScreenPoint(topEdge);
+        EXPECT_NEAR(edge.x, c.EdgeX, 0.05f) << c.Width << "x" << c.Height << " frame " << c.FrameAspect;
+        EXPECT_NEAR(edge.y, c.Height / 2, 0.05f);
+        EXPECT_NEAR(top.y, c.TopY, 0.05f) << c.Width << "x" << c.Height << " frame " << c.FrameAspect;
+        EXPECT_FLOAT_EQ(edge.z, 10);
+    }
+}
+
+// The camera's pose places the point: a camera turned to face -x sees a point at -x ahead, and a
+// point behind it has a negative depth.
+TEST_F(CameraTest, WorldPointsAreSeenFromTheCamerasPose) {
+    Screen::SetSize(800, 400);
+    Camera& camera = *AddCamera("Player", "MainCamera");
+    camera.Owner().SetPositionAndRotation({5, 2, 0}, engine::Quat::Euler({0, -90, 0}));
+    const Vec3 ahead = camera.WorldToScreenPoint({-5, 2, 0});
+    EXPECT_NEAR(ahead.x, 400, 0.01f);
+    EXPECT_NEAR(ahead.y, 200, 0.01f);
+    EXPECT_NEAR(ahead.z, 10, 1e-4f);
+    const Vec3 higherLeft = camera.WorldToScreenPoint({-5, 3, -1});
+    EXPECT_LT(higherLeft.x, 400) << "-z is on the left of a camera facing -x";
+    EXPECT_LT(higherLeft.y, 200) << "higher is further up the screen";
+    EXPECT_LT(camera.WorldToScreenPoint({15, 2, 0}).z, 0);
+}

@@ -92,6 +92,7 @@ else
 fi
 expect 0 "offroad: 1 2(locked)" --list-levels
 expect 0 "truck 5  Titan X" --list-trucks
+expect 0 "trailer 3  Container      price   4500  for sale" --list-trailers
 expect 0 "cargo 3  Transformer" --list-trailers
 for option in --headless --seconds --data-dir --icon-feed --popup-feed --mode --level --truck --trailer \
     --cargo --unlock-all --autopilot --list-trucks --list-trailers --list-levels --fullscreen --windowed --screensize \

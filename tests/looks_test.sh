@@ -22,11 +22,11 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
         clicks="" t=8.8 i=0
         while [ $i -lt $1 ]; do clicks="$clicks --click 1193,367@$t"; t=$(echo "$t + 0.3" | bc); i=$((i + 1)); done
         "$bin" --data-dir "$data/truck$1" --screensize 1280x720 --popup-feed file:none.xml --seconds 11 \
-            --click 640,333@8 $clicks --screenshot "$out/showroom_truck$1.png" 2>/dev/null
+            --click 160,273@8 $clicks --screenshot "$out/showroom_truck$1.png" 2>/dev/null
     }
     settings() {
         "$bin" --data-dir "$data/$1" --screensize 1280x720 --popup-feed file:none.xml --seconds 10.5 \
-            --click 640,450@8 $2 --click 100,660@10 2>/dev/null
+            --click 160,390@8 $2 --click 100,660@10 2>/dev/null
     }
     level() {
         "$bin" --data-dir "$data/$1" --screensize 1280x720 --unlock-all --seconds 6 --click 640,340@3 \
@@ -41,24 +41,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
       level fog level_fog "--mode offroad --level 1" & wait; } || status=1
     level night lot_night "--mode parking --level 3 --truck 1" || status=1
     exit $status' "$bin" "$data" "$out"
-status=$?
-missing=0
-for f in showroom_truck0 showroom_truck1 showroom_truck2 showroom_truck3 showroom_truck4 showroom_truck5 \
-    level_day level_night level_fog lot_night; do
-    [ -s "$out/$f.png" ] || { echo "FAIL: no $f.png"; missing=1; }
-done
-if [ $status -ne 0 ] || [ $missing -ne 0 ]; then
-    echo "FAIL: the window runs ended with status $status"
-    exit 1
-fi
+require_screenshots $? "$out"/showroom_truck0 "$out"/showroom_truck1 "$out"/showroom_truck2 \
+    "$out"/showroom_truck3 "$out"/showroom_truck4 "$out"/showroom_truck5 "$out"/level_day "$out"/level_night \
+    "$out"/level_fog "$out"/lot_night
 
-failures=0
-check() {
-    python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
-}
-compare() {
-    python3 "$src/tests/compare_screenshots.py" "$@" || failures=$((failures + 1))
-}
 # Each truck on the turntable with its price: not blank, the price written beside the buy or select
 # button, and no two trucks the same picture (the same truck at the same time differs by about 1,
 # two trucks by 12 or more).

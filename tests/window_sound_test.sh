@@ -16,7 +16,7 @@ export SDL_AUDIODRIVER=disk
 xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     SDL_DISKAUDIOFILE="$2/menu.raw" "$0" --data-dir "$1/on" --screensize 1280x720 --seconds 8 &&
     SDL_DISKAUDIOFILE="$2/sound_off.raw" "$0" --data-dir "$1/off" --screensize 1280x720 --seconds 12 \
-        --click 640,450@7 --click 860,203@8 &&
+        --click 160,390@7 --click 860,203@8 &&
     SDL_DISKAUDIOFILE="$2/level_off.raw" "$0" --data-dir "$1/off" --screensize 1280x720 \
         --mode offroad --level 1 --seconds 5 &&
     SDL_DISKAUDIOFILE="$2/level.raw" "$0" --data-dir "$1/on" --screensize 1280x720 \

@@ -18,6 +18,7 @@ beneath it.
 
 import argparse
 import json
+import math
 import pathlib
 import sys
 
@@ -32,7 +33,15 @@ TRUCKS = [
     {"name": "Ridge 6x4", "power": 510, "speed": 105, "trailer": True, "paint": [0.15, 0.55, 0.25, 1]},
     {"name": "Titan X", "power": 640, "speed": 110, "trailer": True, "paint": [0.9, 0.9, 0.92, 1]},
 ]
-TRAILERS = ["Flatbed", "Lowboy", "Curtain box", "Container", "Tanker"]
+# The trailers' names and what each is built to carry; their cards give their length and axles from
+# the driving scene's builds, so the card says what the player will tow.
+TRAILERS = [
+    {"name": "Flatbed", "carries": "Carries open loads"},
+    {"name": "Lowboy", "carries": "Carries tall loads"},
+    {"name": "Curtain box", "carries": "Carries dry goods"},
+    {"name": "Container", "carries": "Carries long loads"},
+    {"name": "Tanker", "carries": "Carries in its tank"},
+]
 # Cargo index, name and the reward paid per completed level: harder loads pay more.
 CARGOS = [("Timber logs", 250), ("Crates", 400), ("Steel pipes", 600), ("Transformer", 900)]
 LEVELS = 16
@@ -55,11 +64,13 @@ HOUSE_AD_FEEDS = {
 HOUSE_AD_POP_UP = CANVAS + "/HouseAdPopUp"
 
 SHOWROOM_SPOT = [0, 0, 4]
-# The trailer on show stands on the same turntable as the trucks (only one of them shows at a time).
-# The turntable: a kinematic body spun by game time, 12 degrees a second. It has no collider: nothing
+# The trailers turn further back, on the camera's line of sight through the trucks' turntable: the
+# trailer on show comes out where the truck does, only smaller, so the longest trailer stays clear of
+# the buttons as it swings while the trucks are seen close up.
+TRAILER_DEPTH = 9
+# A turntable: a kinematic body spun by game time, 12 degrees a second. It has no collider: nothing
 # in the garage touches it.
 TURNTABLE = [{"type": "Rigidbody", "IsKinematic": True}, {"type": "RotateRigidbody", "speed": 12, "axis": [0, 1, 0]}]
-TRAILER_SPOT = [0, 0, 4]
 
 # Ad-unit id of the rewarded video.
 ADS_UNIT_ID = "haulage-garage-rewarded"
@@ -169,11 +180,12 @@ def notice(name, message):
 
 
 def main_panel():
+    # The buttons keep to the left and the bottom corners: the middle and the right are the truck's.
     return page(
         "MainPanel", "Haulage Garage",
         [
-            button("PlayBtn", 760, 420, 400, 160, "Play", click("OnMainPlayButton"), "ui/button_play", size=64),
-            button("SettingBtn", 760, 620, 400, 110, "Settings", click("OnSetting")),
+            button("PlayBtn", 40, 330, 400, 160, "Play", click("OnMainPlayButton"), "ui/button_play", size=64),
+            button("SettingBtn", 40, 530, 400, 110, "Settings", click("OnSetting")),
             button("WatchAdBtn", 1480, 940, 400, 100, "Watch video +200", click("WatchAdBtn")),
             button("MoreGamesBtn", 40, 780, 300, 100, "More games", click("OnMoreGames")),
             button("RateUsBtn", 40, 900, 300, 100, "Rate us", click("OnRateUS")),
@@ -207,16 +219,34 @@ def setting_panel():
     )
 
 
-def truck_spec(index, truck):
-    lines = [
-        text("Name", 20, 20, 380, 60, truck["name"], 44),
-        text("Power", 30, 100, 370, 50, "Power %d hp" % truck["power"], 34, align="MiddleLeft"),
-        text("Speed", 30, 160, 370, 50, "Top speed %d km/h" % truck["speed"], 34, align="MiddleLeft"),
-        text("Trailer", 30, 220, 370, 50, "Takes a trailer" if truck["trailer"] else "Drives solo", 34,
-             align="MiddleLeft"),
+def spec_card(name, title, lines):
+    """A vehicle's card on its showroom page: its name over a few figures, left of the turntable."""
+    children = [text("Name", 20, 20, 380, 60, title, 44)] + [
+        text(line, 30, 100 + 60 * k, 370, 50, value, 34, align="MiddleLeft") for k, (line, value) in enumerate(lines)
     ]
-    return image("TruckSpec%d" % index, 240, 300, 420, 300, "ui/spec_card", [0, 0, 0, 0.6],
-                 active=False, children=lines)
+    return image(name, 240, 300, 420, 300, "ui/spec_card", [0, 0, 0, 0.6], active=False, children=children)
+
+
+def truck_spec(index, truck):
+    return spec_card("TruckSpec%d" % index, truck["name"], [
+        ("Power", "Power %d hp" % truck["power"]),
+        ("Speed", "Top speed %d km/h" % truck["speed"]),
+        ("Trailer", "Takes a trailer" if truck["trailer"] else "Drives solo"),
+    ])
+
+
+def trailer_spec(index, trailer):
+    import make_playground_scene as pg
+    build = pg.TRAILER_BUILD[index]
+    return spec_card("TrailerSpec%d" % index, trailer["name"], [
+        ("Length", "Length %.1f m" % build["length"]),
+        ("Axles", "%d axles" % len(build["axles"])),
+        ("Carries", trailer["carries"]),
+    ])
+
+
+def spec_cards(specs):
+    return {"name": "Specs", "components": [rect(0, 0, 1920, 1080)], "children": specs}
 
 
 def price_tag(text_name):
@@ -228,11 +258,10 @@ def price_tag(text_name):
 
 
 def truck_panel():
-    specs = {"name": "Specs", "components": [rect(0, 0, 1920, 1080)],
-             "children": [truck_spec(i, t) for i, t in enumerate(TRUCKS)]}
     return page(
         "TruckSelectionPanel", "Choose your truck",
-        [specs] + arrows("OnTrucks") + price_tag("TruckPriceText")
+        [spec_cards([truck_spec(i, t) for i, t in enumerate(TRUCKS)])]
+        + arrows("OnTrucks") + price_tag("TruckPriceText")
         + [
             button("PlayButtonTruck", 1480, 860, 400, 140, "Select", click("TruckScrPlayButton"), "ui/button_play"),
             button("TruckBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTruck"), "ui/button_buy", active=False),
@@ -245,7 +274,8 @@ def truck_panel():
 def trailer_panel():
     return page(
         "TrailerSelectionPanel", "Choose your trailer",
-        arrows("OnTruckTrailer") + price_tag("TrailerPriceText")
+        [spec_cards([trailer_spec(i, t) for i, t in enumerate(TRAILERS)])]
+        + arrows("OnTruckTrailer") + price_tag("TrailerPriceText")
         + [
             button("PlayButtonT", 1480, 860, 400, 140, "Select", click("TrailerScrPlayButton"), "ui/button_play"),
             button("TrailerBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTrailer"), "ui/button_buy", active=False),
@@ -397,6 +427,7 @@ def main_ui():
         "TruckTrailers": ["/Showroom/Trailers/Trailer%d" % i for i in range(len(TRAILERS))],
         "Trucks": ["/Showroom/Trucks/Truck%d" % i for i in range(len(TRUCKS))],
         "TruckSpecs": ["%s/TruckSelectionPanel/Specs/TruckSpec%d" % (c, i) for i in range(len(TRUCKS))],
+        "TrailerSpecs": ["%s/TrailerSelectionPanel/Specs/TrailerSpec%d" % (c, i) for i in range(len(TRAILERS))],
         "TrailerBuyButton": c + "/TrailerSelectionPanel/TrailerBuyButton",
         "PlayButtonT": c + "/TrailerSelectionPanel/PlayButtonT",
         "PlayButtonTruck": c + "/TruckSelectionPanel/PlayButtonTruck",
@@ -490,11 +521,11 @@ def truck_model(index, truck):
         "name": "Truck%d" % index,
         "active": False,
         "position": [12 + index * 8, 0, 0],
-        "children": looks.truck_body(index, "/Materials/") + wheels,
+        "children": looks.truck_body(index, "/Materials/") + wheels + [turntable_disc()],
     }
 
 
-def trailer_model(index, name):
+def trailer_model(index):
     import make_playground_scene as pg
     import vehicle_looks as looks
     build = pg.TRAILER_BUILD[index]
@@ -515,19 +546,24 @@ def trailer_model(index, name):
     return {
         "name": "Trailer%d" % index,
         "active": False,
-        "position": TRAILER_SPOT,
         "components": [
             {"type": "AllTrailerCargo", "FromCargoList": ["%s/Cargo%d" % (path, i) for i in range(len(CARGOS))]},
-        ] + TURNTABLE,
-        "children": cargos + [body],
+        ],
+        "children": cargos + [body, turntable_disc()],
     }
+
+
+def turntable_disc():
+    # Each vehicle brings its own, so a page shows one turntable, under the vehicle on show.
+    return {"name": "Turntable", "components": [
+        {"type": "Renderer", "Mesh": "garage/turntable", "SharedMaterial": "/Materials/Floor"}]}
 
 
 def showroom():
     # The trucks stand on a turntable that turns them slowly, by game time (so a picture taken at a
     # given time shows the same side on any machine): the one on show is moved to its centre, the
-    # others wait off to the side, out of the camera's view. The fans under the roof turn a step a
-    # frame.
+    # others wait off to the side, out of the camera's view. The trailers turn on theirs, each at
+    # its centre. The fans under the roof turn a step a frame.
     return {
         "name": "Showroom",
         "children": [
@@ -537,31 +573,70 @@ def showroom():
             {"name": "Fan", "position": [-12, 9.4, 8], "components": [
                 {"type": "GRCamRotate"}, {"type": "Renderer", "Mesh": "garage/fan", "SharedMaterial": "/Materials/Floor"}]},
             {"name": "Trucks", "position": SHOWROOM_SPOT, "components": TURNTABLE,
-             "children": [{"name": "Turntable", "components": [
-                 {"type": "Renderer", "Mesh": "garage/turntable", "SharedMaterial": "/Materials/Floor"}]}]
-             + [truck_model(i, t) for i, t in enumerate(TRUCKS)]},
-            {"name": "Trailers", "children": [trailer_model(i, n) for i, n in enumerate(TRAILERS)]},
+             "children": [truck_model(i, t) for i, t in enumerate(TRUCKS)]},
+            {"name": "Trailers", "position": trailer_spot(), "components": TURNTABLE,
+             "children": [trailer_model(i) for i in range(len(TRAILERS))]},
         ],
     }
 
 
-# The showroom camera looks at the turntable from the front right, the trailer on show behind it.
-CAMERA_PIVOT = [1.4, 0, 2.0]
+# The showroom camera circles the trucks' turntable: its rig stands at the turntable's centre,
+# turned to look from the front right, and the camera stands where the middle of the vehicle on show
+# comes out at SCREEN_SPOT (reference pixels of a 16:9 screen), right of the screen's middle, clear
+# of the card on the left and the arrows at the sides. FrameAspect keeps that width on a squarer
+# screen; a wider one only sees more of the garage at the sides, and the buttons moving to its
+# corners move away from the vehicle.
 CAMERA_YAW = -125
+CAMERA_PITCH = 12
+CAMERA_FOV = 45
+CAMERA_FRAME_ASPECT = 16 / 9
+CAMERA_DISTANCE = 17  # metres from the truck's middle, along the line of sight
+AIM_HEIGHT = 1.6
+SCREEN_SPOT = (1165, 460)
 # The neon sign over the garage door: a sprite sheet of 4 columns and 2 rows, played at 8 frames a
 # second.
 SIGN_SHEET = {"_uvTieX": 4, "_uvTieY": 2, "_fps": 8}
 
 
+def line_of_sight():
+    """The unit ray from the camera through SCREEN_SPOT, in the rig's frame."""
+    tan_y = math.tan(math.radians(CAMERA_FOV / 2))
+    ray = [(SCREEN_SPOT[0] / 960 - 1) * tan_y * CAMERA_FRAME_ASPECT, (1 - SCREEN_SPOT[1] / 540) * tan_y, 1]
+    length = math.sqrt(sum(c * c for c in ray))
+    x, y, z = (c / length for c in ray)
+    pitch = math.radians(CAMERA_PITCH)
+    # Turned down by the pitch, as the camera's own rotation turns it.
+    return [x, y * math.cos(pitch) - z * math.sin(pitch), y * math.sin(pitch) + z * math.cos(pitch)]
+
+
+def camera_offset():
+    """The camera's place in its rig's frame, CAMERA_DISTANCE back from the truck's middle."""
+    import make_playground_scene as pg
+    x, y, z = line_of_sight()
+    return [pg.r(-CAMERA_DISTANCE * x), pg.r(AIM_HEIGHT - CAMERA_DISTANCE * y), pg.r(-CAMERA_DISTANCE * z)]
+
+
+def trailer_spot():
+    """TRAILER_DEPTH beyond the trucks' turntable, along the line of sight seen from above."""
+    import make_playground_scene as pg
+    x, _, z = line_of_sight()
+    flat = math.hypot(x, z)
+    yaw = math.radians(CAMERA_YAW)
+    # The rig's frame turned by its yaw into the world's.
+    dx, dz = (x * math.cos(yaw) + z * math.sin(yaw)) / flat, (z * math.cos(yaw) - x * math.sin(yaw)) / flat
+    return [pg.r(SHOWROOM_SPOT[0] + TRAILER_DEPTH * dx), 0, pg.r(SHOWROOM_SPOT[2] + TRAILER_DEPTH * dz)]
+
+
 def camera_rig():
+    import make_playground_scene as pg
     camera = {
         "name": "MainCamera",
         "tag": "MainCamera",
-        "position": [0, 4, -16],
-        "rotation": [12, 0, 0],
-        "components": [{"type": "Camera", "FieldOfView": 50}],
+        "position": camera_offset(),
+        "rotation": [CAMERA_PITCH, 0, 0],
+        "components": [{"type": "Camera", "FieldOfView": CAMERA_FOV, "FrameAspect": pg.r(CAMERA_FRAME_ASPECT)}],
     }
-    return {"name": "CameraRig", "position": CAMERA_PIVOT, "rotation": [0, CAMERA_YAW, 0], "children": [camera]}
+    return {"name": "CameraRig", "position": SHOWROOM_SPOT, "rotation": [0, CAMERA_YAW, 0], "children": [camera]}
 
 
 def garage_sign():

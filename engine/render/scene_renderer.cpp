@@ -337,7 +337,7 @@ void SceneRenderer::AimFrustum(const Camera& camera, float aspect) {
     frustum_.Right = rotation.Rotate({1, 0, 0});
     frustum_.Up = rotation.Rotate({0, 1, 0});
     frustum_.Forward = rotation.Rotate({0, 0, 1});
-    frustum_.TanY = std::tan(camera.FieldOfView * std::numbers::pi_v<float> / 360.0f);
+    frustum_.TanY = std::tan(camera.VerticalFieldOfView(aspect) * std::numbers::pi_v<float> / 360.0f);
     frustum_.TanX = frustum_.TanY * aspect;
     frustum_.CosY = 1 / std::sqrt(1 + frustum_.TanY * frustum_.TanY);
     frustum_.CosX = 1 / std::sqrt(1 + frustum_.TanX * frustum_.TanX);
@@ -377,8 +377,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     const GameObject& eye = camera->Owner();
     const Vec3 eyePosition = eye.Position();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const Mat4 viewProjection =
-        Mat4::Perspective(camera->FieldOfView, aspect, kNear, kFar) * Mat4::View(eyePosition, eye.Rotation());
+    const Mat4 viewProjection = Mat4::Perspective(camera->VerticalFieldOfView(aspect), aspect, kNear, kFar) *
+                                Mat4::View(eyePosition, eye.Rotation());
     AimFrustum(*camera, aspect);
 
     const int quality = RenderSettings::GetQualityLevel();

@@ -173,6 +173,7 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
     t.Field("TruckTrailers", &MainUI::TruckTrailers)
         .Field("Trucks", &MainUI::Trucks)
         .Field("TruckSpecs", &MainUI::TruckSpecs)
+        .Field("TrailerSpecs", &MainUI::TrailerSpecs)
         .Field("TrailerBuyButton", &MainUI::TrailerBuyButton)
         .Field("PlayButtonT", &MainUI::PlayButtonT)
         .Field("PlayButtonTruck", &MainUI::PlayButtonTruck)

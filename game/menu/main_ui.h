@@ -39,6 +39,8 @@ public:
     std::vector<ObjectRef> TruckTrailers;
     std::vector<ObjectRef> Trucks;
     std::vector<ObjectRef> TruckSpecs;
+    // The trailers' cards, by the same index as TruckTrailers.
+    std::vector<ObjectRef> TrailerSpecs;
     ObjectRef TrailerBuyButton;
     ObjectRef PlayButtonT;
     ObjectRef PlayButtonTruck;

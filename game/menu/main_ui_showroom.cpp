@@ -74,12 +74,15 @@ void MainUI::OnTruckTrailer(int a) {
     PlayButtonT->SetActive(owned);
     TrailerBuyButton->SetActive(!owned);
     if (owned) Store().SetInt(keys::TrailerNoUnlock, TrailerShowing);
-    for (int i = 0; i < static_cast<int>(TruckTrailers.size()); ++i)
+    for (int i = 0; i < static_cast<int>(TruckTrailers.size()); ++i) {
         SetActiveAt(TruckTrailers, i, false);
+        SetActiveAt(TrailerSpecs, i, false);
+    }
     TrailerPriceActual = TrailerPrice * TrailerShowing;
     TrailerPriceText->Value = std::to_string(TrailerPriceActual);
     // Trailer models stand where the scene put them.
     SetActiveAt(TruckTrailers, TrailerShowing, true);
+    SetActiveAt(TrailerSpecs, TrailerShowing, true);
 }
 
 void MainUI::Buy(int price, int index, const std::string& ownershipKey, const ObjectRef& playButton,
