@@ -271,14 +271,16 @@ def wheel_set(owner_path, prefix, axles, radius, wheel_mesh, **flags):
     return wheels, looks
 
 
-# The chase camera per truck: bigger rigs need the camera higher and further back to see the trailer.
+# The chase camera per truck: its least height, distance and pitch, the view of the truck alone.
+# Hitched to a trailer, the camera keeps a gap behind the rig's rear end and rises with the
+# distance at the same ratio, so the cab shows over a trailer whose box stands taller than it.
 CHASE_VIEW = [
-    {"Hight": 5, "Distance": 15, "TpsPitchAngle": 18},
-    {"Hight": 4, "Distance": 10, "TpsPitchAngle": 15},
-    {"Hight": 4, "Distance": 10, "TpsPitchAngle": 15},
-    {"Hight": 5.5, "Distance": 16, "TpsPitchAngle": 18},
-    {"Hight": 5.5, "Distance": 16, "TpsPitchAngle": 18},
-    {"Hight": 6.5, "Distance": 19, "TpsPitchAngle": 20},
+    {"Hight": 6, "Distance": 14, "TpsPitchAngle": 10},
+    {"Hight": 4.5, "Distance": 11, "TpsPitchAngle": 12},
+    {"Hight": 4.5, "Distance": 11, "TpsPitchAngle": 12},
+    {"Hight": 6.5, "Distance": 15, "TpsPitchAngle": 10},
+    {"Hight": 6.5, "Distance": 15, "TpsPitchAngle": 10},
+    {"Hight": 7, "Distance": 16, "TpsPitchAngle": 10},
 ]
 
 
@@ -1338,7 +1340,8 @@ def interiors():
 def camera():
     # Behind and above the default truck with its trailer in view.
     return node("Camera", [0, 5, -15], [18, 0, 0], tag="MainCamera", components=[
-        {"type": "ChaseCamera", "Height": 5, "Distance": 15, "Pitch": 18, "Sharpness": 6},
+        {"type": "ChaseCamera", "Height": 6, "Distance": 14, "Pitch": 10, "Sharpness": 6, "RearGap": 10,
+         "LookAhead": 0.5, "MaxLookAhead": 5, "Radius": 0.4},
         {"type": "Camera", "FieldOfView": 60}])
 
 
