@@ -16,6 +16,7 @@
 #include "engine/base/random.h"
 #include "engine/core/world.h"
 #include "game/autopilot/autopilot.h"
+#include "game/autopilot/camera_watch.h"
 #include "game/state/game_state.h"
 #include "game/state/levels.h"
 #include "game/state/trucks.h"
@@ -27,6 +28,8 @@ constexpr double kFrameStep = 0.02;
 // Real seconds of frames a level may take beyond the autopilot's own timeout (the opening, the
 // panels).
 constexpr double kSlack = 30;
+// The chase camera's bar: the cab in sight in this share of a level's frames at least.
+constexpr double kCabSeenShare = 0.95;
 
 struct LevelChoice {
     bool Offroad = true;
@@ -52,7 +55,7 @@ void SaveRecording(DriveRecorder& recorder, const std::string& file, game::Autop
 // Runs one level from the garage's hand-over to its end panel. A start that the quick start
 // refuses comes back with Outcome still Running and the refusal in Why.
 game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& plan, int truck,
-                                 int trailer) {
+                                 int trailer, game::CameraWatch& camera) {
     game::ResetGameState();
     engine::AppOptions options;
     options.InMemoryStore = true;
@@ -88,6 +91,7 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
     while (!pilot.Finished() && session.GetWorld().GetClock().RealTime() < longest) {
         pilot.BeforeFrame(session.GetWorld());
         session.Frame(kFrameStep);
+        if (plan.CameraReport) camera.AfterFrame(session.GetWorld());
     }
     game::AutopilotReport report = pilot.Report();
     if (!pilot.Finished()) {
@@ -96,6 +100,15 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
     }
     if (recorder) SaveRecording(*recorder, plan.Record, report);
     return report;
+}
+
+// One line of the chase camera's figures; true when they meet the bar.
+bool PrintCameraReport(const game::CameraReport& camera) {
+    const bool good = camera.Frames > 0 && camera.CabSeenShare() >= kCabSeenShare && camera.Inside == 0;
+    std::printf("        camera: cab in sight %5.1f %% of %lld frames, inside a collider in %lld%s\n",
+                100 * camera.CabSeenShare(), static_cast<long long>(camera.Frames),
+                static_cast<long long>(camera.Inside), good ? "" : "  too little");
+    return good;
 }
 
 }  // namespace
@@ -121,17 +134,19 @@ int RunAutopilot(const AutopilotPlan& plan) {
     int completed = 0;
     int failed = 0;
     for (const LevelChoice& level : levels) {
-        const game::AutopilotReport report = DriveLevel(level, plan, truck, trailer);
+        game::CameraWatch camera;
+        const game::AutopilotReport report = DriveLevel(level, plan, truck, trailer, camera);
         if (report.Outcome == game::AutopilotReport::Result::Running) {
             std::fprintf(stderr, "haulage: %s\n", report.Why.c_str());
             return 2;
         }
         const bool done = report.Outcome == game::AutopilotReport::Result::Completed;
-        ++(done ? completed : failed);
         std::printf("%-7s level %2d  %s  %-9s %6.1f s %7.1f m  worst trailer angle %5.1f deg%s%s\n",
                     level.Offroad ? "offroad" : "parking", level.Level, rig.c_str(),
                     ResultText(report.Outcome), report.GameSeconds, report.Distance,
                     static_cast<double>(report.WorstTrailerAngle), done ? "" : "  why: ", report.Why.c_str());
+        const bool cameraGood = !plan.CameraReport || PrintCameraReport(camera.Report());
+        ++(done && cameraGood ? completed : failed);
         std::fflush(stdout);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();

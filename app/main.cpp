@@ -86,6 +86,7 @@ struct CommandLine {
     // A window run prints when its first frame was drawn and its first click taken.
     bool timings = false;
     bool autopilot = false;
+    bool cameraReport = false;
     bool levelGiven = false;
     bool allLevels = false;
     bool listTrucks = false;
@@ -120,6 +121,8 @@ void PrintUsage() {
         "  --autopilot             drive levels headless by autopilot, one line each (default: every\n"
         "                          level of both modes with the longest rig; --mode, --level N|all,\n"
         "                          --truck, --trailer, --cargo choose); fails when a level is not completed\n"
+        "  --camera-report         with --autopilot: per level, how often the chase camera saw the cab and\n"
+        "                          whether it stood inside a collider; fails below 95 %% or above 0\n"
         "  --list-trucks           the trucks with their prices and whether they are owned\n"
         "  --list-trailers         the trailers, and the cargos with their rewards\n"
         "  --list-levels           the levels of both modes, open or locked\n"
@@ -290,6 +293,8 @@ CommandLine Parse(int argc, char** argv) {
             if (cl.error.empty()) ParseStartOption(cl, arg, text);
         } else if (arg == "--autopilot") {
             cl.autopilot = true;
+        } else if (arg == "--camera-report") {
+            cl.cameraReport = true;
         } else if (arg == "--unlock-all") {
             Start(cl).UnlockAll = true;
         } else if (arg == "--list-trucks") {
@@ -324,6 +329,7 @@ CommandLine Parse(int argc, char** argv) {
     if (cl.error.empty())
         cl.error = ReplayOptionMistake(cl.replay, cl.start.has_value(), !cl.scenarios.empty());
     if (cl.error.empty() && cl.allLevels && !cl.autopilot) cl.error = "--level all needs --autopilot";
+    if (cl.error.empty() && cl.cameraReport && !cl.autopilot) cl.error = "--camera-report needs --autopilot";
     // The autopilot drives on settings of its own, in memory: it never touches a data folder.
     if (cl.error.empty() && cl.autopilot && (!cl.dataDir.empty() || !cl.scenarios.empty()))
         cl.error = "--autopilot drives on settings of its own: it takes no --data-dir or --scenario";
@@ -350,6 +356,7 @@ AutopilotPlan AutopilotPlanOf(const CommandLine& cl) {
     plan.IconFeed = cl.iconFeed;
     plan.PopUpFeed = cl.popUpFeed;
     plan.Record = cl.replay.Record;
+    plan.CameraReport = cl.cameraReport;
     if (!cl.start) return plan;
     if (cl.modeGiven) plan.Offroad = cl.start->Offroad;
     if (cl.levelGiven) plan.Level = cl.start->Level;
