@@ -54,8 +54,8 @@ void SaveRecording(DriveRecorder& recorder, const std::string& file, game::Autop
 
 // Runs one level from the garage's hand-over to its end panel. A start that the quick start
 // refuses comes back with Outcome still Running and the refusal in Why.
-game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& plan, int truck,
-                                 int trailer, game::CameraWatch& camera) {
+game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& plan, int truck, int trailer,
+                                 game::CameraWatch& camera) {
     game::ResetGameState();
     engine::AppOptions options;
     options.InMemoryStore = true;

@@ -46,7 +46,9 @@ class SolidSweep final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     SolidSweep(const btVector3& from, const btVector3& to, const Ignored& ignored)
         : ClosestConvexResultCallback(from, to), ignored_(ignored) {}
-    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override { return !ignored_.Skips(proxy); }
+    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !ignored_.Skips(proxy);
+    }
 
 private:
     const Ignored& ignored_;
@@ -55,7 +57,9 @@ private:
 class SolidOverlap final : public btCollisionWorld::ContactResultCallback {
 public:
     explicit SolidOverlap(const Ignored& ignored) : ignored_(ignored) {}
-    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override { return !ignored_.Skips(proxy); }
+    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !ignored_.Skips(proxy);
+    }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         if (point.getDistance() < 0) overlaps = true;
@@ -71,7 +75,9 @@ class SolidRay final : public btCollisionWorld::ClosestRayResultCallback {
 public:
     SolidRay(const btVector3& from, const btVector3& to, const Ignored& ignored)
         : ClosestRayResultCallback(from, to), ignored_(ignored) {}
-    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override { return !ignored_.Skips(proxy); }
+    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !ignored_.Skips(proxy);
+    }
 
 private:
     const Ignored& ignored_;

@@ -95,7 +95,8 @@ ChaseCamera::Frame ChaseCamera::Framing(const CarController& car, const RigOutli
     // taken at the truck's origin, in front of any trailer.
     const float aimAlong = std::max(0.5f, rig.Ahead * kAimAlongAhead);
     const float over = rig.Top + TopClearance - rig.TruckTop;
-    if (rig.Top > rig.TruckTop) height = std::max(height, rig.TruckTop + over * (distance + aimAlong) / aimAlong);
+    if (rig.Top > rig.TruckTop)
+        height = std::max(height, rig.TruckTop + over * (distance + aimAlong) / aimAlong);
 
     Vec3 lead{};
     if (const Rigidbody* body = car.Body()) {
@@ -121,8 +122,11 @@ Quat ChaseCamera::Look(const Frame& frame, Vec3 from) const {
     const Camera* lens = Owner().GetComponent<Camera>();
     const float halfView = (lens ? lens->FieldOfView : 60) / 2;
     const float rearRun = (frame.Rear - from).Dot(frame.Heading);
-    if (rearRun > 0) pitch = std::max(pitch, std::atan2(from.y - frame.Rear.y, rearRun) * kRadToDeg - (halfView - kRearMargin));
-    const float yaw = run > 1e-4f ? std::atan2(toAim.x, toAim.z) : std::atan2(frame.Heading.x, frame.Heading.z);
+    if (rearRun > 0)
+        pitch = std::max(pitch,
+                         std::atan2(from.y - frame.Rear.y, rearRun) * kRadToDeg - (halfView - kRearMargin));
+    const float yaw =
+        run > 1e-4f ? std::atan2(toAim.x, toAim.z) : std::atan2(frame.Heading.x, frame.Heading.z);
     return Quat::Euler({std::min(pitch, kSteepest), yaw * kRadToDeg, 0});
 }
 
@@ -138,7 +142,8 @@ Vec3 ChaseCamera::Clear(const Frame& frame, Vec3 place, CarController& car, floa
     Vec3 at = frame.Pivot + line * reach_;
     // A sweep that starts grazing a solid can pass it: the final place is checked against every
     // solid, the rig's own included, and pulled further in until it is free.
-    for (int i = 0; i < kPullTries && PhysicsQueries::SphereOverlaps(*physics, at, Radius * kFreeShare); ++i) {
+    for (int i = 0; i < kPullTries && PhysicsQueries::SphereOverlaps(*physics, at, Radius * kFreeShare);
+         ++i) {
         reach_ *= kPullShare;
         at = frame.Pivot + line * reach_;
     }

@@ -20,7 +20,9 @@ struct CameraReport {
     std::int64_t CabSeen = 0;
     // Frames whose camera stood inside a solid collider.
     std::int64_t Inside = 0;
-    [[nodiscard]] double CabSeenShare() const { return Frames > 0 ? static_cast<double>(CabSeen) / Frames : 0; }
+    [[nodiscard]] double CabSeenShare() const {
+        return Frames > 0 ? static_cast<double>(CabSeen) / Frames : 0;
+    }
 };
 
 // Watches the main camera after each frame of a level in play (the in-play layer on), through the
