@@ -404,9 +404,12 @@ def trailer(t):
                  children=[model("HitchMarker", [0, 2.5, 0], [0.6, 0.6, 0.6], "wedge", "HitchYellow", rotation=[180, 0, 0]),
                            model("Kingpin", [0, 0.05, 0], [0.2, 0.3, 0.2], "cylinder", "Steel")])
     attach = "%s/HitchPoint" % path
+    import make_models
     body = {
         "type": "Trailer",
         "SuspensionStiffness": r(stiffness(2 * len(build["axles"]) + 2, TRAILER_SPRINGS)),
+        # A box or a tank stands well above the deck's colliders: the chase camera frames its look.
+        "DrawnTop": r(make_models.trailer(t).top()),
         "Kingpin": KINGPIN,
         "HitchSpeed": 2.5,
         "AutoHitch": True,

@@ -47,8 +47,9 @@ constexpr float kSnapDistance = 40;
 // Degrees kept between the rig's rear end and the bottom edge of the view.
 constexpr float kRearMargin = 4;
 constexpr float kSteepest = 80;
-// Where the camera aims along the truck: the middle of its front half, the cab of a tractor.
-constexpr float kAimAlongAhead = 0.5f;
+// Where the camera aims along the truck, as a share of how far it reaches ahead of its origin:
+// over the cab of a tractor.
+constexpr float kAimAlongAhead = 0.75f;
 // Tries at pulling a camera that still touches a solid further in, each to this share of the way.
 constexpr int kPullTries = 8;
 constexpr float kPullShare = 0.7f;
@@ -91,12 +92,14 @@ ChaseCamera::Frame ChaseCamera::Framing(const CarController& car, const RigOutli
     const Vec3 up{0, 1, 0};
     const float distance = std::max(Distance, rig.Behind + RearGap);
     float height = std::max(Height, Distance > 0 ? distance * Height / Distance : 0);
-    // The line from the camera to the truck's top passes over whatever of the rig stands higher,
-    // taken at the truck's origin, in front of any trailer.
+    // The line from the camera to the truck's top passes over a trailer that stands higher, at
+    // the trailer's front.
     const float aimAlong = std::max(0.5f, rig.Ahead * kAimAlongAhead);
-    const float over = rig.Top + TopClearance - rig.TruckTop;
-    if (rig.Top > rig.TruckTop)
-        height = std::max(height, rig.TruckTop + over * (distance + aimAlong) / aimAlong);
+    const Vec3 top = truck.TransformPoint({0, rig.TruckTop, aimAlong});
+    const float topRise = top.y - truck.Position().y;
+    const float span = std::max(0.5f, aimAlong - rig.TrailerFront);
+    if (rig.Top > topRise)
+        height = std::max(height, topRise + (rig.Top + TopClearance - topRise) * (distance + aimAlong) / span);
 
     Vec3 lead{};
     if (const Rigidbody* body = car.Body()) {
@@ -104,7 +107,6 @@ ChaseCamera::Frame ChaseCamera::Framing(const CarController& car, const RigOutli
         lead.y = 0;
         if (lead.Length() > MaxLookAhead) lead = lead.Normalized() * MaxLookAhead;
     }
-    const Vec3 top = truck.Position() + up * rig.TruckTop + heading * aimAlong;
     Frame frame;
     frame.Place = truck.Position() - heading * distance + up * height;
     frame.Aim = top + lead;

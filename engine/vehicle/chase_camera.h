@@ -30,7 +30,7 @@ public:
     // How fast the camera closes on its place, per second; 0 follows rigidly.
     float Sharpness = 6;
     float RearGap = 9;          // metres kept behind the rig's rear end
-    float TopClearance = 0.5f;  // metres the line of sight to the truck's top passes over the rig
+    float TopClearance = 0.3f;  // metres the line of sight to the truck's top passes over the rig
     float LookAhead = 0.5f;     // seconds of travel the view's aim leads the truck by
     float MaxLookAhead = 5;     // metres, at most
     float Radius = 0.4f;        // metres kept clear round the camera

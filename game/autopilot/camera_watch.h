@@ -5,7 +5,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
-class GameObject;
+class Trailer;
 class World;
 }  // namespace engine
 
@@ -16,7 +16,8 @@ class PlayHandler;
 // What the chase camera showed of a level while it was in play.
 struct CameraReport {
     std::int64_t Frames = 0;
-    // Frames in which a ray from the camera to the truck's cab met the truck before anything else.
+    // Frames in which a ray from the camera to the truck's cab roof met the truck before anything
+    // else, and passed clear of the trailer's looks.
     std::int64_t CabSeen = 0;
     // Frames whose camera stood inside a solid collider.
     std::int64_t Inside = 0;
@@ -37,6 +38,7 @@ public:
 
 private:
     engine::Ref<PlayHandler> handler_;
+    engine::Ref<engine::Trailer> trailer_;
     CameraReport report_;
 };
 
