@@ -35,8 +35,10 @@ protected:
 
     [[nodiscard]] Vec3 Eye() const { return camera->Owner().Position(); }
     [[nodiscard]] engine::PhysicsSystem& Physics() const { return *engine::PhysicsSystem::Current(); }
+    // The deck (1.3 to 3.3 m) stands higher than the cab (up to 3 m): over it, the camera sees the
+    // cab's roof.
     [[nodiscard]] bool CabInSight() const {
-        const Vec3 cab = truck->Owner().TransformPoint({0, 1.9f, 2.5f});
+        const Vec3 cab = truck->Owner().TransformPoint({0, 2.8f, 2.5f});
         return PhysicsQueries::FirstBodyOnRay(Physics(), Eye(), cab) == truck->Body();
     }
 
@@ -54,6 +56,19 @@ TEST_F(ChaseCameraTest, ALongRigIsFollowedFromBehindItsRearEndAndTheCabShowsOver
     EXPECT_GT(behind, 11.9f + camera->RearGap - 0.2f);
     EXPECT_GT(Eye().y, 3 * behind / 8 - 0.2f) << "it rises at the least view's ratio";
     EXPECT_TRUE(CabInSight());
+}
+
+TEST_F(ChaseCameraTest, LooksThatStandTallerThanTheTrailersCollidersRaiseTheCameraOverThem) {
+    rig.Seconds(0.1);
+    const float low = Eye().y;
+    // A box body up to 5 m over the deck, drawn only: the line to the top of the cab (3 m) clears
+    // its front wall, 0.6 m behind the truck's origin.
+    trailer->DrawnTop = 5;
+    rig.Seconds(0.1);
+    EXPECT_GT(Eye().y, low + 1);
+    const Vec3 roof = truck->Owner().TransformPoint({0, 2.9f, 2.6f});
+    const float share = (roof.z - -0.6f) / (roof.z - Eye().z);
+    EXPECT_GT(roof.y + (Eye().y - roof.y) * share, 5);
 }
 
 TEST_F(ChaseCameraTest, AWallBetweenTheTruckAndTheCameraPullsItInFrontAndNeverInside) {

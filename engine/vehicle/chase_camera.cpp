@@ -98,8 +98,9 @@ ChaseCamera::Frame ChaseCamera::Framing(const CarController& car, const RigOutli
     const Vec3 top = truck.TransformPoint({0, rig.TruckTop, aimAlong});
     const float topRise = top.y - truck.Position().y;
     const float span = std::max(0.5f, aimAlong - rig.TrailerFront);
-    if (rig.Top > topRise)
-        height = std::max(height, topRise + (rig.Top + TopClearance - topRise) * (distance + aimAlong) / span);
+    if (rig.Top > rig.TruckTop)
+        height =
+            std::max(height, topRise + (rig.Top + TopClearance - topRise) * (distance + aimAlong) / span);
 
     Vec3 lead{};
     if (const Rigidbody* body = car.Body()) {
