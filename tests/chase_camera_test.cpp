@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_system.h"
 #include "engine/vehicle/chase_camera.h"
@@ -89,12 +92,24 @@ TEST_F(ChaseCameraTest, AWallBetweenTheTruckAndTheCameraPullsItInFrontAndNeverIn
     EXPECT_LT((Eye() - free).Length(), 0.2f);
 }
 
-TEST_F(ChaseCameraTest, AnUnhitchedTrailerCloseBehindStaysInThePicture) {
+// Waiting to be hitched, the trailer still counts, and the camera swings aside to look at the gap.
+TEST_F(ChaseCameraTest, AnUnhitchedTrailerCloseBehindStaysInThePictureWithTheGapInView) {
     trailer->Unhitch();
     rig.Seconds(0.1);
     ASSERT_FALSE(trailer->Hitched);
-    EXPECT_GT(truck->Owner().Position().z - Eye().z, 11.9f + camera->RearGap - 0.2f);
+    const Vec3 away = Eye() - truck->Owner().Position();
+    EXPECT_GT(std::hypot(away.x, away.z), 11.9f + camera->RearGap - 0.2f);
+    EXPECT_GT(std::abs(away.x), 5) << "off to a side";
+    const Vec3 gap = (truck->CouplingPosition() + trailer->KingpinPosition()) * 0.5f;
+    const Vec3 look = camera->Owner().Forward();
+    EXPECT_GT(look.Dot((gap - Eye()).Normalized()), std::cos(5 * vehicle_test::kDegToRad));
     EXPECT_TRUE(CabInSight());
+    // Hitched again, it comes back behind the rig.
+    trailer->Hitch();
+    camera->Sharpness = 6;
+    rig.Seconds(3);
+    ASSERT_TRUE(trailer->Hitched);
+    EXPECT_LT(std::abs(Eye().x), 0.5f);
 }
 
 // The queries see solids only, and pass through the bodies they are told to.

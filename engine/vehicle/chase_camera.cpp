@@ -30,7 +30,8 @@ void ChaseCamera::Describe(TypeInfo<ChaseCamera>& t) {
         .Field("TopClearance", &ChaseCamera::TopClearance)
         .Field("LookAhead", &ChaseCamera::LookAhead)
         .Field("MaxLookAhead", &ChaseCamera::MaxLookAhead)
-        .Field("Radius", &ChaseCamera::Radius);
+        .Field("Radius", &ChaseCamera::Radius)
+        .Field("HitchSide", &ChaseCamera::HitchSide);
 }
 
 namespace {
@@ -86,7 +87,8 @@ Trailer* ChaseCamera::RigTrailer(const CarController& car) {
     return behind && gap.Length() <= kWaitingReach ? trailer : nullptr;
 }
 
-ChaseCamera::Frame ChaseCamera::Framing(const CarController& car, const RigOutline& rig) const {
+ChaseCamera::Frame ChaseCamera::Framing(const CarController& car, const RigOutline& rig,
+                                        const Trailer* waiting, float side) const {
     const GameObject& truck = car.Owner();
     const Vec3 heading = GroundHeading(truck);
     const Vec3 up{0, 1, 0};
@@ -111,6 +113,13 @@ ChaseCamera::Frame ChaseCamera::Framing(const CarController& car, const RigOutli
     Frame frame;
     frame.Place = truck.Position() - heading * distance + up * height;
     frame.Aim = top + lead;
+    if (waiting) {
+        // Backing up to hitch: seen from behind and to the side, the gap between the coupling and
+        // the kingpin shows beside the trailer's nose.
+        const Quat aside = Quat::AxisAngle(up, side * HitchSide / kRadToDeg);
+        frame.Place = truck.Position() + aside.Rotate(-heading * distance) + up * height;
+        frame.Aim = (car.CouplingPosition() + waiting->KingpinPosition()) * 0.5f + lead;
+    }
     frame.Pivot = top + up * (Radius + 0.1f);
     frame.Rear = truck.Position() - heading * rig.Behind;
     frame.Heading = heading;
@@ -124,13 +133,32 @@ Quat ChaseCamera::Look(const Frame& frame, Vec3 from) const {
     // Tilted down far enough to keep the rig's rear end above the view's bottom edge.
     const Camera* lens = Owner().GetComponent<Camera>();
     const float halfView = (lens ? lens->FieldOfView : 60) / 2;
-    const float rearRun = (frame.Rear - from).Dot(frame.Heading);
+    // Along the ground in the direction the camera looks, which is off the heading while it waits
+    // beside a trailer to be hitched.
+    const Vec3 ahead = run > 1e-4f ? Vec3{toAim.x / run, 0, toAim.z / run} : frame.Heading;
+    const float rearRun = (frame.Rear - from).Dot(ahead);
     if (rearRun > 0)
         pitch = std::max(pitch,
                          std::atan2(from.y - frame.Rear.y, rearRun) * kRadToDeg - (halfView - kRearMargin));
     const float yaw =
         run > 1e-4f ? std::atan2(toAim.x, toAim.z) : std::atan2(frame.Heading.x, frame.Heading.z);
     return Quat::Euler({std::min(pitch, kSteepest), yaw * kRadToDeg, 0});
+}
+
+// The side of the truck with more room for the camera to swing to, by a cast towards each: left
+// (1) unless the right (-1) is clearly freer.
+float ChaseCamera::ClearerSide(const CarController& car, const RigOutline& rig,
+                               const Trailer& waiting) const {
+    PhysicsSystem* physics = PhysicsSystem::Current();
+    if (!physics) return 1;
+    const std::array<Rigidbody*, 2> bodies{car.Body(), waiting.Body()};
+    float reach[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const Frame frame = Framing(car, rig, &waiting, i == 0 ? 1.0f : -1.0f);
+        reach[i] =
+            PhysicsQueries::SphereCast(*physics, frame.Pivot, frame.Place, Radius, bodies).value_or(1.0f);
+    }
+    return reach[1] > reach[0] + 0.05f ? -1.0f : 1.0f;
 }
 
 Vec3 ChaseCamera::Clear(const Frame& frame, Vec3 place, CarController& car, float step) {
@@ -157,8 +185,14 @@ void ChaseCamera::LateUpdate() {
     CarController* car = PlayerVehicle::Current();
     if (!car) return;
     PhysicsSystem* physics = PhysicsSystem::Current();
-    const RigOutline rig = physics ? RigOutline::Measure(*physics, *car, RigTrailer(*car)) : RigOutline{};
-    const Frame frame = Framing(*car, rig);
+    Trailer* trailer = RigTrailer(*car);
+    const RigOutline rig = physics ? RigOutline::Measure(*physics, *car, trailer) : RigOutline{};
+    const Trailer* waiting = trailer && !trailer->Hitched ? trailer : nullptr;
+    if (!waiting)
+        hitchSide_ = 0;
+    else if (hitchSide_ == 0)
+        hitchSide_ = ClearerSide(*car, rig, *waiting);
+    const Frame frame = Framing(*car, rig, waiting, hitchSide_);
 
     GameObject& self = Owner();
     const float step = Time::DeltaTime();

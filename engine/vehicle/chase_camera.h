@@ -19,9 +19,10 @@ struct RigOutline;
 // is followed from RearGap metres behind its rear end and from higher up, so that the truck shows
 // past the trailer, and the view tilts down as far as it must to keep the rig's rear end on the
 // screen. It looks at the truck's top, led LookAhead seconds along its travel (forwards, more
-// road ahead; backing up, the gap behind the truck). Between the truck and the camera a sphere of
-// Radius is kept clear of the world's solids: the camera comes in front of a tree or a wall at
-// once and eases back out, and never ends inside a collider.
+// road ahead; backing up, the gap behind the truck); while a trailer waits to be hitched it swings
+// HitchSide degrees to the freer side and looks at the gap between them. Between the truck and the camera a
+// sphere of Radius is kept clear of the world's solids: the camera comes in front of a tree or a wall at once
+// and eases back out, and never ends inside a collider.
 class ChaseCamera : public Component {
 public:
     float Height = 4;     // least metres above the vehicle's origin
@@ -34,6 +35,9 @@ public:
     float LookAhead = 0.5f;     // seconds of travel the view's aim leads the truck by
     float MaxLookAhead = 5;     // metres, at most
     float Radius = 0.4f;        // metres kept clear round the camera
+    // Degrees round to the truck's side (the one with more room) the camera swings while a trailer
+    // waits to be hitched.
+    float HitchSide = 35;
 
     // The chase camera of the running scene (the first active one), or null.
     [[nodiscard]] static ChaseCamera* Active();
@@ -50,7 +54,10 @@ private:
         Vec3 Rear;   // the rig's rear end, on the ground under the truck's origin's height
         Vec3 Heading;
     };
-    [[nodiscard]] Frame Framing(const CarController& car, const RigOutline& rig) const;
+    [[nodiscard]] Frame Framing(const CarController& car, const RigOutline& rig, const Trailer* waiting,
+                                float side) const;
+    [[nodiscard]] float ClearerSide(const CarController& car, const RigOutline& rig,
+                                    const Trailer& waiting) const;
     [[nodiscard]] Trailer* RigTrailer(const CarController& car);
     [[nodiscard]] Vec3 Clear(const Frame& frame, Vec3 place, CarController& car, float step);
     [[nodiscard]] Quat Look(const Frame& frame, Vec3 from) const;
@@ -60,7 +67,8 @@ private:
     double lastTrailerSearch_ = -1;
     Vec3 place_;
     Vec3 aim_;
-    float reach_ = 1;  // share of the way from the pivot to the place that is clear, eased out
+    float reach_ = 1;      // share of the way from the pivot to the place that is clear, eased out
+    float hitchSide_ = 0;  // 1 left, -1 right, 0 not chosen: kept while the trailer waits
 };
 
 }  // namespace engine
