@@ -161,10 +161,11 @@ float ChaseCamera::ClearerSide(const CarController& car, const RigOutline& rig,
     return reach[1] > reach[0] + 0.05f ? -1.0f : 1.0f;
 }
 
-Vec3 ChaseCamera::Clear(const Frame& frame, Vec3 place, CarController& car, float step) {
+Vec3 ChaseCamera::Clear(const Frame& frame, Vec3 place, const CarController& car, const Trailer* trailer,
+                        float step) {
     PhysicsSystem* physics = PhysicsSystem::Current();
     if (!physics) return place;
-    Trailer* trailer = car.HitchedTrailer();
+    // The rig does not push the camera in (a trailer waiting to be hitched is part of it too).
     const std::array<Rigidbody*, 2> rig{car.Body(), trailer ? trailer->Body() : nullptr};
     const Vec3 line = place - frame.Pivot;
     const float clear = PhysicsQueries::SphereCast(*physics, frame.Pivot, place, Radius, rig).value_or(1.0f);
@@ -208,7 +209,7 @@ void ChaseCamera::LateUpdate() {
     }
     Frame smoothed = frame;
     smoothed.Aim = aim_;
-    const Vec3 at = Clear(smoothed, place_, *car, step);
+    const Vec3 at = Clear(smoothed, place_, *car, trailer, step);
     self.SetPosition(at);
     self.SetRotation(Look(smoothed, at));
 }

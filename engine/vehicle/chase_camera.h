@@ -59,7 +59,8 @@ private:
     [[nodiscard]] float ClearerSide(const CarController& car, const RigOutline& rig,
                                     const Trailer& waiting) const;
     [[nodiscard]] Trailer* RigTrailer(const CarController& car);
-    [[nodiscard]] Vec3 Clear(const Frame& frame, Vec3 place, CarController& car, float step);
+    [[nodiscard]] Vec3 Clear(const Frame& frame, Vec3 place, const CarController& car, const Trailer* trailer,
+                             float step);
     [[nodiscard]] Quat Look(const Frame& frame, Vec3 from) const;
 
     Ref<CarController> following_;
