@@ -16,6 +16,7 @@
 #include "engine/base/random.h"
 #include "engine/core/world.h"
 #include "game/autopilot/autopilot.h"
+#include "game/autopilot/camera_watch.h"
 #include "game/state/game_state.h"
 #include "game/state/levels.h"
 #include "game/state/trucks.h"
@@ -30,6 +31,8 @@ constexpr double kSlack = 30;
 // Driving through the targets: a little over 15 km/h, so that the pass is at 15 km/h or more.
 constexpr float kThroughPace = 16.5f / 3.6f;
 constexpr float kKilometresPerHour = 3.6f;
+// The chase camera's bar: the cab in sight in this share of a level's frames at least.
+constexpr double kCabSeenShare = 0.95;
 
 struct LevelChoice {
     bool Offroad = true;
@@ -72,8 +75,8 @@ void SaveRecording(DriveRecorder& recorder, const std::string& file, game::Autop
 
 // Runs one level from the garage's hand-over to its end panel. A start that the quick start
 // refuses comes back with Outcome still Running and the refusal in Why.
-game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& plan, int truck,
-                                 int trailer) {
+game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& plan, int truck, int trailer,
+                                 game::CameraWatch& camera) {
     game::ResetGameState();
     engine::AppOptions options;
     options.InMemoryStore = true;
@@ -111,6 +114,7 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
            session.GetWorld().LoadFailure().empty()) {
         pilot.BeforeFrame(session.GetWorld());
         session.Frame(kFrameStep);
+        if (plan.CameraReport) camera.AfterFrame(session.GetWorld());
     }
     game::AutopilotReport report = pilot.Report();
     if (!session.GetWorld().LoadFailure().empty()) {
@@ -122,6 +126,15 @@ game::AutopilotReport DriveLevel(const LevelChoice& level, const AutopilotPlan& 
     }
     if (recorder) SaveRecording(*recorder, plan.Record, report);
     return report;
+}
+
+// One line of the chase camera's figures; true when they meet the bar.
+bool PrintCameraReport(const game::CameraReport& camera) {
+    const bool good = camera.Frames > 0 && camera.CabSeenShare() >= kCabSeenShare && camera.Inside == 0;
+    std::printf("        camera: cab in sight %5.1f %% of %lld frames, inside a collider in %lld%s\n",
+                100 * camera.CabSeenShare(), static_cast<long long>(camera.Frames),
+                static_cast<long long>(camera.Inside), good ? "" : "  too little");
+    return good;
 }
 
 }  // namespace
@@ -148,14 +161,14 @@ int RunAutopilot(const AutopilotPlan& plan) {
     int failed = 0;
     int passedThrough = 0;
     for (const LevelChoice& level : levels) {
-        const game::AutopilotReport report = DriveLevel(level, plan, truck, trailer);
+        game::CameraWatch camera;
+        const game::AutopilotReport report = DriveLevel(level, plan, truck, trailer, camera);
         if (report.Outcome == game::AutopilotReport::Result::Running) {
             std::fprintf(stderr, "haulage: %s\n", report.Why.c_str());
             return 2;
         }
         const bool done = report.Outcome == game::AutopilotReport::Result::Completed;
         const bool through = report.Outcome == game::AutopilotReport::Result::DroveThrough;
-        ++(done ? completed : failed);
         passedThrough += through ? 1 : 0;
         const bool why = !done && !through;
         std::printf("%-7s level %2d  %s  %-9s %6.1f s %7.1f m  worst trailer angle %5.1f deg%s%s%s\n",
@@ -163,6 +176,8 @@ int RunAutopilot(const AutopilotPlan& plan) {
                     ResultText(report.Outcome), report.GameSeconds, report.Distance,
                     static_cast<double>(report.WorstTrailerAngle), why ? "  why: " : "", report.Why.c_str(),
                     plan.NoStop ? ThroughText(report).c_str() : "");
+        const bool cameraGood = !plan.CameraReport || PrintCameraReport(camera.Report());
+        ++(done && cameraGood ? completed : failed);
         std::fflush(stdout);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();

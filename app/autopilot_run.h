@@ -23,6 +23,9 @@ struct AutopilotPlan {
     bool NoStop = false;
     // Records the level's driving to this file (--record): one level only.
     std::string Record;
+    // Measures the chase camera on every level (--camera-report) and fails a level whose cab was
+    // out of sight in more than one frame of twenty, or whose camera stood inside a collider.
+    bool CameraReport = false;
 };
 
 // Drives every level of the plan headless and prints one line per level and a closing count.

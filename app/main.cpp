@@ -93,6 +93,7 @@ struct CommandLine {
     bool timings = false;
     bool autopilot = false;
     bool noStop = false;
+    bool cameraReport = false;
     bool levelGiven = false;
     bool allLevels = false;
     bool listTrucks = false;
@@ -132,6 +133,8 @@ void PrintUsage() {
         "                          --truck, --trailer, --cargo choose); fails when a level is not completed\n"
         "  --no-stop               with --autopilot: drive through each target at 15 km/h or more\n"
         "                          without stopping; fails when a level is completed\n"
+        "  --camera-report         with --autopilot: per level, how often the chase camera saw the cab and\n"
+        "                          whether it stood inside a collider; fails below 95 %% or above 0\n"
         "  --list-trucks           the trucks with their prices and whether they are owned\n"
         "  --list-trailers         the trailers, and the cargos with their rewards\n"
         "  --list-levels           the levels of both modes, open or locked\n"
@@ -353,6 +356,8 @@ CommandLine Parse(int argc, char** argv) {
             cl.autopilot = true;
         } else if (arg == "--no-stop") {
             cl.noStop = true;
+        } else if (arg == "--camera-report") {
+            cl.cameraReport = true;
         } else if (arg == "--unlock-all") {
             Start(cl).UnlockAll = true;
         } else if (arg == "--list-trucks") {
@@ -388,6 +393,7 @@ CommandLine Parse(int argc, char** argv) {
         cl.error = ReplayOptionMistake(cl.replay, cl.start.has_value(), !cl.scenarios.empty());
     if (cl.error.empty() && cl.allLevels && !cl.autopilot) cl.error = "--level all needs --autopilot";
     if (cl.error.empty() && cl.noStop && !cl.autopilot) cl.error = "--no-stop needs --autopilot";
+    if (cl.error.empty() && cl.cameraReport && !cl.autopilot) cl.error = "--camera-report needs --autopilot";
     // The autopilot drives on settings of its own, in memory: it never touches a data folder.
     if (cl.error.empty() && cl.autopilot && (!cl.dataDir.empty() || !cl.scenarios.empty()))
         cl.error = "--autopilot drives on settings of its own: it takes no --data-dir or --scenario";
@@ -416,6 +422,7 @@ AutopilotPlan AutopilotPlanOf(const CommandLine& cl) {
     plan.NoStop = cl.noStop;
     plan.PopUpFeed = cl.popUpFeed;
     plan.Record = cl.replay.Record;
+    plan.CameraReport = cl.cameraReport;
     if (!cl.start) return plan;
     if (cl.modeGiven) plan.Offroad = cl.start->Offroad;
     if (cl.levelGiven) plan.Level = cl.start->Level;

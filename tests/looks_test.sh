@@ -70,7 +70,7 @@ compare darker "$out/level_night.png" "$out/level_day.png" $view 0.5 \
     foggier "$out/level_fog.png" "$out/level_day.png" 1380 190 1920 260 $sky 0.3
 # The lot at night: the skyline's windows glow over the dark, and so do the truck's tail lamps.
 compare bright "$out/lot_night.png" 0 150 1920 420 150 0.003 \
-    glows "$out/lot_night.png" 760 660 1160 780 ff1711 0.01
+    glows "$out/lot_night.png" 820 700 1100 880 ff1711 0.01
 check "$out/lot_night.png" varied
 [ $failures -eq 0 ] || exit 1
 echo "screenshots in $out"

@@ -81,6 +81,8 @@ TEST_F(InputReset, OnlyThePlayerVehicleTakesTheInputAndTheCameraFollowsIt) {
     camera->Distance = 8;
     camera->Pitch = 10;
     camera->Sharpness = 0;
+    // The truck alone at its least distance: no room kept behind its rear end.
+    camera->RearGap = 0;
     rig.Seconds(0.5);
     EXPECT_EQ(engine::ChaseCamera::Active(), camera);
     EXPECT_FLOAT_EQ(cam->Position().y, 50) << "no player vehicle yet: the camera stays";

@@ -66,7 +66,7 @@ check "$out/loading.png" \
 # The level in play, the tutorial tapped away: the day sky above, the ground below, the goal's banner
 # text, the blue pause button.
 check "$out/level.png" varied \
-    colour 1425 0 1545 30 85b3eb \
+    colour 300 0 390 30 85b3eb \
     not 0 700 300 1000 85b3eb \
     marks 580 50 1340 120 \
     colour 50 50 80 170 245799
@@ -87,7 +87,7 @@ check "$out/complete.png" varied \
 # cones is darker in many places; quality 4 (multisampled, softer shadows) too.
 check "$out/level_q2.png" varied darker "$out/level_q0.png" 0 540 1920 1080 1
 check "$out/level_q4.png" varied darker "$out/level_q0.png" 0 540 1920 1080 1 \
-    colour 1425 0 1545 30 85b3eb
+    colour 300 0 390 30 85b3eb
 # The camera button's first press: the driver's view from the cab, its dashboard across the bottom
 # where the chase camera shows the load, and the road ahead through its windows.
 check "$out/cab.png" varied \

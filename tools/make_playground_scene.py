@@ -307,14 +307,16 @@ def wheel_set(owner_path, prefix, axles, radius, wheel_mesh, **flags):
     return wheels, looks
 
 
-# The chase camera per truck: bigger rigs need the camera higher and further back to see the trailer.
+# The chase camera per truck: its least height, distance and pitch, the view of the truck alone.
+# Hitched to a trailer, the camera keeps a gap behind the rig's rear end and rises with the
+# distance at the same ratio, so the cab shows over a trailer whose box stands taller than it.
 CHASE_VIEW = [
-    {"Hight": 5, "Distance": 15, "TpsPitchAngle": 18},
-    {"Hight": 4, "Distance": 10, "TpsPitchAngle": 15},
-    {"Hight": 4, "Distance": 10, "TpsPitchAngle": 15},
-    {"Hight": 5.5, "Distance": 16, "TpsPitchAngle": 18},
-    {"Hight": 5.5, "Distance": 16, "TpsPitchAngle": 18},
-    {"Hight": 6.5, "Distance": 19, "TpsPitchAngle": 20},
+    {"Hight": 6, "Distance": 14, "TpsPitchAngle": 10},
+    {"Hight": 4.5, "Distance": 11, "TpsPitchAngle": 12},
+    {"Hight": 4.5, "Distance": 11, "TpsPitchAngle": 12},
+    {"Hight": 6.5, "Distance": 15, "TpsPitchAngle": 10},
+    {"Hight": 6.5, "Distance": 15, "TpsPitchAngle": 10},
+    {"Hight": 7, "Distance": 16, "TpsPitchAngle": 10},
 ]
 
 
@@ -439,9 +441,12 @@ def trailer(t):
                  children=[model("HitchMarker", [0, 2.5, 0], [0.6, 0.6, 0.6], "wedge", "HitchYellow", rotation=[180, 0, 0]),
                            model("Kingpin", [0, 0.05, 0], [0.2, 0.3, 0.2], "cylinder", "Steel")])
     attach = "%s/HitchPoint" % path
+    import make_models
     body = {
         "type": "Trailer",
         "SuspensionStiffness": r(stiffness(2 * len(build["axles"]) + 2, TRAILER_SPRINGS)),
+        # A box or a tank stands well above the deck's colliders: the chase camera frames its look.
+        "DrawnTop": r(make_models.trailer(t).top()),
         "Kingpin": KINGPIN,
         "HitchSpeed": 2.5,
         "AutoHitch": True,
@@ -1456,7 +1461,8 @@ def interiors():
 def camera():
     # Behind and above the default truck with its trailer in view.
     return node("Camera", [0, 5, -15], [18, 0, 0], tag="MainCamera", components=[
-        {"type": "ChaseCamera", "Height": 5, "Distance": 15, "Pitch": 18, "Sharpness": 6},
+        {"type": "ChaseCamera", "Height": 6, "Distance": 14, "Pitch": 10, "Sharpness": 6, "RearGap": 10,
+         "LookAhead": 0.5, "MaxLookAhead": 5, "Radius": 0.4},
         {"type": "Camera", "FieldOfView": 60}])
 
 

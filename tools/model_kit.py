@@ -53,6 +53,20 @@ class Model:
     def box(self, at, size, colour, turn=None):
         return self.add("box", at, size, colour, turn)
 
+    def top(self):
+        """The height the model's highest part reaches: a quarter turn about x or z stands a part's
+        depth or width up; the other turns used keep its height upright."""
+        def half_height(part):
+            turn = part.get("turn", [0, 0, 0])
+            if part["shape"] == "polygon":
+                return 0
+            if abs(abs(turn[0]) - 90) < 1e-6:
+                return part["size"][2] / 2
+            if abs(abs(turn[2]) - 90) < 1e-6:
+                return part["size"][0] / 2
+            return part["size"][1] / 2
+        return max(p["at"][1] + half_height(p) for p in self.parts)
+
     def rod_z(self, at, radius, length, colour, shape="cylinder", sides=None):
         """A round bar along z (a cylinder's axis is y)."""
         return self.add(shape, at, [radius * 2, length, radius * 2], colour, [90, 0, 0], sides)

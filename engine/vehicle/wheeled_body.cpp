@@ -27,6 +27,7 @@ void WheeledBody::Describe(TypeInfo<WheeledBody>& t) {
         .Field("SuspensionTravel", &WheeledBody::SuspensionTravel)
         .Field("Grip", &WheeledBody::Grip)
         .Field("RollInfluence", &WheeledBody::RollInfluence)
+        .Field("DrawnTop", &WheeledBody::DrawnTop)
         .Field("Speed", &WheeledBody::Speed)
         .Field("WheelsOnGround", &WheeledBody::WheelsOnGround);
 }

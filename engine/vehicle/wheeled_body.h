@@ -28,6 +28,9 @@ public:
     // Height at which the tyres' side forces act: 1 at the ground, 0 at the centre of mass. Higher
     // makes the body lean and tip in hard turns.
     float RollInfluence = 0.8f;
+    // Metres above the origin that the body's looks reach where they stand higher than its
+    // colliders (a box or a tank over a flat deck), for a camera that frames it; 0: no higher.
+    float DrawnTop = 0;
 
     // Kept by the body each physics step.
     float Speed = 0;  // along its own forward axis, metres per second

@@ -66,7 +66,8 @@ void PlayHandler::CameraCounter() {
     cameracount = step + 1;
     switch (step) {
         case 0:
-            DashBoardCanvas->SetActive(false);
+            // The dashboard stays: from the cab the speed readout is all the driver has of the
+            // truck's speed, and it covers nothing of the view through the windscreen.
             SetInteriors(true);
             break;
         case 1:
