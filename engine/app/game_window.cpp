@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ float Trigger(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 }  // namespace
 
 GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.Fullscreen) {
+    fingers_.fill(kNoFinger);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) Fail("SDL cannot start its video");
     // With no display SDL falls back to drawing off screen, where the game would run unseen: only
     // when asked for by name is that a window.
@@ -127,6 +129,26 @@ void GameWindow::Pointer(const PointerEvent& e) {
     Input::QueuePointer(e);
 }
 
+// Each finger down takes the first free pointer slot until it lifts; a finger beyond the slots is
+// not seen.
+void GameWindow::Finger(const SDL_TouchFingerEvent& f) {
+    const auto slot = std::find(fingers_.begin(), fingers_.end(), f.fingerId);
+    const auto free = std::find(fingers_.begin(), fingers_.end(), kNoFinger);
+    auto at = slot;
+    if (at == fingers_.end()) {
+        if (f.type != SDL_FINGERDOWN || free == fingers_.end()) return;
+        at = free;
+        *at = f.fingerId;
+    }
+    const PointerAction action = f.type == SDL_FINGERDOWN ? PointerAction::Down
+                                 : f.type == SDL_FINGERUP ? PointerAction::Up
+                                                          : PointerAction::Move;
+    if (action == PointerAction::Up) *at = kNoFinger;
+    // Finger positions are shares of the window; the game's pointers are in its pixels.
+    Pointer({0, action, f.x * Screen::Width(), f.y * Screen::Height(),
+             static_cast<int>(at - fingers_.begin()) + 1});
+}
+
 void GameWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -144,13 +166,21 @@ bool GameWindow::PumpEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                Finger(e.tfinger);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                // A touch comes as its finger; the mouse that SDL makes of it would press twice.
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 Pointer({PointerButton(e.button.button),
                          e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
                          static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 Pointer(
                     {0, PointerAction::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
@@ -202,6 +232,35 @@ bool GameWindow::PumpEvents() {
                                   Trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
                                   SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0});
     return open;
+}
+
+void GameWindow::InjectPointer(PointerAction action, float x, float y, int finger) {
+    SDL_Event e{};
+    if (finger > 0) {
+        e.type = action == PointerAction::Down ? SDL_FINGERDOWN
+                 : action == PointerAction::Up ? SDL_FINGERUP
+                                               : SDL_FINGERMOTION;
+        e.tfinger.touchId = kInjectedTouch;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x / Screen::Width();
+        e.tfinger.y = y / Screen::Height();
+        e.tfinger.pressure = 1;
+    } else if (action == PointerAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = static_cast<Sint32>(x);
+        e.motion.y = static_cast<Sint32>(y);
+    } else {
+        e.type = action == PointerAction::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.clicks = 1;
+        e.button.state = action == PointerAction::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Sint32>(x);
+        e.button.y = static_cast<Sint32>(y);
+    }
+    SDL_PushEvent(&e);
 }
 
 void GameWindow::InjectClick(float x, float y) {

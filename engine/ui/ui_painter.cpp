@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/mat4.h"
+#include "engine/ui/canvas_space.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
@@ -112,8 +113,10 @@ UiPainter::~UiPainter() {
 }
 
 void UiPainter::Begin(int width, int height) {
-    scaleX_ = static_cast<float>(width) / Canvas::ReferenceWidth;
-    scaleY_ = static_cast<float>(height) / Canvas::ReferenceHeight;
+    // The canvas has the screen's aspect, so the two factors are one scale (up to rounding): the
+    // interface is never stretched.
+    scaleX_ = static_cast<float>(width) / CanvasSpace::Width();
+    scaleY_ = static_cast<float>(height) / CanvasSpace::Height();
     vertices_.clear();
     batches_.clear();
 }
@@ -131,7 +134,7 @@ void UiPainter::Draw(const World& world, int width, int height, PointerState poi
 void UiPainter::DrawVideoAd(int width, int height, const VideoAdState& video) {
     if (width <= 0 || height <= 0) return;
     Begin(width, height);
-    const float w = Canvas::ReferenceWidth, h = Canvas::ReferenceHeight;
+    const float w = CanvasSpace::Width(), h = CanvasSpace::Height();
     // Bands of colour sliding down the screen as the video plays: a picture that visibly moves.
     constexpr int kBands = 8;
     const float shift = video.Played * 6;

@@ -19,8 +19,8 @@ class GameObject;
 class Text;
 class World;
 
-// Draws the widget trees of the running scene over the 3D view, each canvas stretched from its
-// 1920 x 1080 reference pixels to the window, in the same order the hit test reads them: images as
+// Draws the widget trees of the running scene over the 3D view, each canvas scaled from its
+// reference pixels to the window by CanvasSpace's one scale, in the same order the hit test reads them: images as
 // rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
 // made at run time as textures, buttons framed (dimmed while not interactable, highlighted under the pointer,
 // darker while pressed), texts in the interface font placed by their alignment within their rect. The

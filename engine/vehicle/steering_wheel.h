@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// The on-screen steering wheel on a UI widget: a press on it grabs the wheel, and the pointer's
-// turn about the widget's centre turns it (clockwise steers right), up to MaxAngle either way.
+// The on-screen steering wheel on a UI widget: a press on it (the mouse or a finger) grabs the
+// wheel, and that point's turn about the widget's centre turns it (clockwise steers right), up to MaxAngle either way.
 // Let go, it turns back to the centre. It steers only while the wheel is the selected steering
 // source.
 class SteeringWheel : public Component {
@@ -27,6 +27,7 @@ public:
 
 private:
     bool grabbed_ = false;
+    int pointer_ = 0;  // the point that holds it: the mouse or a finger (Contact::Pointer)
     float lastPointerAngle_ = 0;
 };
 
