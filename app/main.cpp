@@ -22,6 +22,7 @@
 #include "app/record_or_replay.h"
 #include "app/replay_file.h"
 #include "app/screen_report.h"
+#include "app/scripted_drag.h"
 #include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
@@ -74,6 +75,7 @@ struct CommandLine {
     std::string screenshot;
     std::vector<ScriptedClick> clicks;
     std::vector<ScriptedKey> keys;
+    std::vector<ScriptedDrag> drags;
     std::vector<ScriptedShot> shots;
     std::string dataDir;
     // House-ad feed documents; the bundled demo feed shows house ads without a network.
@@ -106,6 +108,8 @@ void PrintUsage() {
         "  --screenshot FILE       a window run saves its last frame as a PNG file (ends after --seconds)\n"
         "  --click X,Y@T           a window run clicks at window pixel X,Y after T seconds (repeatable)\n"
         "  --key KEY@T[-T2]        a window run presses KEY after T seconds, held until T2 (repeatable)\n"
+        "  --drag [F:]X,Y-X2,Y2@T-T2  a window run presses at X,Y at T and drags to X2,Y2 by T2 with the\n"
+        "                          mouse, or with finger F of a touch screen (repeatable, at once too)\n"
         "  --screenshot FILE@T     a window run saves a PNG file after T seconds and goes on (repeatable)\n"
         "  --timings               a window run prints when its first frame was drawn, first click taken\n"
         "  --data-dir DIR          where the settings are kept (default $XDG_DATA_HOME/haulage)\n"
@@ -278,6 +282,12 @@ CommandLine Parse(int argc, char** argv) {
             else if (cl.error.empty())
                 cl.error = "--key is KEY@SECONDS or KEY@FROM-UNTIL, KEY one of " +
                            std::string(engine::GameWindow::KeyNames()) + ", not " + text;
+        } else if (arg == "--drag") {
+            const std::string text = value();
+            if (const auto drag = ParseDrag(text))
+                cl.drags.push_back(*drag);
+            else if (cl.error.empty())
+                cl.error = "--drag is [FINGER:]X,Y-X2,Y2@FROM-UNTIL, e.g. 100,600-100,600@3-5, not " + text;
         } else if (arg == "--click") {
             const std::string text = value();
             if (const auto click = ParseClick(text))
@@ -331,10 +341,10 @@ CommandLine Parse(int argc, char** argv) {
     // run would be ignored, so they are refused.
     if (cl.error.empty() && cl.autopilot &&
         (cl.listTrucks || cl.listTrailers || cl.listLevels || cl.secondsGiven || !cl.screenshot.empty() ||
-         !cl.clicks.empty()))
+         !cl.clicks.empty() || !cl.drags.empty()))
         cl.error =
             "--autopilot runs headless until its levels end: it takes no --list-..., --seconds, "
-            "--screenshot or --click";
+            "--screenshot, --click or --drag";
     if (cl.error.empty() && cl.autopilot && !cl.replay.Replay.empty())
         cl.error = "--replay drives the level its file names: it takes no --autopilot";
     // Each scenario file runs on a fresh data folder of its own, so that one script's saved
@@ -527,6 +537,7 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
     std::vector<ScriptedShot> shots = cl.shots;
     std::stable_sort(shots.begin(), shots.end(),
                      [](const ScriptedShot& a, const ScriptedShot& b) { return a.At < b.At; });
+    DragPlayer drags(cl.drags);
     size_t keysMade = 0, shotsMade = 0;
     bool keyWentDown = false;
 
@@ -550,6 +561,7 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
             window.InjectKey(keyMoments[keysMade].Name, keyMoments[keysMade].Down);
             keyWentDown = keyWentDown || keyMoments[keysMade].Down;
         }
+        drags.BeforeFrame(window, runTime);
         video.Update(session.GetWorld().GetClock().RealTime());
         if (!window.PumpEvents()) break;
         const auto start = Clock::now();

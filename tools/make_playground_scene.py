@@ -1154,11 +1154,11 @@ def tutorial():
     # A card at the left, between the pause button and the control switch, where it hides neither
     # the rig in the middle nor the road ahead of it. A press on it, or Enter (a pad's A: it takes
     # the focus while it shows), dismisses it for good.
-    picture = anchored(image("TutorialImg", 40, 210, 520, 330, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
-                             children=[text("Text", 20, 15, 480, 235,
+    picture = anchored(image("TutorialImg", 40, 210, 520, 265, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
+                             children=[text("Text", 20, 15, 480, 165,
                                             "Back up under the trailer to hitch it, then drive to the green zone. "
                                             "Cones, water and drops end the run.", 32, align="UpperLeft"),
-                                       text("Close", 20, 260, 480, 55, "Tap or press Enter to close", 32,
+                                       text("Close", 20, 195, 480, 55, "Tap or press Enter to close", 32,
                                             [1, 0.85, 0.2, 1])]), TOP_LEFT)
     picture["components"].append({"type": "Button", "TakesFocus": True, "OnClick": play("OnTutorialClick")})
     return picture
