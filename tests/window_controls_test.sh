@@ -66,9 +66,14 @@ PYTHON
 check() {
     python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
 }
-# Enter closed the tutorial card at the left; the level's goal banner shows above.
+# A level's first start shows the tutorial card at the left, its lines and how to close it; Enter
+# closed it.
+check "$out/offroad_1280x720.png" \
+    colour 55 390 90 460 1a1f29 \
+    marks 60 225 540 380 \
+    marks 60 405 540 460
 check "$out/controls_tutorial_closed.png" varied \
-    not 60 230 540 520 1a1f29
+    not 55 390 90 460 1a1f29
 for size in 1280x720 1024x768 1920x1080 2560x1080; do
     check "$out/menu_$size.png" varied
     check "$out/offroad_$size.png" varied
