@@ -43,7 +43,8 @@ void DragPlayer::BeforeFrame(engine::GameWindow& window, double runTime) {
         if (stage != Stage::Held) continue;
         const double span = d.Until - d.From;
         const auto t = static_cast<float>(span > 0 ? std::min(1.0, (runTime - d.From) / span) : 1.0);
-        window.InjectPointer(PointerAction::Move, d.X0 + (d.X1 - d.X0) * t, d.Y0 + (d.Y1 - d.Y0) * t, d.Finger);
+        window.InjectPointer(PointerAction::Move, d.X0 + (d.X1 - d.X0) * t, d.Y0 + (d.Y1 - d.Y0) * t,
+                             d.Finger);
         if (runTime < d.Until) continue;
         window.InjectPointer(PointerAction::Up, d.X1, d.Y1, d.Finger);
         stage = Stage::Done;

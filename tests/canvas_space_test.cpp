@@ -30,9 +30,10 @@ std::string Name(float w, float h) {
 }
 
 TEST(CanvasSpace, OneScaleFitsTheReferenceCanvasAndTheCanvasTakesTheScreensAspect) {
-    for (const ScreenCase& c : {ScreenCase{1920, 1080, 1, 1920, 1080}, ScreenCase{1280, 720, 2.0f / 3, 1920, 1080},
-                                ScreenCase{1024, 768, 1024.0f / 1920, 1920, 1440},
-                                ScreenCase{2560, 1080, 1, 2560, 1080}, ScreenCase{3840, 2160, 2, 1920, 1080}}) {
+    for (const ScreenCase& c :
+         {ScreenCase{1920, 1080, 1, 1920, 1080}, ScreenCase{1280, 720, 2.0f / 3, 1920, 1080},
+          ScreenCase{1024, 768, 1024.0f / 1920, 1920, 1440}, ScreenCase{2560, 1080, 1, 2560, 1080},
+          ScreenCase{3840, 2160, 2, 1920, 1080}}) {
         Screen::SetSize(c.Width, c.Height);
         EXPECT_FLOAT_EQ(CanvasSpace::Scale(), c.Scale) << Name(c.Width, c.Height);
         EXPECT_FLOAT_EQ(CanvasSpace::Width(), c.CanvasWidth) << Name(c.Width, c.Height);
@@ -75,13 +76,15 @@ TEST_F(AnchorTest, CornerWidgetsKeepTheirCornersAndSquaresStaySquareAtEveryAspec
     GameObject* centre = Widget("Centre", page, {860, 440, 200, 200}, 0.5f, 0.5f, 0.5f, 0.5f);
     // A child's offset is from its parent's corner, wherever the parent went.
     GameObject* inCorner = Widget("InCorner", bottomRight, {20, 20, 60, 60}, 0, 0, 0, 0);
-    for (const auto& [w, h] : {std::pair{1280.0f, 720.0f}, {1024.0f, 768.0f}, {2560.0f, 1080.0f}, {1920.0f, 1080.0f}}) {
+    for (const auto& [w, h] :
+         {std::pair{1280.0f, 720.0f}, {1024.0f, 768.0f}, {2560.0f, 1080.0f}, {1920.0f, 1080.0f}}) {
         Screen::SetSize(w, h);
         const float s = CanvasSpace::Scale();
         const std::string size = Name(w, h);
         EXPECT_FLOAT_EQ(OnScreen(*topLeft).X, 40 * s) << size;
         EXPECT_FLOAT_EQ(OnScreen(*topLeft).Y, 40 * s) << size;
-        EXPECT_FLOAT_EQ(OnScreen(*topLeft).Width, OnScreen(*topLeft).Height) << size << ": a square stays square";
+        EXPECT_FLOAT_EQ(OnScreen(*topLeft).Width, OnScreen(*topLeft).Height)
+            << size << ": a square stays square";
         const UiRect br = OnScreen(*bottomRight);
         EXPECT_NEAR(br.X + br.Width, w - 40 * s, 0.01f) << size;
         EXPECT_NEAR(br.Y + br.Height, h - 40 * s, 0.01f) << size;

@@ -26,9 +26,9 @@ struct WindowOptions {
 
 // The SDL window with its OpenGL 3.3 core context, and the player's devices. Each frame's events
 // become the engine's input before the frame runs: pointer presses, moves and releases (each finger of a
-// touch screen a pointer of its own) to Input, Escape as the back key, Tab and Enter (or the pad's D-pad and A) to move
-// and press the interface's focus, H as the hitch, the held driving keys (arrows or
-// WASD, space) and the first game controller to DrivingInput, and the window's size to Screen.
+// touch screen a pointer of its own) to Input, Escape as the back key, Tab and Enter (or the pad's D-pad and
+// A) to move and press the interface's focus, H as the hitch, the held driving keys (arrows or WASD, space)
+// and the first game controller to DrivingInput, and the window's size to Screen.
 class GameWindow {
 public:
     // Throws std::runtime_error with SDL's reason when no window or context can be made.

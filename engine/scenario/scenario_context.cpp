@@ -4,9 +4,9 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
-#include "engine/base/screen.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/platform.h"
+#include "engine/base/screen.h"
 #include "engine/net/http_test_server.h"
 #include "engine/scenario/scenario_components.h"
 

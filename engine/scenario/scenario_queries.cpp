@@ -55,7 +55,8 @@ UiRect ScreenRect(ScenarioContext& c, ScenarioArgs a) {
 }
 std::string ScreenRectValue(ScenarioContext& c, ScenarioArgs a) {
     const UiRect r = ScreenRect(c, a);
-    return FormatNumber(r.X) + "," + FormatNumber(r.Y) + "," + FormatNumber(r.Width) + "," + FormatNumber(r.Height);
+    return FormatNumber(r.X) + "," + FormatNumber(r.Y) + "," + FormatNumber(r.Width) + "," +
+           FormatNumber(r.Height);
 }
 std::string OnScreen(ScenarioContext& c, ScenarioArgs a) {
     // A widget laid flush with an edge may pass it by a rounding error.

@@ -83,7 +83,9 @@ private:
         pressable_.emplace_back(&o, rect);
     }
 
-    void Fault(const std::string& what) { faults_.push_back(what + " at " + ScreenName() + " (" + name_ + " shown)"); }
+    void Fault(const std::string& what) {
+        faults_.push_back(what + " at " + ScreenName() + " (" + name_ + " shown)");
+    }
 
     const GameObject& canvas_;
     const LayoutCheck::Interactable& interactable_;

@@ -20,7 +20,8 @@ public:
     // Which widgets a player presses: buttons, and whatever else the caller's controls are.
     using Interactable = std::function<bool(const GameObject&)>;
 
-    [[nodiscard]] static std::vector<std::string> Run(const GameObject& canvas, const Interactable& interactable);
+    [[nodiscard]] static std::vector<std::string> Run(const GameObject& canvas,
+                                                      const Interactable& interactable);
 };
 
 }  // namespace engine

@@ -20,8 +20,8 @@ class Text;
 class World;
 
 // Draws the widget trees of the running scene over the 3D view, each canvas scaled from its
-// reference pixels to the window by CanvasSpace's one scale, in the same order the hit test reads them: images as
-// rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
+// reference pixels to the window by CanvasSpace's one scale, in the same order the hit test reads them:
+// images as rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
 // made at run time as textures, buttons framed (dimmed while not interactable, highlighted under the pointer,
 // darker while pressed), texts in the interface font placed by their alignment within their rect. The
 // vertices of a frame go to the GPU in one buffer that is reused from frame to frame. Needs a current GL

@@ -6,8 +6,8 @@
 namespace engine {
 
 // The on-screen steering wheel on a UI widget: a press on it (the mouse or a finger) grabs the
-// wheel, and that point's turn about the widget's centre turns it (clockwise steers right), up to MaxAngle either way.
-// Let go, it turns back to the centre. It steers only while the wheel is the selected steering
+// wheel, and that point's turn about the widget's centre turns it (clockwise steers right), up to MaxAngle
+// either way. Let go, it turns back to the centre. It steers only while the wheel is the selected steering
 // source.
 class SteeringWheel : public Component {
 public:
