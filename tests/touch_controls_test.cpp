@@ -101,6 +101,8 @@ TEST_F(TouchControlsTest, AFingerTurnsTheWheelWhileAnotherHoldsTheThrottleAndATh
     Point(1, PointerAction::Move, 910, 670);  // a quarter turn clockwise
     Frames(1);
     EXPECT_NEAR(wheel->Angle, 90, 0.5f);
+    EXPECT_NEAR(wheel->Owner().GetComponent<engine::RectTransform>()->Rotation, 90, 0.5f)
+        << "the wheel is drawn as far turned as it steers";
     EXPECT_TRUE(throttle->Held);
     // A finger that goes down beside the wheel and slides onto it does not grab it.
     Point(3, PointerAction::Down, 400, 200);

@@ -1082,7 +1082,11 @@ def screen_buttons():
                       rect(10, 10, 340, 340),
                       {"type": "Image", "SpriteName": "ui/steering_wheel", "RaycastTarget": True,
                        "Tint": [0.2, 0.2, 0.22, 0.85]},
-                      {"type": "SteeringWheel", "MaxAngle": 270, "ReturnSpeed": 360}]}]}, BOTTOM_LEFT),
+                      {"type": "SteeringWheel", "MaxAngle": 270, "ReturnSpeed": 360}],
+                      # The wheel is drawn turned as it steers: the spoke at the top shows how far.
+                      "children": [image("Spoke", 150, 10, 40, 160, "ui/steering_spoke", [0.85, 0.85, 0.88, 0.9]),
+                                   image("Hub", 120, 120, 100, 100, "ui/steering_hub", [0.1, 0.1, 0.12, 0.9])]}]},
+                 BOTTOM_LEFT),
     ) + [
         # The pedals under the right thumb.
         anchored(pedal("Throttle", 1660, 780, 220, 260, "Throttle", "Go"), BOTTOM_RIGHT),

@@ -42,6 +42,7 @@ void RectTransform::Describe(TypeInfo<RectTransform>& t) {
         .Field("AnchorMaxX", &RectTransform::AnchorMaxX)
         .Field("AnchorMinY", &RectTransform::AnchorMinY)
         .Field("AnchorMaxY", &RectTransform::AnchorMaxY)
+        .Field("Rotation", &RectTransform::Rotation)
         .Field("OverlapGroup", &RectTransform::OverlapGroup);
 }
 

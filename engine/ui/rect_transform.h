@@ -39,6 +39,9 @@ public:
     float AnchorMaxX = 0;
     float AnchorMinY = 0;
     float AnchorMaxY = 0;
+    // Degrees clockwise about the rect's centre that the widget and its children are drawn turned
+    // by (a steering wheel's turn); layout and hit tests keep the upright rect.
+    float Rotation = 0;
     // Interactable widgets that the scene puts on one spot on purpose (two buttons of which one shows
     // at a time) carry the same group name; the layout check lets those overlap.
     std::string OverlapGroup;

@@ -92,6 +92,12 @@ private:
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
+    // The turn of the nearest turned widget being drawn: its centre (reference pixels) and the
+    // cosine and sine of its angle; none while upright.
+    struct Turn {
+        float X = 0, Y = 0, Cos = 1, Sin = 0;
+    };
+    Turn turn_;
     PointerState pointer_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;

@@ -79,6 +79,8 @@ void SteeringWheel::Update() {
         Angle = std::abs(Angle) <= back ? 0 : Angle - std::copysign(back, Angle);
     }
     DrivingInput::SetWheel(MaxAngle > 0 ? Angle / MaxAngle : 0);
+    // Drawn turned as it steers, so the player sees the wheel follow the thumb.
+    if (auto* rect = Owner().GetComponent<RectTransform>()) rect->Rotation = Angle;
 }
 
 }  // namespace engine

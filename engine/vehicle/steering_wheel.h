@@ -7,8 +7,8 @@ namespace engine {
 
 // The on-screen steering wheel on a UI widget: a press on it (the mouse or a finger) grabs the
 // wheel, and that point's turn about the widget's centre turns it (clockwise steers right), up to MaxAngle
-// either way. Let go, it turns back to the centre. It steers only while the wheel is the selected steering
-// source.
+// either way. Let go, it turns back to the centre. Its widget is drawn turned by the same angle. It
+// steers only while the wheel is the selected steering source.
 class SteeringWheel : public Component {
 public:
     float MaxAngle = 270;     // degrees of the wheel's turn for full lock
