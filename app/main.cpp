@@ -23,6 +23,7 @@
 #include "app/record_or_replay.h"
 #include "app/replay_file.h"
 #include "app/screen_report.h"
+#include "app/scripted_drag.h"
 #include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
@@ -78,6 +79,7 @@ struct CommandLine {
     std::string screenshot;
     std::vector<ScriptedClick> clicks;
     std::vector<ScriptedKey> keys;
+    std::vector<ScriptedDrag> drags;
     std::vector<ScriptedShot> shots;
     std::vector<double> focusLosses;
     bool verbose = false;
@@ -114,6 +116,8 @@ void PrintUsage() {
         "  --screenshot FILE       a window run saves its last frame as a PNG file (ends after --seconds)\n"
         "  --click X,Y@T           a window run clicks at window pixel X,Y after T seconds (repeatable)\n"
         "  --key KEY@T[-T2]        a window run presses KEY after T seconds, held until T2 (repeatable)\n"
+        "  --drag [F:]X,Y-X2,Y2@T-T2  a window run presses at X,Y at T and drags to X2,Y2 by T2 with the\n"
+        "                          mouse, or with finger F of a touch screen (repeatable, at once too)\n"
         "  --screenshot FILE@T     a window run saves a PNG file after T seconds and goes on (repeatable)\n"
         "  --focus-out T           a window run loses the keyboard focus after T seconds (repeatable)\n"
         "  --timings               a window run prints when its first frame was drawn, first click taken\n"
@@ -266,6 +270,7 @@ std::string WindowOnlyOption(const CommandLine& cl) {
     if (!cl.clicks.empty()) return "--click";
     if (!cl.keys.empty()) return "--key";
     if (!cl.focusLosses.empty()) return "--focus-out";
+    if (!cl.drags.empty()) return "--drag";
     if (cl.timings) return "--timings";
     if (cl.fullscreen) return *cl.fullscreen ? "--fullscreen" : "--windowed";
     if (!cl.screenSize.empty()) return "--screensize";
@@ -342,6 +347,12 @@ CommandLine Parse(int argc, char** argv) {
             else if (cl.error.empty())
                 cl.error = "--key is KEY@SECONDS or KEY@FROM-UNTIL, KEY one of " +
                            std::string(engine::GameWindow::KeyNames()) + ", not " + text;
+        } else if (arg == "--drag") {
+            const std::string text = value();
+            if (const auto drag = ParseDrag(text))
+                cl.drags.push_back(*drag);
+            else if (cl.error.empty())
+                cl.error = "--drag is [FINGER:]X,Y-X2,Y2@FROM-UNTIL, e.g. 100,600-100,600@3-5, not " + text;
         } else if (arg == "--click") {
             const std::string text = value();
             if (const auto click = ParseClick(text))
@@ -401,10 +412,10 @@ CommandLine Parse(int argc, char** argv) {
     // run would be ignored, so they are refused.
     if (cl.error.empty() && cl.autopilot &&
         (cl.listTrucks || cl.listTrailers || cl.listLevels || cl.secondsGiven || !cl.screenshot.empty() ||
-         !cl.clicks.empty()))
+         !cl.clicks.empty() || !cl.drags.empty()))
         cl.error =
             "--autopilot runs headless until its levels end: it takes no --list-..., --seconds, "
-            "--screenshot or --click";
+            "--screenshot, --click or --drag";
     if (cl.error.empty() && cl.autopilot && !cl.replay.Replay.empty())
         cl.error = "--replay drives the level its file names: it takes no --autopilot";
     // Each scenario file runs on a fresh data folder of its own, so that one script's saved
@@ -609,6 +620,7 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
     std::vector<ScriptedShot> shots = cl.shots;
     std::stable_sort(shots.begin(), shots.end(),
                      [](const ScriptedShot& a, const ScriptedShot& b) { return a.At < b.At; });
+    DragPlayer drags(cl.drags);
     std::vector<double> focusLosses = cl.focusLosses;
     std::ranges::sort(focusLosses);
     size_t keysMade = 0, shotsMade = 0, focusLossesMade = 0;
@@ -639,6 +651,7 @@ int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
         for (; focusLossesMade < focusLosses.size() && focusLosses[focusLossesMade] <= runTime;
              ++focusLossesMade)
             window.InjectFocusLoss();
+        drags.BeforeFrame(window, runTime);
         video.Update(session.GetWorld().GetClock().RealTime());
         if (!window.PumpEvents()) break;
         engine::LinkOpener::ReapFinished();

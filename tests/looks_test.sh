@@ -29,7 +29,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
             --click 160,390@8 $2 --click 100,660@10 2>/dev/null
     }
     level() {
-        "$bin" --data-dir "$data/$1" --screensize 1280x720 --unlock-all --seconds 6 --click 640,340@3 \
+        "$bin" --data-dir "$data/$1" --screensize 1280x720 --unlock-all --seconds 6 --click 200,230@3 \
             $3 --screenshot "$out/$2.png" 2>/dev/null
     }
     status=0

@@ -36,12 +36,13 @@ TEST_F(ScreenSize, ASideThatIsNoPositiveNumberTakesTheDefault) {
     }
 }
 
-// The UI measures pointer positions against the same screen as the cameras do.
+// The UI measures pointer positions against the same screen as the cameras do, by one scale on
+// both axes: on a screen far wider than 16:9 the height decides it.
 TEST_F(ScreenSize, TheUiScalesScreenPixelsToReferencePixels) {
     engine::World world;
     engine::Platform platform(world);
     Screen::SetSize(960, 270);
-    EXPECT_FLOAT_EQ(platform.Ui().ScreenToReferenceX(480), 960);
+    EXPECT_FLOAT_EQ(platform.Ui().ScreenToReferenceX(480), 1920);
     EXPECT_FLOAT_EQ(platform.Ui().ScreenToReferenceY(135), 540);
 }
 

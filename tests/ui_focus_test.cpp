@@ -108,4 +108,33 @@ TEST_F(UiFocusTest, SubmitOnACoveredButtonDoesNothing) {
     EXPECT_FALSE(Clicked(under));
 }
 
+// A notice that waits to be closed takes the focus while it shows, so Enter (a pad's A) closes it
+// without a Tab first; once it is gone the focus is free again, and a focus the player moved is
+// not taken from them.
+TEST_F(UiFocusTest, AButtonThatTakesTheFocusGetsItWhileItShowsAndNobodyHasIt) {
+    Button* other = AddButton("Other");
+    Button* notice = AddButton("Notice");
+    notice->TakesFocus = true;
+    notice->Owner().SetActive(false);
+    engine::UiSystem& ui = platform.Ui();
+    Press(Key::FocusNext);
+    EXPECT_EQ(ui.Focused(), other);
+    notice->Owner().SetActive(true);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(ui.Focused(), other) << "the player's focus stays where they put it";
+
+    notice->Owner().SetActive(false);
+    world.Frame(1.0 / 60);
+    other->Owner().SetActive(false);
+    world.Frame(1.0 / 60);
+    notice->Owner().SetActive(true);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(ui.Focused(), notice);
+    Press(Key::Submit);
+    EXPECT_TRUE(Clicked(notice));
+    notice->Owner().SetActive(false);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(ui.Focused(), nullptr);
+}
+
 }  // namespace

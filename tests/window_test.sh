@@ -24,13 +24,13 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
         --screenshot "$2/menu.png@8" --click 160,273@8.2 --click 1013,133@13 \
         --screenshot "$2/showroom.png@13.5" --click 1120,620@14 --click 1120,620@15 --click 227,533@16 \
         --click 1120,653@16.5 --click 380,367@17 --click 160,273@17.5 --screenshot "$2/loading.png@21" \
-        --click 640,436@29 --screenshot "$2/level.png@30" --click 73,73@30.5 --screenshot "$2/pause.png@33.5" \
+        --click 200,230@29 --screenshot "$2/level.png@30" --click 73,73@30.5 --screenshot "$2/pause.png@33.5" \
         --click 640,280@34 --key down@35-37.5 --key up@38-42 --key down@51.1-52.1 --screenshot "$2/complete.png" &&
     for q in 0 2 4; do
         "$0" --data-dir "$1/quality" --screensize 1280x720 --quality $q --mode offroad --level 1 --seconds 6 \
             --screenshot "$2/level_q$q.png" || exit 1
     done &&
-    "$0" --data-dir "$1/quality" --screensize 1280x720 --mode offroad --level 1 --seconds 6 --click 640,436@3 \
+    "$0" --data-dir "$1/quality" --screensize 1280x720 --mode offroad --level 1 --seconds 6 --click 200,230@3 \
         --click 1207,73@4 --screenshot "$2/cab.png" &&
     "$0" --data-dir "$1/video" --screensize 1280x720 --seconds 12.5 --click 1120,660@8 \
         --screenshot "$2/video.png@11" --click 1190,54@11.5 --screenshot "$2/video_closed.png" &&

@@ -8,7 +8,8 @@ Run it from anywhere after changing the content below; commit the JSON it writes
     tools/make_menu_scene.py          write the scene
     tools/make_menu_scene.py --check  regenerate in memory; fail if the committed file differs
 
-Layout is in reference pixels (1920 x 1080, y down). Within a page no two raycast targets overlap,
+Layout is in reference pixels (1920 x 1080, y down); on a screen of another aspect the canvas grows
+along one axis and each widget's anchor (anchored(), stretched()) says where it goes. Within a page no two raycast targets overlap,
 and notices are banners that do not take clicks, so the visible page's buttons are never covered.
 The splash screen takes no clicks either: it is only a picture over the first five seconds, and the
 main page beneath it works from the first frame. The loading screen is the one full-screen raycast
@@ -80,6 +81,38 @@ def rect(x, y, w, h):
     return {"type": "RectTransform", "X": x, "Y": y, "Width": w, "Height": h}
 
 
+# Where a widget goes when its parent has more room than the 1920 x 1080 it was laid out in (a screen
+# of another aspect): the share of the extra room before its left and right edges (top and bottom).
+TOP_LEFT, TOP, TOP_RIGHT = (0, 0), (0.5, 0), (1, 0)
+LEFT, CENTRE, RIGHT = (0, 0.5), (0.5, 0.5), (1, 0.5)
+BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT = (0, 1), (0.5, 1), (1, 1)
+
+
+def anchored(node, at):
+    """Pins the widget at a corner, an edge's middle or the centre of its parent's extra room."""
+    layout = node["components"][0]
+    layout["AnchorMinX"] = layout["AnchorMaxX"] = at[0]
+    layout["AnchorMinY"] = layout["AnchorMaxY"] = at[1]
+    return node
+
+
+def stretched(node, across=True, down=True):
+    """The widget grows with its parent (a page, a backdrop, a band across the top)."""
+    layout = node["components"][0]
+    if across:
+        layout["AnchorMinX"], layout["AnchorMaxX"] = 0, 1
+    if down:
+        layout["AnchorMinY"], layout["AnchorMaxY"] = 0, 1
+    return node
+
+
+def shares_spot(group, *nodes):
+    """Buttons on one spot on purpose, of which one shows at a time: the layout check lets them overlap."""
+    for node in nodes:
+        node["components"][0]["OverlapGroup"] = group
+    return list(nodes)
+
+
 def text(name, x, y, w, h, value, size=40, tint=None, align=None):
     component = {"type": "Text", "Value": value, "FontSize": size}
     if tint:
@@ -145,38 +178,38 @@ def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, c
 
 def page(name, title, children, active=False, backdrop=0.35):
     # The showroom's pages leave the garage behind them in plain view.
-    node = {
+    node = stretched({
         "name": name,
         "components": [rect(0, 0, 1920, 1080)],
         "children": [
-            image("Background", 0, 0, 1920, 1080, "ui/garage_backdrop", [1, 1, 1, backdrop]),
-            text("Title", 560, 110, 800, 90, title, 64),
+            stretched(image("Background", 0, 0, 1920, 1080, "ui/garage_backdrop", [1, 1, 1, backdrop])),
+            anchored(text("Title", 560, 110, 800, 90, title, 64), TOP),
         ]
         + children,
-    }
+    })
     if not active:
         node["active"] = False
     return node
 
 
 def back_button(row):
-    return button("BackBtn", 40, 940, 220, 100, "Back", click(row), "ui/button_back")
+    return anchored(button("BackBtn", 40, 940, 220, 100, "Back", click(row), "ui/button_back"), BOTTOM_LEFT)
 
 
 def arrows(method):
     sound = call("OnButtonClick", "OnButtonClickSound")
     return [
-        button("LeftArrow", 60, 480, 140, 140, "<", [sound, call(method, -1)], "ui/arrow_left"),
-        button("RightArrow", 1720, 480, 140, 140, ">", [sound, call(method, 1)], "ui/arrow_right"),
+        anchored(button("LeftArrow", 60, 480, 140, 140, "<", [sound, call(method, -1)], "ui/arrow_left"), LEFT),
+        anchored(button("RightArrow", 1720, 480, 140, 140, ">", [sound, call(method, 1)], "ui/arrow_right"), RIGHT),
     ]
 
 
 def notice(name, message):
     # A banner under the header; it takes no clicks, so the page stays usable while it shows.
-    return image(
+    return anchored(image(
         name, 560, 210, 800, 140, "ui/notice", [0.1, 0.1, 0.1, 0.9], active=False,
         children=[text("Message", 20, 20, 760, 100, message, 40)],
-    )
+    ), TOP)
 
 
 def main_panel():
@@ -184,21 +217,24 @@ def main_panel():
     return page(
         "MainPanel", "Haulage Garage",
         [
-            button("PlayBtn", 40, 330, 400, 160, "Play", click("OnMainPlayButton"), "ui/button_play", size=64),
-            button("SettingBtn", 40, 530, 400, 110, "Settings", click("OnSetting")),
-            button("WatchAdBtn", 1480, 940, 400, 100, "Watch video +200", click("WatchAdBtn")),
-            button("MoreGamesBtn", 40, 780, 300, 100, "More games", click("OnMoreGames")),
-            button("RateUsBtn", 40, 900, 300, 100, "Rate us", click("OnRateUS")),
-            button("QuellmoorBtn", 380, 900, 300, 100, "Quellmoor", click("quellmoor")),
-            button("PrivacyPolicyBtn", 1480, 820, 400, 100, "Privacy policy", click("OnPrivacyPolicy"), size=32),
+            anchored(button("PlayBtn", 40, 330, 400, 160, "Play", click("OnMainPlayButton"), "ui/button_play", size=64),
+                     LEFT),
+            anchored(button("SettingBtn", 40, 530, 400, 110, "Settings", click("OnSetting")), LEFT),
+            anchored(button("WatchAdBtn", 1480, 940, 400, 100, "Watch video +200", click("WatchAdBtn")), BOTTOM_RIGHT),
+            anchored(button("MoreGamesBtn", 40, 780, 300, 100, "More games", click("OnMoreGames")), BOTTOM_LEFT),
+            anchored(button("RateUsBtn", 40, 900, 300, 100, "Rate us", click("OnRateUS")), BOTTOM_LEFT),
+            anchored(button("QuellmoorBtn", 380, 900, 300, 100, "Quellmoor", click("quellmoor")), BOTTOM_LEFT),
+            anchored(button("PrivacyPolicyBtn", 1480, 820, 400, 100, "Privacy policy", click("OnPrivacyPolicy"), size=32),
+                     BOTTOM_RIGHT),
         ],
         active=True,
     )
 
 
 def setting_row(label, y, left, right):
-    return [text(label + "Label", 360, y, 400, 110, label, 48)] + [
-        button(name, x, y, 300, 110, caption, bindings) for x, (name, caption, bindings) in zip((800, 1140, 1480), left + right)
+    return [anchored(text(label + "Label", 360, y, 400, 110, label, 48), CENTRE)] + [
+        anchored(button(name, x, y, 300, 110, caption, bindings), CENTRE)
+        for x, (name, caption, bindings) in zip((800, 1140, 1480), left + right)
     ]
 
 
@@ -224,7 +260,8 @@ def spec_card(name, title, lines):
     children = [text("Name", 20, 20, 380, 60, title, 44)] + [
         text(line, 30, 100 + 60 * k, 370, 50, value, 34, align="MiddleLeft") for k, (line, value) in enumerate(lines)
     ]
-    return image(name, 240, 300, 420, 300, "ui/spec_card", [0, 0, 0, 0.6], active=False, children=children)
+    return anchored(image(name, 240, 300, 420, 300, "ui/spec_card", [0, 0, 0, 0.6], active=False, children=children),
+                    LEFT)
 
 
 def truck_spec(index, truck):
@@ -246,14 +283,14 @@ def trailer_spec(index, trailer):
 
 
 def spec_cards(specs):
-    return {"name": "Specs", "components": [rect(0, 0, 1920, 1080)], "children": specs}
+    return stretched({"name": "Specs", "components": [rect(0, 0, 1920, 1080)], "children": specs})
 
 
 def price_tag(text_name):
     return [
         # The label ends where the figure begins, whatever the figure's length.
-        text("PriceLabel", 1200, 760, 260, 70, "Price", 40, align="MiddleRight"),
-        text(text_name, 1490, 760, 300, 70, "0", 48, [1, 0.85, 0.2, 1], align="MiddleLeft"),
+        anchored(text("PriceLabel", 1200, 760, 260, 70, "Price", 40, align="MiddleRight"), BOTTOM_RIGHT),
+        anchored(text(text_name, 1490, 760, 300, 70, "0", 48, [1, 0.85, 0.2, 1], align="MiddleLeft"), BOTTOM_RIGHT),
     ]
 
 
@@ -262,11 +299,12 @@ def truck_panel():
         "TruckSelectionPanel", "Choose your truck",
         [spec_cards([truck_spec(i, t) for i, t in enumerate(TRUCKS)])]
         + arrows("OnTrucks") + price_tag("TruckPriceText")
-        + [
-            button("PlayButtonTruck", 1480, 860, 400, 140, "Select", click("TruckScrPlayButton"), "ui/button_play"),
-            button("TruckBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTruck"), "ui/button_buy", active=False),
-            back_button("OnBackButtonTruck"),
-        ],
+        + shares_spot("TruckChoice",
+                      anchored(button("PlayButtonTruck", 1480, 860, 400, 140, "Select", click("TruckScrPlayButton"),
+                                      "ui/button_play"), BOTTOM_RIGHT),
+                      anchored(button("TruckBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTruck"), "ui/button_buy",
+                                      active=False), BOTTOM_RIGHT))
+        + [back_button("OnBackButtonTruck")],
         backdrop=0,
     )
 
@@ -276,26 +314,29 @@ def trailer_panel():
         "TrailerSelectionPanel", "Choose your trailer",
         [spec_cards([trailer_spec(i, t) for i, t in enumerate(TRAILERS)])]
         + arrows("OnTruckTrailer") + price_tag("TrailerPriceText")
-        + [
-            button("PlayButtonT", 1480, 860, 400, 140, "Select", click("TrailerScrPlayButton"), "ui/button_play"),
-            button("TrailerBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTrailer"), "ui/button_buy", active=False),
-            back_button("OnBackButtonT"),
-        ],
+        + shares_spot("TrailerChoice",
+                      anchored(button("PlayButtonT", 1480, 860, 400, 140, "Select", click("TrailerScrPlayButton"),
+                                      "ui/button_play"), BOTTOM_RIGHT),
+                      anchored(button("TrailerBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTrailer"),
+                                      "ui/button_buy", active=False), BOTTOM_RIGHT))
+        + [back_button("OnBackButtonT")],
         backdrop=0,
     )
 
 
 def cargo_panel():
     cargo_buttons = [
-        button("Cargo%d" % i, 160 + i * 420, 720, 360, 160, "%s\nReward %d" % (name, reward),
-               [call("OnSelectTrailerCargo", i), call("CargoReward", reward)], "ui/cargo_%d" % i, size=36)
+        anchored(button("Cargo%d" % i, 160 + i * 420, 720, 360, 160, "%s\nReward %d" % (name, reward),
+                        [call("OnSelectTrailerCargo", i), call("CargoReward", reward)], "ui/cargo_%d" % i, size=36),
+                 CENTRE)
         for i, (name, reward) in enumerate(CARGOS)
     ]
     return page(
         "CargoPanel", "Choose your cargo",
         cargo_buttons
         + [
-            button("PlayBtn", 1480, 920, 400, 120, "Next", click("OnPlayButtonCargo"), "ui/button_play"),
+            anchored(button("PlayBtn", 1480, 920, 400, 120, "Next", click("OnPlayButtonCargo"), "ui/button_play"),
+                     BOTTOM_RIGHT),
             back_button("OnBackButtonC"),
         ],
         backdrop=0,
@@ -306,8 +347,10 @@ def mode_panel():
     return page(
         "ModePanel", "Choose a mode",
         [
-            button("OffroadBtn", 260, 340, 620, 420, "Off-road delivery", click("OffroadeMode"), "ui/mode_offroad", size=56),
-            button("ParkingBtn", 1040, 340, 620, 420, "Parking", click("ParkingMode"), "ui/mode_parking", size=56),
+            anchored(button("OffroadBtn", 260, 340, 620, 420, "Off-road delivery", click("OffroadeMode"),
+                            "ui/mode_offroad", size=56), CENTRE),
+            anchored(button("ParkingBtn", 1040, 340, 620, 420, "Parking", click("ParkingMode"), "ui/mode_parking",
+                            size=56), CENTRE),
             back_button("OnBackButtonM"),
         ],
     )
@@ -318,8 +361,8 @@ def level_button(level):
     # No click sound: a locked level answers nothing at all, its lock mark is the only sign.
     bindings = [call("OnSelectLevel", level)]
     lock = [] if level == 1 else [image("Image", 110, 10, 40, 40, "ui/lock")]
-    return button("Level%d" % level, 160 + col * 200, 330 + row * 260, 160, 160, str(level), bindings,
-                  "ui/level", children=lock, size=56)
+    return anchored(button("Level%d" % level, 160 + col * 200, 330 + row * 260, 160, 160, str(level), bindings,
+                           "ui/level", children=lock, size=56), CENTRE)
 
 
 def level_panel(name, title):
@@ -329,35 +372,36 @@ def level_panel(name, title):
 def loading_screen():
     # Drawn over both level pages and a raycast target over the whole screen: the parking page stays
     # on beneath it, and a second level press would start a second count and a second load.
-    return image(
+    return stretched(image(
         "Loading", 0, 0, 1920, 1080, "ui/loading_backdrop", [0, 0, 0, 1], raycast=True, active=False,
         children=[
             # Empty at load: the count runs 2, 4, ... 100 as the ring fills.
-            image("LoadingCircle", 860, 440, 200, 200, "ui/loading_ring", fill=0),
-            text("Count", 860, 660, 200, 80, "0", 56),
-            text("Caption", 660, 760, 600, 80, "Loading", 48),
+            anchored(image("LoadingCircle", 860, 440, 200, 200, "ui/loading_ring", fill=0), CENTRE),
+            anchored(text("Count", 860, 660, 200, 80, "0", 56), CENTRE),
+            anchored(text("Caption", 660, 760, 600, 80, "Loading", 48), CENTRE),
         ],
-    )
+    ))
 
 
 def splash_screen():
     # Off in the file: its routine shows it on the first menu of a run only. It takes no clicks, so
     # a press during its five seconds reaches the main page as at any other time.
-    return image(
+    return stretched(image(
         "LoadingMainScreen", 0, 0, 1920, 1080, "ui/splash", [0.05, 0.05, 0.08, 1], active=False,
-        children=[text("Title", 460, 380, 1000, 160, "Haulage", 120), text("Caption", 660, 600, 600, 80, "Loading", 48)],
-    )
+        children=[anchored(text("Title", 460, 380, 1000, 160, "Haulage", 120), CENTRE),
+                  anchored(text("Caption", 660, 600, 600, 80, "Loading", 48), CENTRE)],
+    ))
 
 
 def header():
-    return {
+    return stretched({
         "name": "Header",
         "components": [rect(0, 0, 1920, 100)],
         "children": [
-            image("Coin", 1560, 20, 60, 60, "ui/coin", [1, 0.78, 0.15, 1]),
-            text("TotalMoneyText", 1640, 20, 260, 60, "0", 48, [1, 0.85, 0.2, 1], align="MiddleLeft"),
+            anchored(image("Coin", 1560, 20, 60, 60, "ui/coin", [1, 0.78, 0.15, 1]), TOP_RIGHT),
+            anchored(text("TotalMoneyText", 1640, 20, 260, 60, "0", 48, [1, 0.85, 0.2, 1], align="MiddleLeft"), TOP_RIGHT),
         ],
-    }
+    }, down=False)
 
 
 def house_ad_icon():
@@ -378,25 +422,26 @@ def house_ad_pop_up():
     # The background dims the menu and takes its clicks while the pop-up shows.
     path = HOUSE_AD_POP_UP
     ad = lambda method: [call(method, type_name="CPPopUpAd", target=path)]
-    close = button("CloseIcon", 1460, 140, 120, 120, "X", ad("OnAdClose"), "ui/button_close", active=False)
-    holder = {
+    close = anchored(button("CloseIcon", 1460, 140, 120, 120, "X", ad("OnAdClose"), "ui/button_close", active=False),
+                     CENTRE)
+    holder = stretched({
         "name": "AdHolder",
         "active": False,
         "components": [rect(0, 0, 1920, 1080)],
         "children": [
-            {
+            anchored({
                 "name": "AdImage",
                 "components": [
                     rect(440, 140, 1000, 800),
                     {"type": "Image", "SpriteName": "", "RaycastTarget": True},
                     {"type": "Button", "OnClick": ad("OnAdClick")},
                 ],
-            },
+            }, CENTRE),
             close,
-            dict(text("CountDownText", 1460, 140, 120, 120, "", 64), active=False),
+            anchored(dict(text("CountDownText", 1460, 140, 120, 120, "", 64), active=False), CENTRE),
         ],
-    }
-    return {
+    })
+    return stretched({
         "name": "HouseAdPopUp",
         "components": [
             rect(0, 0, 1920, 1080),
@@ -413,7 +458,7 @@ def house_ad_pop_up():
             },
         ],
         "children": [holder],
-    }
+    })
 
 
 def level_paths(panel):
@@ -708,8 +753,8 @@ def ads_manager():
             {"type": "AdsManager", "RewardedVideoId": ADS_UNIT_ID, "AdMayAppearPanel": "/AdsManager/AdMayAppearPanel"},
         ],
         "children": [
-            image("AdMayAppearPanel", 0, 0, 1920, 1080, "ui/notice", [0, 0, 0, 0.6], active=False,
-                  children=[text("Message", 460, 480, 1000, 120, "An ad may appear", 56)]),
+            stretched(image("AdMayAppearPanel", 0, 0, 1920, 1080, "ui/notice", [0, 0, 0, 0.6], active=False,
+                            children=[anchored(text("Message", 460, 480, 1000, 120, "An ad may appear", 56), CENTRE)])),
         ],
     }
 

@@ -36,7 +36,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import flat_cut  # noqa: E402  (flat surfaces cut round what covers them)
 import make_menu_scene as menu  # noqa: E402  (the menu's content and widget helpers)
 
-from make_menu_scene import rect, text, image  # noqa: E402
+from make_menu_scene import rect, text, image, anchored, stretched, shares_spot  # noqa: E402
+from make_menu_scene import TOP_LEFT, TOP, TOP_RIGHT, LEFT, CENTRE, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT  # noqa: E402,F401
 
 TRUCKS = menu.TRUCKS
 TRAILERS = menu.TRAILERS
@@ -1128,49 +1129,68 @@ def pause_button():
 
 def panel(name, title, children):
     # A dimmed backdrop that takes the clicks meant for the game beneath while a panel is up.
-    return image(name, 0, 0, 1920, 1080, "ui/dim", [0, 0, 0, 0.7], raycast=True, active=False,
-                 children=[image("Card", 560, 180, 800, 720, "ui/panel", [0.12, 0.14, 0.18, 0.95]),
-                           text("Title", 560, 210, 800, 100, title, 72)] + children)
+    return stretched(image(name, 0, 0, 1920, 1080, "ui/dim", [0, 0, 0, 0.7], raycast=True, active=False,
+                           children=[anchored(child, CENTRE) for child in
+                                     [image("Card", 560, 180, 800, 720, "ui/panel", [0.12, 0.14, 0.18, 0.95]),
+                                      text("Title", 560, 210, 800, 100, title, 72)] + children]))
 
 
 def banner(name, y, message, active=False, h=110):
-    return image(name, 560, y, 800, h, "ui/notice", [0.1, 0.1, 0.1, 0.85], active=active,
-                 children=[text("Message", 20, 10, 760, h - 20, message, 40)])
+    return anchored(image(name, 560, y, 800, h, "ui/notice", [0.1, 0.1, 0.1, 0.85], active=active,
+                          children=[text("Message", 20, 10, 760, h - 20, message, 40)]), TOP)
 
 
 def screen_buttons():
     # Off until the opening routine: while this layer is up the level is in play.
-    controls = [
-        # The arrows steer at the start; the steering wheel waits for "ChangeControl".
-        {"name": "ArrowsControl", "components": [rect(40, 800, 520, 240)],
-         "children": [pedal("Left", 60, 820, 200, 200, "Left", "<"), pedal("Right", 320, 820, 200, 200, "Right", ">")]},
-        {"name": "SteeringControl", "active": False, "components": [rect(60, 700, 360, 360)],
-         "children": [{"name": "Wheel", "components": [
-             rect(80, 700, 340, 340), {"type": "Image", "SpriteName": "ui/steering_wheel", "RaycastTarget": True, "Tint": [0.2, 0.2, 0.22, 0.85]},
-             {"type": "SteeringWheel", "MaxAngle": 270, "ReturnSpeed": 360}]}]},
-        pedal("Throttle", 1660, 780, 220, 260, "Throttle", "Go"),
-        pedal("Brake", 1420, 840, 200, 200, "Brake", "Brake"),
-        pedal("Handbrake", 1420, 620, 200, 180, "Handbrake", "Park"),
-        pedal("Hitch", 1660, 580, 220, 160, "Hitch", "Hitch"),
+    controls = shares_spot(
+        "Steering",
+        # The arrows steer at the start; the steering wheel waits for "ChangeControl". Each sits in the
+        # bottom-left corner for the left thumb, its buttons placed within it.
+        anchored({"name": "ArrowsControl", "components": [rect(40, 800, 520, 240)],
+                  "children": [pedal("Left", 20, 20, 200, 200, "Left", "<"),
+                               pedal("Right", 280, 20, 200, 200, "Right", ">")]}, BOTTOM_LEFT),
+        anchored({"name": "SteeringControl", "active": False, "components": [rect(60, 700, 360, 360)],
+                  "children": [{"name": "Wheel", "components": [
+                      rect(10, 10, 340, 340),
+                      {"type": "Image", "SpriteName": "ui/steering_wheel", "RaycastTarget": True,
+                       "Tint": [0.2, 0.2, 0.22, 0.85]},
+                      {"type": "SteeringWheel", "MaxAngle": 270, "ReturnSpeed": 360}],
+                      # The wheel is drawn turned as it steers: the spoke at the top shows how far.
+                      "children": [image("Spoke", 150, 10, 40, 160, "ui/steering_spoke", [0.85, 0.85, 0.88, 0.9]),
+                                   image("Hub", 120, 120, 100, 100, "ui/steering_hub", [0.1, 0.1, 0.12, 0.9])]}]},
+                 BOTTOM_LEFT),
+    ) + [
+        # The pedals under the right thumb.
+        anchored(pedal("Throttle", 1660, 780, 220, 260, "Throttle", "Go"), BOTTOM_RIGHT),
+        anchored(pedal("Brake", 1420, 840, 200, 200, "Brake", "Brake"), BOTTOM_RIGHT),
+        anchored(pedal("Handbrake", 1420, 620, 200, 180, "Handbrake", "Park"), BOTTOM_RIGHT),
+        anchored(pedal("Hitch", 1660, 580, 220, 160, "Hitch", "Hitch"), BOTTOM_RIGHT),
     ]
     buttons = [
         pause_button(),
-        button("HornBtn", 1560, 40, 140, 140, "Horn", play("OnHorn", click=False), "ui/button_horn", size=32),
-        button("CameraBtn", 1740, 40, 140, 140, "Cam", play("CameraCounter"), "ui/button_camera", size=32),
+        anchored(button("HornBtn", 1560, 40, 140, 140, "Horn", play("OnHorn", click=False), "ui/button_horn", size=32),
+                 TOP_RIGHT),
+        anchored(button("CameraBtn", 1740, 40, 140, 140, "Cam", play("CameraCounter"), "ui/button_camera", size=32),
+                 TOP_RIGHT),
+    ] + shares_spot(
         # One of the two shows: the button for the control scheme not in use.
-        button("ArrowB", 40, 560, 180, 110, "Arrows", play("ChangeControl"), "ui/button_arrows", active=False, size=32),
-        button("SteerB", 40, 560, 180, 110, "Wheel", play("ChangeControl"), "ui/button_wheel", size=32),
-    ]
-    return {"name": "ScreenButtons", "active": False, "components": [rect(0, 0, 1920, 1080)],
-            "children": [level_caption(), target_pointer()] + controls + buttons}
+        "ControlScheme",
+        anchored(button("ArrowB", 40, 560, 180, 110, "Arrows", play("ChangeControl"), "ui/button_arrows", active=False,
+                        size=32), BOTTOM_LEFT),
+        anchored(button("SteerB", 40, 560, 180, 110, "Wheel", play("ChangeControl"), "ui/button_wheel", size=32),
+                 BOTTOM_LEFT),
+    )
+    return stretched({"name": "ScreenButtons", "active": False, "components": [rect(0, 0, 1920, 1080)],
+                      "children": [level_caption(), target_pointer()] + controls + buttons})
 
 
 def parking_indicator():
-    return image("ParkingImage", 1460, 220, 420, 130, "ui/parking", [0.05, 0.3, 0.1, 0.85], active=False,
+    return anchored(image("ParkingImage", 1460, 220, 420, 130, "ui/parking", [0.05, 0.3, 0.1, 0.85], active=False,
                  children=[text("Caption", 20, 10, 380, 50, "Parking", 36),
                            image("ParkingFillBack", 20, 70, 380, 40, "ui/bar_back", [0, 0, 0, 0.6]),
                            # Empty at load: the world rules raise it inside the target.
-                           image("ParkingFillImage", 20, 70, 380, 40, "ui/bar_fill", [0.3, 0.9, 0.3, 1], fill=0)])
+                           image("ParkingFillImage", 20, 70, 380, 40, "ui/bar_fill", [0.3, 0.9, 0.3, 1], fill=0)]),
+                    TOP_RIGHT)
 
 
 def pause_panel():
@@ -1205,7 +1225,7 @@ def game_over_panel():
 def failure_overlay():
     # Tints the view and takes no clicks; the panels come above it. It is up from the moment the level
     # fails, so it is where the failed panel's reason is written.
-    overlay = image("OverPanel", 0, 0, 1920, 1080, "ui/dim", [0.5, 0, 0, 0.35], active=False)
+    overlay = stretched(image("OverPanel", 0, 0, 1920, 1080, "ui/dim", [0.5, 0, 0, 0.35], active=False))
     overlay["components"].append({
         "type": "FailureReasonText", "Line": CANVAS + "/GameOverPanel/Reason",
         "FailureZone": "You drove into a failure zone", "Obstacle": "You hit a cone or a barrier",
@@ -1214,18 +1234,22 @@ def failure_overlay():
 
 
 def spinner(name, caption):
-    return image(name, 810, 440, 300, 200, "ui/notice", [0, 0, 0, 0.7], active=False,
-                 children=[image("Ring", 100, 20, 100, 100, "ui/loading_ring"), text("Caption", 0, 130, 300, 60, caption, 36)])
+    return anchored(image(name, 810, 440, 300, 200, "ui/notice", [0, 0, 0, 0.7], active=False,
+                          children=[image("Ring", 100, 20, 100, 100, "ui/loading_ring"),
+                                    text("Caption", 0, 130, 300, 60, caption, 36)]), CENTRE)
 
 
 def tutorial():
-    # A press anywhere on the picture dismisses it for good.
-    picture = image("TutorialImg", 610, 300, 700, 420, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
-                    children=[text("Text", 30, 30, 640, 280,
-                                   "Back up under the trailer to hitch it, then stop with the truck in the green zone.\n"
-                                   "Cones, water and drops end the run.", 36),
-                              text("Close", 30, 320, 640, 70, "Tap to start", 40, [1, 0.85, 0.2, 1])])
-    picture["components"].append({"type": "Button", "OnClick": play("OnTutorialClick")})
+    # A card at the left, between the pause button and the control switch, where it hides neither
+    # the rig in the middle nor the road ahead of it. A press on it, or Enter (a pad's A: it takes
+    # the focus while it shows), dismisses it for good.
+    picture = anchored(image("TutorialImg", 40, 210, 520, 265, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
+                             children=[text("Text", 20, 15, 480, 165,
+                                            "Back up under the trailer to hitch it, then stop with the truck in the green zone. "
+                                            "Cones, water and drops end the run.", 32, align="UpperLeft"),
+                                       text("Close", 20, 195, 480, 55, "Tap or press Enter to close", 32,
+                                            [1, 0.85, 0.2, 1])]), TOP_LEFT)
+    picture["components"].append({"type": "Button", "TakesFocus": True, "OnClick": play("OnTutorialClick")})
     return picture
 
 
@@ -1297,7 +1321,8 @@ def level_caption():
     """The mode and number of the level in play, between the pause button and the goal banner."""
     caption = text("Caption", 0, 0, 340, 100, "", 40)
     caption["components"].append({"type": "LevelCaption", "OffroadName": "Off-road", "ParkingName": "Parking"})
-    return image("LevelCaption", 200, 40, 340, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], children=[caption])
+    return anchored(image("LevelCaption", 200, 40, 340, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], children=[caption]),
+                    TOP_LEFT)
 
 
 def target_pointer():
@@ -1310,6 +1335,7 @@ def target_pointer():
     badge = image("Badge", 860, 400, 200, 80, "ui/notice", [0.05, 0.25, 0.1, 0.75], children=[
         node("Arrow", components=[rect(10, 15, 50, 50)], children=steps),
         text("Distance", 60, 0, 140, 80, "", 40)])
+    # The pointer covers the in-play layer: it places the badge on the whole canvas itself.
     return node("TargetPointer", components=[{
         "type": "TargetPointer", "Badge": p + "/Badge", "Arrow": p + "/Badge/Arrow", "Distance": p + "/Badge/Distance",
         "AreaX": 230, "AreaY": 280, "AreaWidth": 1460, "AreaHeight": 290, "Above": 9}], children=[badge])
@@ -1319,15 +1345,15 @@ def canvas():
     return {
         "name": "Canvas",
         "components": [{"type": "Canvas"}, play_handler(), {"type": "ControlSwitch"}],
-        # Drawing order: later children are on top. The tutorial picture sits in the middle of the
-        # screen where no in-play button is, so it covers none of them while it waits.
+        # Drawing order: later children are on top. The tutorial card sits where no in-play button
+        # is, so it covers none of them while it waits.
         "children": [
-            image("DragPanel", 0, 0, 1920, 1080, "", [1, 1, 1, 0], raycast=True),
-            image("DashBoardCanvas", 760, 900, 400, 170, "ui/dashboard", [0, 0, 0, 0.5],
-                  children=[speed_readout(), gear_mark(), text("Unit", 0, 110, 400, 50, "km/h", 32)]),
+            stretched(image("DragPanel", 0, 0, 1920, 1080, "", [1, 1, 1, 0], raycast=True)),
+            anchored(image("DashBoardCanvas", 760, 900, 400, 170, "ui/dashboard", [0, 0, 0, 0.5],
+                           children=[speed_readout(), gear_mark(), text("Unit", 0, 110, 400, 50, "km/h", 32)]), BOTTOM),
             screen_buttons(),
-            image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
-                  children=[text("Goal", 20, 10, 760, 80, "Stop the truck in the green zone", 40)]),
+            anchored(image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
+                           children=[text("Goal", 20, 10, 760, 80, "Stop the truck in the green zone", 40)]), TOP),
             tutorial(),
             banner("AttachTruckIns", 160, "Back up slowly under the trailer to hitch it"),
             hitch_notices(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "engine/base/input.h"
 
 struct SDL_Window;
+struct SDL_TouchFingerEvent;
 struct _SDL_GameController;
 
 namespace engine {
@@ -23,10 +25,10 @@ struct WindowOptions {
 };
 
 // The SDL window with its OpenGL 3.3 core context, and the player's devices. Each frame's events
-// become the engine's input before the frame runs: pointer presses, moves and releases (touch comes
-// as the mouse) to Input, Escape (or the pad's B) as the back key, the pad's Start as the pause key,
-// the window losing the focus or being minimised as FocusLost, Tab and Enter (or the pad's D-pad
-// and A) to move and press the interface's focus, H as the hitch, the held driving keys (arrows or
+// become the engine's input before the frame runs: pointer presses, moves and releases (each finger
+// of a touch screen a pointer of its own) to Input, Escape (or the pad's B) as the back key, the pad's Start
+// as the pause key, the window losing the focus or being minimised as FocusLost, Tab and Enter (or the pad's
+// D-pad and A) to move and press the interface's focus, H as the hitch, the held driving keys (arrows or
 // WASD, space) and the first game controller to DrivingInput, and the window's size to Screen.
 class GameWindow {
 public:
@@ -48,6 +50,10 @@ public:
     // A press and release of the left button at a point in window pixels, queued as the system's
     // own events are, so it takes the same way to the interface as a player's click (tests, demos).
     void InjectClick(float x, float y);
+    // One pointer event at a point in window pixels, queued the same way: the mouse's left button
+    // (finger 0) or a finger of a touch screen (1 and up), so that drags and several fingers at once
+    // can be played (tests, demos).
+    void InjectPointer(PointerAction action, float x, float y, int finger);
     // A key going down or up, queued the same way; `name` is one of KeyNames(). False for another.
     bool InjectKey(std::string_view name, bool down);
     // The window losing the keyboard focus, queued as the system's own event is (tests: a virtual
@@ -67,6 +73,7 @@ private:
     void OpenController(int index);
     void ControllerButton(int button);
     void Pointer(const PointerEvent& e);
+    void Finger(const SDL_TouchFingerEvent& f);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -78,6 +85,10 @@ private:
     // not see keys that come through the event queue alone.
     std::array<bool, 512> held_{};
     std::function<bool(const PointerEvent&)> pointerFilter_;
+    // The system's id of the finger in each of the game's finger pointers (1 to MaxFingers).
+    static constexpr std::int64_t kNoFinger = -1;
+    static constexpr std::int64_t kInjectedTouch = 0x4861756c;
+    std::array<std::int64_t, Input::MaxFingers> fingers_{};
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ads/rewarded_video_ad.h"
+#include "engine/ui/canvas_space.h"
 
 namespace engine {
 
@@ -42,7 +43,8 @@ float VideoAdScreen::Played() const noexcept {
 }
 
 VideoAdScreen::Square VideoAdScreen::CloseControl(float width, float height) {
-    const float side = height * CloseSize;
+    // Sized by the interface's scale, as a button of the canvas would be: square and never stretched.
+    const float side = CloseSize * Canvas::ReferenceHeight * CanvasSpace::Scale(width, height);
     const float margin = side * 0.25f;
     return {width - side - margin, margin, side};
 }

@@ -13,7 +13,7 @@ class RewardedVideoAd;
 class VideoAdScreen {
 public:
     static constexpr double Seconds = 5;
-    // The close control's side, as a share of the screen's height.
+    // The close control's side, as a share of the reference canvas's height.
     static constexpr float CloseSize = 0.12f;
 
     explicit VideoAdScreen(RewardedVideoAd& video) : video_(video) {}

@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/net/picture_decoder.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/canvas_space.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
@@ -71,11 +72,11 @@ void WindowRenderer::OnRender() {
 void WindowRenderer::DrawVideoAd(int width, int height) {
     const float sw = Screen::Width(), sh = Screen::Height();
     const VideoAdScreen::Square close = VideoAdScreen::CloseControl(sw, sh);
-    const float toX = Canvas::ReferenceWidth / sw, toY = Canvas::ReferenceHeight / sh;
     UiPainter::VideoAdState state;
     state.Played = video_->Played();
     state.SecondsLeft = static_cast<int>(std::ceil(video_->Remaining()));
-    state.Close = {close.X * toX, close.Y * toY, close.Side * toX, close.Side * toY};
+    state.Close = {CanvasSpace::FromScreen(close.X), CanvasSpace::FromScreen(close.Y),
+                   CanvasSpace::FromScreen(close.Side), CanvasSpace::FromScreen(close.Side)};
     state.CloseHovered = close.Contains(Input::MouseX(), Input::MouseY());
     ui_.DrawVideoAd(width, height, state);
 }

@@ -1,5 +1,7 @@
 #include "engine/base/input.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -18,6 +20,7 @@ struct InputState {
     bool down[3] = {false, false, false};
     bool up[3] = {false, false, false};
     float x = 0, y = 0;
+    std::vector<Contact> contacts;
 };
 
 InputState& State() {
@@ -27,6 +30,25 @@ InputState& State() {
 
 bool ValidButton(int b) {
     return b >= 0 && b < 3;
+}
+
+// A press, move or release of the left button or a finger, kept in the list of points held.
+void TrackContact(std::vector<Contact>& contacts, const PointerEvent& e) {
+    if (e.Button != 0 || e.Pointer < 0 || e.Pointer > Input::MaxFingers) return;
+    auto held = std::find_if(contacts.begin(), contacts.end(),
+                             [&](const Contact& c) { return c.Pointer == e.Pointer; });
+    if (e.Action == PointerAction::Up) {
+        if (held != contacts.end()) contacts.erase(held);
+        return;
+    }
+    if (held == contacts.end()) {
+        if (e.Action != PointerAction::Down) return;
+        contacts.push_back({e.Pointer, e.X, e.Y, true});
+        return;
+    }
+    held->X = e.X;
+    held->Y = e.Y;
+    held->Began = held->Began || e.Action == PointerAction::Down;
 }
 
 }  // namespace
@@ -48,6 +70,9 @@ float Input::MouseX() {
 }
 float Input::MouseY() {
     return State().y;
+}
+const std::vector<Contact>& Input::Contacts() {
+    return State().contacts;
 }
 
 void Input::QueueKeyDown(Key key) {
@@ -71,7 +96,11 @@ void Input::BeginFrame() {
         s.down[b] = s.up[b] = false;
     s.frameEvents.clear();
     s.frameEvents.swap(s.queued);
+    for (Contact& c : s.contacts)
+        c.Began = false;
     for (const PointerEvent& e : s.frameEvents) {
+        TrackContact(s.contacts, e);
+        if (e.Pointer != 0) continue;
         s.x = e.X;
         s.y = e.Y;
         if (!ValidButton(e.Button)) continue;

@@ -84,6 +84,14 @@ void Override(ScenarioContext& c, Args a) {
     c.AddOverride({a[0], a[1], a[2]});
 }
 
+void ScreenSize(ScenarioContext& c, Args a) {
+    const int width = IntArg(a[0], "screen-size");
+    const int height = IntArg(a[1], "screen-size");
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        throw ScenarioFailure("screen-size takes two sides of 1 to 16384 pixels, not " + a[0] + " " + a[1]);
+    c.SetScreenSize(static_cast<float>(width), static_cast<float>(height));
+}
+
 void FrameStep(ScenarioContext& c, Args a) {
     double seconds = SecondsArg(a[0], "frame-step");
     if (seconds <= 0) throw ScenarioFailure("frame-step needs a positive number of seconds: " + a[0]);
@@ -363,6 +371,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"override", 3, 3, "override Type Field VALUE", Override},
     {"frame-step", 1, 1, "frame-step SECONDS", FrameStep},
     {"timescale", 1, 1, "timescale VALUE", TimeScale},
+    {"screen-size", 2, 2, "screen-size W H", ScreenSize},
     {"launch", 0, 1, "launch [SCENE]", Launch},
     {"restart", 0, 0, "restart", Restart},
     {"frames", 1, 1, "frames N", Frames},

@@ -6,6 +6,7 @@
 #include "engine/app/app_session.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/platform.h"
+#include "engine/base/screen.h"
 #include "engine/net/http_test_server.h"
 #include "engine/scenario/scenario_components.h"
 
@@ -42,10 +43,17 @@ void ScenarioContext::OpenSession() {
     AppOptions options;
     options.DataDir = dataDir_;
     session_ = std::make_unique<AppSession>(options);
+    Screen::SetSize(screenWidth_, screenHeight_);
     pacer_ = std::make_unique<FramePacer>(session_->GetPlatform().Http());
     for (const FieldOverride& o : overrides_)
         session_->GetWorld().AddOverride(o);
     session_->GetPlatform().Ads().Settings() = adSettings_;
+}
+
+void ScenarioContext::SetScreenSize(float width, float height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+    Screen::SetSize(width, height);
 }
 
 void ScenarioContext::CloseSession() {

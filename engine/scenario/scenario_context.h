@@ -58,6 +58,11 @@ public:
 
     [[nodiscard]] double FrameStep() const noexcept { return frameStep_; }
     void SetFrameStep(double seconds) noexcept { frameStep_ = seconds; }
+    // The screen the interface and cameras are laid out for, as a window of that size would have
+    // it; kept across a restart.
+    static constexpr float kDefaultScreenWidth = 1280;
+    static constexpr float kDefaultScreenHeight = 720;
+    void SetScreenSize(float width, float height);
     void RunFrame();
     [[nodiscard]] double RealTime();
     [[nodiscard]] double GameTime();
@@ -81,6 +86,8 @@ private:
     AdSettings adSettings_;
     std::optional<std::string> launchedScene_;
     double frameStep_ = kDefaultFrameStep;
+    float screenWidth_ = kDefaultScreenWidth;
+    float screenHeight_ = kDefaultScreenHeight;
     // The real time of the sessions before a restart, so the server's clock never goes back.
     double endedSessionsTime_ = 0;
     ScenarioVariables variables_;

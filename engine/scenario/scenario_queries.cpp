@@ -9,6 +9,7 @@
 #include "engine/app/platform.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
+#include "engine/base/screen.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -17,6 +18,8 @@
 #include "engine/scenario/scenario_refs.h"
 #include "engine/scenario/scenario_value.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/canvas_space.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -44,6 +47,23 @@ std::string Distance(ScenarioContext& c, ScenarioArgs a) {
     const Vec3 from = Object(c, a).Position();
     const Vec3 to = Object(c, a.subspan(1)).Position();
     return FormatNumber((to - from).Length());
+}
+UiRect ScreenRect(ScenarioContext& c, ScenarioArgs a) {
+    const GameObject& object = Object(c, a);
+    (void)RequireComponent<RectTransform>(object, "rect transform");
+    return CanvasSpace::ToScreen(WidgetRect(object));
+}
+std::string ScreenRectValue(ScenarioContext& c, ScenarioArgs a) {
+    const UiRect r = ScreenRect(c, a);
+    return FormatNumber(r.X) + "," + FormatNumber(r.Y) + "," + FormatNumber(r.Width) + "," +
+           FormatNumber(r.Height);
+}
+std::string OnScreen(ScenarioContext& c, ScenarioArgs a) {
+    // A widget laid flush with an edge may pass it by a rounding error.
+    constexpr float kSlack = 0.01f;
+    const UiRect r = ScreenRect(c, a);
+    return FormatBool(r.X >= -kSlack && r.Y >= -kSlack && r.X + r.Width <= Screen::Width() + kSlack &&
+                      r.Y + r.Height <= Screen::Height() + kSlack);
 }
 std::string ParentPath(ScenarioContext& c, ScenarioArgs a) {
     const GameObject* parent = Object(c, a).Parent();
@@ -243,6 +263,8 @@ constexpr ScenarioQuery kQueries[] = {
     {"position", 1, 1, "position REF", true, Position},
     {"rotation", 1, 1, "rotation REF", true, Rotation},
     {"distance", 2, 2, "distance REF REF", true, Distance},
+    {"screen-rect", 1, 1, "screen-rect REF", true, ScreenRectValue},
+    {"on-screen", 1, 1, "on-screen REF", true, OnScreen},
     {"parent", 1, 1, "parent REF", true, ParentPath},
     {"animator", 2, 2, "animator REF PARAM", true, AnimatorBool},
     {"collider", 1, 1, "collider REF", true, BoxColliderOn},

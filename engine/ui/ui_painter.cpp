@@ -1,13 +1,16 @@
 #include "engine/ui/ui_painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/core/world.h"
 #include "engine/render/mat4.h"
+#include "engine/ui/canvas_space.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
@@ -112,10 +115,13 @@ UiPainter::~UiPainter() {
 }
 
 void UiPainter::Begin(int width, int height) {
-    scaleX_ = static_cast<float>(width) / Canvas::ReferenceWidth;
-    scaleY_ = static_cast<float>(height) / Canvas::ReferenceHeight;
+    // The canvas has the screen's aspect, so the two factors are one scale (up to rounding): the
+    // interface is never stretched.
+    scaleX_ = static_cast<float>(width) / CanvasSpace::Width();
+    scaleY_ = static_cast<float>(height) / CanvasSpace::Height();
     vertices_.clear();
     batches_.clear();
+    turn_ = {};
 }
 
 void UiPainter::Draw(const World& world, int width, int height, PointerState pointer) {
@@ -131,7 +137,7 @@ void UiPainter::Draw(const World& world, int width, int height, PointerState poi
 void UiPainter::DrawVideoAd(int width, int height, const VideoAdState& video) {
     if (width <= 0 || height <= 0) return;
     Begin(width, height);
-    const float w = Canvas::ReferenceWidth, h = Canvas::ReferenceHeight;
+    const float w = CanvasSpace::Width(), h = CanvasSpace::Height();
     // Bands of colour sliding down the screen as the video plays: a picture that visibly moves.
     constexpr int kBands = 8;
     const float shift = video.Played * 6;
@@ -172,6 +178,12 @@ void UiPainter::DrawVideoAd(int width, int height, const VideoAdState& video) {
 void UiPainter::Widget(const GameObject& o) {
     if (!o.ActiveInHierarchy()) return;
     const UiRect r = WidgetRect(o);
+    const Turn outer = turn_;
+    if (const auto* rect = o.GetComponent<RectTransform>(); rect && rect->Rotation != 0) {
+        constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
+        turn_ = {r.CenterX(), r.CenterY(), std::cos(rect->Rotation * kDegToRad),
+                 std::sin(rect->Rotation * kDegToRad)};
+    }
     const Button* button = o.GetComponent<Button>();
     const bool live = button && button->Enabled() && button->Interactable;
     const bool dim = button && button->Enabled() && !button->Interactable;
@@ -199,6 +211,7 @@ void UiPainter::Widget(const GameObject& o) {
         Label(r, *text, text->Tint);
     for (const auto& child : o.Children())
         Widget(*child);
+    turn_ = outer;
 }
 
 void UiPainter::Fill(float x, float y, float w, float h, Color tint) {
@@ -210,9 +223,15 @@ void UiPainter::Quad(float x0, float y0, float x1, float y1, float u0, float v0,
                      Color tint, GLuint texture) {
     if (batches_.empty() || batches_.back().Texture != texture)
         batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
-    x0 *= scaleX_, x1 *= scaleX_, y0 *= scaleY_, y1 *= scaleY_;
-    const Vertex a{x0, y0, u0, v0, tint}, b{x1, y0, u1, v0, tint}, c{x1, y1, u1, v1, tint},
-        d{x0, y1, u0, v1, tint};
+    // Each corner turned about the turned widget's centre (y runs down, so a positive angle turns
+    // clockwise on the screen), then scaled to the window.
+    const auto corner = [&](float x, float y, float u, float v) {
+        const float dx = x - turn_.X, dy = y - turn_.Y;
+        return Vertex{(turn_.X + dx * turn_.Cos - dy * turn_.Sin) * scaleX_,
+                      (turn_.Y + dx * turn_.Sin + dy * turn_.Cos) * scaleY_, u, v, tint};
+    };
+    const Vertex a = corner(x0, y0, u0, v0), b = corner(x1, y0, u1, v0), c = corner(x1, y1, u1, v1),
+                 d = corner(x0, y1, u0, v1);
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     batches_.back().Count += 6;
 }

@@ -19,9 +19,9 @@ class GameObject;
 class Text;
 class World;
 
-// Draws the widget trees of the running scene over the 3D view, each canvas stretched from its
-// 1920 x 1080 reference pixels to the window, in the same order the hit test reads them: images as
-// rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
+// Draws the widget trees of the running scene over the 3D view, each canvas scaled from its
+// reference pixels to the window by CanvasSpace's one scale, in the same order the hit test reads them:
+// images as rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
 // made at run time as textures, buttons framed (dimmed while not interactable, highlighted under the pointer,
 // darker while pressed), texts in the interface font placed by their alignment within their rect. The
 // vertices of a frame go to the GPU in one buffer that is reused from frame to frame. Needs a current GL
@@ -92,6 +92,12 @@ private:
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
+    // The turn of the nearest turned widget being drawn: its centre (reference pixels) and the
+    // cosine and sine of its angle; none while upright.
+    struct Turn {
+        float X = 0, Y = 0, Cos = 1, Sin = 0;
+    };
+    Turn turn_;
     PointerState pointer_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;

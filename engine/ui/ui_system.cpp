@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/input.h"
-#include "engine/base/screen.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas_space.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 
@@ -37,6 +37,14 @@ void CollectFocusable(GameObject& o, std::vector<Button*>& out) {
     if (auto* b = o.GetComponent<Button>(); b && CanPress(*b)) out.push_back(b);
     for (const auto& child : o.Children())
         CollectFocusable(*child, out);
+}
+
+Button* FindTakingFocus(const GameObject& o) {
+    if (!o.ActiveInHierarchy()) return nullptr;
+    if (auto* b = o.GetComponent<Button>(); b && b->TakesFocus && CanPress(*b)) return b;
+    for (const auto& child : o.Children())
+        if (Button* b = FindTakingFocus(*child)) return b;
+    return nullptr;
 }
 
 }  // namespace
@@ -108,26 +116,37 @@ void UiSystem::MoveFocus(int step) {
     focused_ = focusable_[static_cast<size_t>(index)];
 }
 
+void UiSystem::TakeWaitingFocus() {
+    CanvasesInDrawOrder(world_, canvases_);
+    for (const Canvas* canvas : canvases_)
+        if (Button* b = FindTakingFocus(canvas->Owner())) {
+            focused_ = b;
+            return;
+        }
+}
+
 float UiSystem::ScreenToReferenceX(float x) const {
-    return x * Canvas::ReferenceWidth / Screen::Width();
+    return CanvasSpace::FromScreen(x);
 }
 
 float UiSystem::ScreenToReferenceY(float y) const {
-    return y * Canvas::ReferenceHeight / Screen::Height();
+    return CanvasSpace::FromScreen(y);
 }
 
 void UiSystem::OnInput() {
     for (const PointerEvent& e : Input::FrameEvents()) {
-        if (e.Button != 0) continue;
+        if (e.Button != 0 || e.Pointer < 0 || e.Pointer >= static_cast<int>(pressed_.size())) continue;
+        Ref<Button>& pressed = pressed_[static_cast<size_t>(e.Pointer)];
         float x = ScreenToReferenceX(e.X), y = ScreenToReferenceY(e.Y);
         if (e.Action == PointerAction::Down) {
-            pressed_ = ButtonAt(x, y);
+            pressed = ButtonAt(x, y);
         } else if (e.Action == PointerAction::Up) {
             Button* released = ButtonAt(x, y);
-            if (released && pressed_ == released && released->Click()) ++clicksTaken_;
-            pressed_ = nullptr;
+            if (released && pressed == released && released->Click()) ++clicksTaken_;
+            pressed = nullptr;
         }
     }
+    if (!Focused()) TakeWaitingFocus();
     if (Input::GetKeyDown(Key::FocusNext)) MoveFocus(1);
     if (Input::GetKeyDown(Key::FocusPrevious)) MoveFocus(-1);
     if (Input::GetKeyDown(Key::Submit))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/base/current_instance.h"
+#include "engine/base/input.h"
 #include "engine/core/frame_system.h"
 #include "engine/core/ref.h"
 
@@ -18,7 +20,8 @@ class World;
 void CanvasesInDrawOrder(const World& world, std::vector<const Canvas*>& canvases);
 
 // Turns pointer input into button clicks: a press and a release over the same button is a click,
-// taken by the topmost raycast target under the pointer.
+// taken by the topmost raycast target under the pointer. The mouse and each finger press their own
+// buttons.
 class UiSystem final : public FrameSystem {
 public:
     explicit UiSystem(World& world) : world_(world) {}
@@ -37,12 +40,16 @@ public:
 
     // The keyboard's or gamepad's focus: one button at a time, stepped through the buttons that
     // are active in the scene, enabled and interactable, in drawing order (wrapping round). Null
-    // until a step, and when the focused button can no longer be pressed. The Submit key clicks it
+    // until a step (or a button that takes the focus shows), and when the focused button can no
+    // longer be pressed. The Submit key clicks it
     // as a player's click on its centre would.
     [[nodiscard]] Button* Focused() const;
     void MoveFocus(int step);
+    // With no focus: the first button that takes it (Button::TakesFocus) and can be pressed gets it.
+    void TakeWaitingFocus();
 
-    // Screen pixels (the Screen's size) to reference pixels.
+    // Screen pixels (the Screen's size) to the canvas's reference pixels, by the one scale of
+    // CanvasSpace.
     [[nodiscard]] float ScreenToReferenceX(float x) const;
     [[nodiscard]] float ScreenToReferenceY(float y) const;
 
@@ -51,7 +58,7 @@ public:
 
     void OnInput() override;
     void OnShutdown() override {
-        pressed_ = nullptr;
+        pressed_ = {};
         focused_ = nullptr;
         canvases_.clear();
         focusable_.clear();
@@ -59,7 +66,8 @@ public:
 
 private:
     World& world_;
-    Ref<Button> pressed_;
+    // The button each pointer went down on: the mouse's, then each finger's.
+    std::array<Ref<Button>, Input::MaxFingers + 1> pressed_;
     Ref<Button> focused_;
     std::vector<Button*> focusable_;
     int clicksTaken_ = 0;

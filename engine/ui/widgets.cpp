@@ -63,7 +63,9 @@ bool Button::Click() {
 }
 
 void Button::Describe(TypeInfo<Button>& t) {
-    t.Field("Interactable", &Button::Interactable).Field("OnClick", &Button::OnClick);
+    t.Field("Interactable", &Button::Interactable)
+        .Field("TakesFocus", &Button::TakesFocus)
+        .Field("OnClick", &Button::OnClick);
 }
 
 bool Animator::GetBool(const std::string& name) const {

@@ -60,6 +60,10 @@ private:
 class Button : public Component {
 public:
     bool Interactable = true;
+    // While no button has the keyboard's or gamepad's focus, one with this set takes it whenever it
+    // can be pressed, so that Enter (a pad's A) presses it without a Tab first: for a notice that
+    // waits to be closed.
+    bool TakesFocus = false;
     std::vector<CallBinding> OnClick;
 
     // True when the click was taken.

@@ -42,12 +42,19 @@ bool IsSelfOrBelow(const GameObject* hit, const GameObject& widget) {
 
 }  // namespace
 
-bool PointerHeldOver(const GameObject& widget) {
-    if (!Input::GetMouseButton(0) || !UiSystem::HasCurrent()) return false;
+const Contact* ContactOver(const GameObject& widget, bool beganOnly) {
+    if (!UiSystem::HasCurrent()) return nullptr;
     const UiSystem& ui = UiSystem::Current();
-    const GameObject* hit =
-        ui.HitTest(ui.ScreenToReferenceX(Input::MouseX()), ui.ScreenToReferenceY(Input::MouseY()));
-    return IsSelfOrBelow(hit, widget);
+    for (const Contact& c : Input::Contacts()) {
+        if (beganOnly && !c.Began) continue;
+        if (IsSelfOrBelow(ui.HitTest(ui.ScreenToReferenceX(c.X), ui.ScreenToReferenceY(c.Y)), widget))
+            return &c;
+    }
+    return nullptr;
+}
+
+bool PointerHeldOver(const GameObject& widget) {
+    return ContactOver(widget, false) != nullptr;
 }
 
 void DrivingControl::Start() {

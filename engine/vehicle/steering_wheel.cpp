@@ -37,12 +37,18 @@ namespace {
 constexpr float kRadToDeg = 180 / std::numbers::pi_v<float>;
 
 // Reference pixels run y down, so a growing angle turns clockwise on the screen.
-float PointerAngle(const GameObject& widget) {
+float PointAngle(const GameObject& widget, float screenX, float screenY) {
     const UiSystem& ui = UiSystem::Current();
     const UiRect rect = WidgetRect(widget);
-    const float x = ui.ScreenToReferenceX(Input::MouseX()) - rect.CenterX();
-    const float y = ui.ScreenToReferenceY(Input::MouseY()) - rect.CenterY();
+    const float x = ui.ScreenToReferenceX(screenX) - rect.CenterX();
+    const float y = ui.ScreenToReferenceY(screenY) - rect.CenterY();
     return std::atan2(y, x) * kRadToDeg;
+}
+
+const Contact* HeldContact(int pointer) {
+    for (const Contact& c : Input::Contacts())
+        if (c.Pointer == pointer) return &c;
+    return nullptr;
 }
 
 // The shortest turn from one angle to another, -180 to 180 degrees.
@@ -56,13 +62,15 @@ float Turn(float from, float to) {
 }  // namespace
 
 void SteeringWheel::Update() {
-    if (!Input::GetMouseButton(0)) grabbed_ = false;
-    if (!grabbed_ && Input::GetMouseButtonDown(0) && PointerHeldOver(Owner())) {
-        grabbed_ = true;
-        lastPointerAngle_ = PointerAngle(Owner());
+    const Contact* grip = grabbed_ ? HeldContact(pointer_) : nullptr;
+    if (!grip) {
+        grip = ContactOver(Owner(), true);
+        if (grip) lastPointerAngle_ = PointAngle(Owner(), grip->X, grip->Y);
     }
-    if (grabbed_) {
-        const float now = PointerAngle(Owner());
+    grabbed_ = grip != nullptr;
+    if (grip) {
+        pointer_ = grip->Pointer;
+        const float now = PointAngle(Owner(), grip->X, grip->Y);
         Angle = std::clamp(Angle + Turn(lastPointerAngle_, now), -MaxAngle, MaxAngle);
         lastPointerAngle_ = now;
     } else {
@@ -71,6 +79,8 @@ void SteeringWheel::Update() {
         Angle = std::abs(Angle) <= back ? 0 : Angle - std::copysign(back, Angle);
     }
     DrivingInput::SetWheel(MaxAngle > 0 ? Angle / MaxAngle : 0);
+    // Drawn turned as it steers, so the player sees the wheel follow the thumb.
+    if (auto* rect = Owner().GetComponent<RectTransform>()) rect->Rotation = Angle;
 }
 
 }  // namespace engine

@@ -5,10 +5,10 @@
 
 namespace engine {
 
-// The on-screen steering wheel on a UI widget: a press on it grabs the wheel, and the pointer's
-// turn about the widget's centre turns it (clockwise steers right), up to MaxAngle either way.
-// Let go, it turns back to the centre. It steers only while the wheel is the selected steering
-// source.
+// The on-screen steering wheel on a UI widget: a press on it (the mouse or a finger) grabs the
+// wheel, and that point's turn about the widget's centre turns it (clockwise steers right), up to MaxAngle
+// either way. Let go, it turns back to the centre. Its widget is drawn turned by the same angle. It
+// steers only while the wheel is the selected steering source.
 class SteeringWheel : public Component {
 public:
     float MaxAngle = 270;     // degrees of the wheel's turn for full lock
@@ -27,6 +27,7 @@ public:
 
 private:
     bool grabbed_ = false;
+    int pointer_ = 0;  // the point that holds it: the mouse or a finger (Contact::Pointer)
     float lastPointerAngle_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_space.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "game/world/level_target.h"
@@ -72,19 +73,19 @@ PointerPlace Beside(float x, float y, const engine::UiRect& area, float width, f
 }  // namespace
 
 PointerPlace PlacePointer(engine::Vec3 view, float tanX, float tanY, const engine::UiRect& area, float width,
-                          float height) {
+                          float height, float canvasWidth, float canvasHeight) {
     if (view.z > kNearest) {
-        // Reference pixels, the canvas stretched over the view as it is drawn.
-        const float x = (0.5f + view.x / (view.z * tanX) / 2) * Canvas::ReferenceWidth;
-        const float y = (0.5f - view.y / (view.z * tanY) / 2) * Canvas::ReferenceHeight;
-        if (x >= 0 && x <= Canvas::ReferenceWidth && y >= 0 && y <= Canvas::ReferenceHeight)
+        // Reference pixels: the canvas covers the view as it is drawn.
+        const float x = (0.5f + view.x / (view.z * tanX) / 2) * canvasWidth;
+        const float y = (0.5f - view.y / (view.z * tanY) / 2) * canvasHeight;
+        if (x >= 0 && x <= canvasWidth && y >= 0 && y <= canvasHeight)
             return Beside(x, y, area, width, height);
     }
     // Out of view: the way to turn, from the middle of the area, in the screen's own proportions.
     // Straight behind and below the eye (a chase camera's view of a target at its back) reads as
     // down.
-    float dx = view.x / tanX * Canvas::ReferenceWidth;
-    float dy = -view.y / tanY * Canvas::ReferenceHeight;
+    float dx = view.x / tanX * canvasWidth;
+    float dy = -view.y / tanY * canvasHeight;
     if (std::abs(dx) < kNoWay && std::abs(dy) < kNoWay) dy = 1;
     const float reachX = std::max(0.0f, area.Width - width) / 2;
     const float reachY = std::max(0.0f, area.Height - height) / 2;
@@ -123,8 +124,13 @@ void TargetPointer::LateUpdate() {
         eye.Rotation().Inverse().Rotate(goal + engine::Vec3{0, Above, 0} - eye.Position());
     const float tanY = std::tan(camera->FieldOfView * std::numbers::pi_v<float> / 360.0f);
     const float tanX = tanY * engine::Screen::Width() / engine::Screen::Height();
+    // The band is laid out on the 1920 x 1080 canvas; a screen of another shape grows the canvas,
+    // and the band keeps to its middle.
+    const float canvasWidth = engine::CanvasSpace::Width(), canvasHeight = engine::CanvasSpace::Height();
+    const engine::UiRect band{AreaX + (canvasWidth - Canvas::ReferenceWidth) / 2,
+                              AreaY + (canvasHeight - Canvas::ReferenceHeight) / 2, AreaWidth, AreaHeight};
     const PointerPlace place =
-        PlacePointer(view, tanX, tanY, {AreaX, AreaY, AreaWidth, AreaHeight}, rect->Width, rect->Height);
+        PlacePointer(view, tanX, tanY, band, rect->Width, rect->Height, canvasWidth, canvasHeight);
     rect->X = place.X;
     rect->Y = place.Y;
     ShowArrow(place.Points);

@@ -24,9 +24,12 @@ struct PointerPlace {
 // y up, z ahead), with the tangents of half the view's angles across and up. A point in view has
 // the badge just above it, pointing down at it (or, where the area keeps the badge off the point,
 // pointing the way to it); one out of view or behind the camera has it at the edge of `area` in the
-// point's direction, pointing out that way. The badge always lies within `area`.
+// point's direction, pointing out that way. The badge always lies within `area`. The canvas is the
+// interface's, in reference pixels, as wide and tall as the screen's shape makes it.
 [[nodiscard]] PointerPlace PlacePointer(engine::Vec3 view, float tanX, float tanY, const engine::UiRect& area,
-                                        float width, float height);
+                                        float width, float height,
+                                        float canvasWidth = engine::Canvas::ReferenceWidth,
+                                        float canvasHeight = engine::Canvas::ReferenceHeight);
 
 // Points the player to the level's target ("FinalStop") from a badge on the canvas and names how
 // far away it is in whole metres ("120 m"): beside the target while it is in view, at the edge of

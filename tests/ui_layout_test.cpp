@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/platform.h"
+#include "engine/base/log.h"
+#include "engine/base/screen.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/canvas_space.h"
+#include "engine/ui/layout_check.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+#include "engine/vehicle/driving_control.h"
+#include "engine/vehicle/steering_wheel.h"
+#include "game/state/game_state.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::LayoutCheck;
+using engine::Screen;
+
+// The sizes the game is played at: the window's default, a 4:3 monitor, full HD and ultra-wide.
+constexpr std::pair<float, float> kScreens[] = {{1280, 720}, {1024, 768}, {1920, 1080}, {2560, 1080}};
+
+bool PlayerPresses(const GameObject& o) {
+    return o.GetComponent<engine::Button>() || o.GetComponent<engine::DrivingControl>() ||
+           o.GetComponent<engine::SteeringWheel>();
+}
+
+bool IsThumbControl(const GameObject& o) {
+    return o.GetComponent<engine::DrivingControl>() || o.GetComponent<engine::SteeringWheel>();
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += "\n  " + line;
+    return joined;
+}
+
+// About 9 mm on a phone of 160 dots per inch: a thumb's press.
+constexpr float kThumbPixels = 56;
+
+void CollectThumbFaults(const GameObject& o, std::vector<std::string>& faults) {
+    if (IsThumbControl(o)) {
+        const engine::UiRect r = engine::CanvasSpace::ToScreen(engine::WidgetRect(o));
+        if (std::min(r.Width, r.Height) < kThumbPixels)
+            faults.push_back(o.Path() + " is smaller than a thumb at " + std::to_string(Screen::Width()));
+    }
+    for (const auto& child : o.Children())
+        CollectThumbFaults(*child, faults);
+}
+
+class SceneLayout : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        game::ResetGameState();
+        engine::Log::SetEcho(false);
+        world.Store().OpenInMemory();
+        world.SetBuildList(engine::Application::LoadBuildList(engine::Application::DefaultBuildList()));
+        world.LoadSceneNow(GetParam());
+    }
+    void TearDown() override { Screen::Reset(); }
+
+    engine::World world;
+    engine::Platform platform{world};
+};
+
+TEST_P(SceneLayout, EveryPageFitsTheScreenAndNoPressableWidgetsOverlapAtEverySize) {
+    std::vector<const GameObject*> canvases;
+    world.ForEachObject([&](GameObject& o) {
+        if (o.GetComponent<engine::Canvas>() && !o.Parent()) canvases.push_back(&o);
+    });
+    ASSERT_FALSE(canvases.empty());
+    for (const auto& [w, h] : kScreens) {
+        Screen::SetSize(w, h);
+        for (const GameObject* canvas : canvases) {
+            std::vector<std::string> faults = LayoutCheck::Run(*canvas, PlayerPresses);
+            CollectThumbFaults(*canvas, faults);
+            EXPECT_TRUE(faults.empty()) << Lines(faults);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScenes, SceneLayout, ::testing::Values("MainMenu", "Playground"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A canvas made for the check: a page of buttons, one of them off, and a second page.
+class LayoutCheckTest : public ::testing::Test {
+protected:
+    LayoutCheckTest() {
+        engine::Platform::ResetRunState();
+        world.ActivateScene(std::make_unique<engine::Scene>("LayoutCheckTest", 0));
+        canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        page = Widget("Page", canvas, 0, 0, 1920, 1080);
+        page->GetComponent<engine::RectTransform>()->AnchorMaxX = 1;
+        page->GetComponent<engine::RectTransform>()->AnchorMaxY = 1;
+    }
+    ~LayoutCheckTest() override { engine::Platform::ResetRunState(); }
+
+    GameObject* Widget(const char* name, GameObject* parent, float x, float y, float w, float h) {
+        GameObject* o = world.CreateObject(name, parent);
+        auto* rect = o->AddComponent<engine::RectTransform>();
+        rect->X = x, rect->Y = y, rect->Width = w, rect->Height = h;
+        return o;
+    }
+    GameObject* Button(const char* name, GameObject* parent, float x, float y) {
+        GameObject* o = Widget(name, parent, x, y, 200, 100);
+        o->AddComponent<engine::Image>();
+        o->AddComponent<engine::Button>();
+        return o;
+    }
+    std::vector<std::string> Check() { return LayoutCheck::Run(*canvas, PlayerPresses); }
+
+    engine::World world;
+    engine::Platform platform{world};
+    GameObject* canvas = nullptr;
+    GameObject* page = nullptr;
+};
+
+TEST_F(LayoutCheckTest, AWidgetMovedOffTheScreenIsNamedWithItsScreenAndPage) {
+    Button("Play", page, 860, 490);
+    GameObject* hidden = Widget("Panel", page, 0, 0, 1920, 1080);
+    hidden->SetActive(false);
+    // A child's offset is from its parent: added to a place near the bottom, it falls off.
+    Button("Arrow", Widget("Controls", hidden, 40, 800, 520, 240), 60, 820);
+    const std::vector<std::string> faults = Check();
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults.front().find("/Canvas/Page/Panel/Controls/Arrow lies outside the screen at 1920 x 1080"),
+              std::string::npos)
+        << Lines(faults);
+    EXPECT_NE(faults.front().find("/Canvas/Page/Panel shown"), std::string::npos) << Lines(faults);
+}
+
+TEST_F(LayoutCheckTest, AtAnotherAspectOnlyAnUnanchoredWidgetPastTheReferenceEdgeFalls) {
+    GameObject* corner = Button("Corner", page, 1700, 960);
+    auto* rect = corner->GetComponent<engine::RectTransform>();
+    rect->AnchorMinX = rect->AnchorMaxX = rect->AnchorMinY = rect->AnchorMaxY = 1;
+    Screen::SetSize(1024, 768);
+    EXPECT_TRUE(Check().empty()) << Lines(Check());
+    rect->X = 1800;
+    EXPECT_FALSE(Check().empty());
+}
+
+TEST_F(LayoutCheckTest, PressableWidgetsOverlapOnlyWhereTheSceneSaysOrUnderABackdrop) {
+    struct Case {
+        const char* What;
+        const char* GroupA;
+        const char* GroupB;
+        bool Backdrop;
+        bool Fault;
+    };
+    for (const Case& c : {Case{"two buttons on one spot", "", "", false, true},
+                          Case{"one spot shared on purpose", "Choice", "Choice", false, false},
+                          Case{"different groups", "Choice", "Other", false, true},
+                          Case{"the first under a full-screen backdrop", "", "", true, false}}) {
+        GameObject* root = Widget("Case", page, 0, 0, 1920, 1080);
+        Button("A", root, 860, 490)->GetComponent<engine::RectTransform>()->OverlapGroup = c.GroupA;
+        if (c.Backdrop) {
+            GameObject* dim = Widget("Dim", root, 0, 0, 1920, 1080);
+            dim->AddComponent<engine::Image>()->RaycastTarget = true;
+        }
+        Button("B", root, 900, 520)->GetComponent<engine::RectTransform>()->OverlapGroup = c.GroupB;
+        EXPECT_EQ(!Check().empty(), c.Fault) << c.What << Lines(Check());
+        world.Destroy(root);
+        world.Frame(1.0 / 60);
+    }
+}
+
+}  // namespace
