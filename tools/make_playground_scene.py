@@ -1313,6 +1313,19 @@ def speed_readout():
     return readout
 
 
+def cab_readout():
+    """The driver's view's own speed readout, small over the cab's dashboard, while the dashboard
+    panel is away (the camera button's first step hides it)."""
+    panel = CANVAS + "/CabReadout/Panel"
+    speed = text("Speed", 0, 0, 200, 90, "0", 56)
+    speed["components"].append({"type": "SpeedReadout", "Gear": panel + "/Gear"})
+    readout = anchored(image("Panel", 810, 960, 300, 90, "ui/dashboard", [0, 0, 0, 0.5], active=False,
+                             children=[speed, text("Gear", 200, 0, 100, 90, "N", 48, [1, 0.85, 0.2, 1])]), BOTTOM)
+    return stretched(node("CabReadout", components=[rect(0, 0, 1920, 1080), {
+        "type": "CabReadout", "Interior": "/Interiors/AdvanceTruckInterior", "Dashboard": CANVAS + "/DashBoardCanvas",
+        "InPlay": CANVAS + "/ScreenButtons", "Readout": panel}], children=[readout]))
+
+
 def gear_mark():
     return text("Gear", 300, 25, 80, 80, "N", 56, [1, 0.85, 0.2, 1])
 
@@ -1352,6 +1365,7 @@ def canvas():
             anchored(image("DashBoardCanvas", 760, 900, 400, 170, "ui/dashboard", [0, 0, 0, 0.5],
                            children=[speed_readout(), gear_mark(), text("Unit", 0, 110, 400, 50, "km/h", 32)]), BOTTOM),
             screen_buttons(),
+            cab_readout(),
             anchored(image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
                            children=[text("Goal", 20, 10, 760, 80, "Stop the truck in the green zone", 40)]), TOP),
             tutorial(),

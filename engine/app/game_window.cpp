@@ -168,215 +168,214 @@ void GameWindow::WindowEvent(int event) {
         default:
             break;
     }
+}
 
-    // Each finger down takes the first free pointer slot until it lifts; a finger beyond the slots is
-    // not seen.
-    void GameWindow::Finger(const SDL_TouchFingerEvent& f) {
-        const auto slot = std::find(fingers_.begin(), fingers_.end(), f.fingerId);
-        const auto free = std::find(fingers_.begin(), fingers_.end(), kNoFinger);
-        auto at = slot;
-        if (at == fingers_.end()) {
-            if (f.type != SDL_FINGERDOWN || free == fingers_.end()) return;
-            at = free;
-            *at = f.fingerId;
+// Each finger down takes the first free pointer slot until it lifts; a finger beyond the slots is
+// not seen.
+void GameWindow::Finger(const SDL_TouchFingerEvent& f) {
+    const auto slot = std::find(fingers_.begin(), fingers_.end(), f.fingerId);
+    const auto free = std::find(fingers_.begin(), fingers_.end(), kNoFinger);
+    auto at = slot;
+    if (at == fingers_.end()) {
+        if (f.type != SDL_FINGERDOWN || free == fingers_.end()) return;
+        at = free;
+        *at = f.fingerId;
+    }
+    const PointerAction action = f.type == SDL_FINGERDOWN ? PointerAction::Down
+                                 : f.type == SDL_FINGERUP ? PointerAction::Up
+                                                          : PointerAction::Move;
+    if (action == PointerAction::Up) *at = kNoFinger;
+    // Finger positions are shares of the window; the game's pointers are in its pixels.
+    Pointer({0, action, f.x * Screen::Width(), f.y * Screen::Height(),
+             static_cast<int>(at - fingers_.begin()) + 1});
+}
+
+void GameWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Resized();
+}
+
+bool GameWindow::PumpEvents() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                WindowEvent(e.window.event);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                Finger(e.tfinger);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // A touch comes as its finger; the mouse that SDL makes of it would press twice.
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                Pointer({PointerButton(e.button.button),
+                         e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                         static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Pointer(
+                    {0, PointerAction::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.scancode < static_cast<int>(held_.size()))
+                    held_[e.key.keysym.scancode] = false;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.scancode < static_cast<int>(held_.size()))
+                    held_[e.key.keysym.scancode] = true;
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    Input::QueueKeyDown(Key::Escape);
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    Input::QueueKeyDown(Key::Submit);
+                else if (e.key.keysym.sym == SDLK_TAB)
+                    Input::QueueKeyDown((e.key.keysym.mod & KMOD_SHIFT) ? Key::FocusPrevious
+                                                                        : Key::FocusNext);
+                else if (e.key.keysym.sym == SDLK_h)
+                    DrivingInput::PressHitch();
+                else if (e.key.keysym.sym == SDLK_F11)
+                    ToggleFullscreen();
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                ControllerButton(e.cbutton.button);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controller_ &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+                    SDL_GameControllerClose(controller_);
+                    controller_ = nullptr;
+                    DrivingInput::SetGamepad({});
+                }
+                break;
+            default:
+                break;
         }
-        const PointerAction action = f.type == SDL_FINGERDOWN ? PointerAction::Down
-                                     : f.type == SDL_FINGERUP ? PointerAction::Up
-                                                              : PointerAction::Move;
-        if (action == PointerAction::Up) *at = kNoFinger;
-        // Finger positions are shares of the window; the game's pointers are in its pixels.
-        Pointer({0, action, f.x * Screen::Width(), f.y * Screen::Height(),
-                 static_cast<int>(at - fingers_.begin()) + 1});
     }
+    const auto& k = held_;
+    DrivingInput::SetKeys({k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W], k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S],
+                           k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A],
+                           k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D], k[SDL_SCANCODE_SPACE] != 0});
+    if (controller_)
+        DrivingInput::SetGamepad({Trigger(controller_, SDL_CONTROLLER_AXIS_LEFTX),
+                                  Trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
+                                  Trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
+                                  SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0});
+    return open;
+}
 
-    void GameWindow::ToggleFullscreen() {
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        Resized();
-    }
-
-    bool GameWindow::PumpEvents() {
-        bool open = true;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT:
-                    open = false;
-                    break;
-                case SDL_WINDOWEVENT:
-                    WindowEvent(e.window.event);
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERUP:
-                case SDL_FINGERMOTION:
-                    Finger(e.tfinger);
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    // A touch comes as its finger; the mouse that SDL makes of it would press twice.
-                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                    Pointer({PointerButton(e.button.button),
-                             e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
-                             static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    Pointer({0, PointerAction::Move, static_cast<float>(e.motion.x),
-                             static_cast<float>(e.motion.y)});
-                    break;
-                case SDL_KEYUP:
-                    if (e.key.keysym.scancode < static_cast<int>(held_.size()))
-                        held_[e.key.keysym.scancode] = false;
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.scancode < static_cast<int>(held_.size()))
-                        held_[e.key.keysym.scancode] = true;
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                        Input::QueueKeyDown(Key::Escape);
-                    else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                        Input::QueueKeyDown(Key::Submit);
-                    else if (e.key.keysym.sym == SDLK_TAB)
-                        Input::QueueKeyDown((e.key.keysym.mod & KMOD_SHIFT) ? Key::FocusPrevious
-                                                                            : Key::FocusNext);
-                    else if (e.key.keysym.sym == SDLK_h)
-                        DrivingInput::PressHitch();
-                    else if (e.key.keysym.sym == SDLK_F11)
-                        ToggleFullscreen();
-                    break;
-                case SDL_CONTROLLERBUTTONDOWN:
-                    ControllerButton(e.cbutton.button);
-                    break;
-                case SDL_CONTROLLERDEVICEADDED:
-                    OpenController(e.cdevice.which);
-                    break;
-                case SDL_CONTROLLERDEVICEREMOVED:
-                    if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) ==
-                                           e.cdevice.which) {
-                        SDL_GameControllerClose(controller_);
-                        controller_ = nullptr;
-                        DrivingInput::SetGamepad({});
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
-        const auto& k = held_;
-        DrivingInput::SetKeys({k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W],
-                               k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S],
-                               k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A],
-                               k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D], k[SDL_SCANCODE_SPACE] != 0});
-        if (controller_)
-            DrivingInput::SetGamepad(
-                {Trigger(controller_, SDL_CONTROLLER_AXIS_LEFTX),
-                 Trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
-                 Trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
-                 SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0});
-        return open;
-    }
-
-    void GameWindow::InjectPointer(PointerAction action, float x, float y, int finger) {
-        SDL_Event e{};
-        if (finger > 0) {
-            e.type = action == PointerAction::Down ? SDL_FINGERDOWN
-                     : action == PointerAction::Up ? SDL_FINGERUP
-                                                   : SDL_FINGERMOTION;
-            e.tfinger.touchId = kInjectedTouch;
-            e.tfinger.fingerId = finger;
-            e.tfinger.x = x / Screen::Width();
-            e.tfinger.y = y / Screen::Height();
-            e.tfinger.pressure = 1;
-        } else if (action == PointerAction::Move) {
-            e.type = SDL_MOUSEMOTION;
-            e.motion.windowID = SDL_GetWindowID(window_);
-            e.motion.state = SDL_BUTTON_LMASK;
-            e.motion.x = static_cast<Sint32>(x);
-            e.motion.y = static_cast<Sint32>(y);
-        } else {
-            e.type = action == PointerAction::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.windowID = SDL_GetWindowID(window_);
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.clicks = 1;
-            e.button.state = action == PointerAction::Down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<Sint32>(x);
-            e.button.y = static_cast<Sint32>(y);
-        }
-        SDL_PushEvent(&e);
-    }
-
-    void GameWindow::InjectClick(float x, float y) {
-        SDL_Event e{};
+void GameWindow::InjectPointer(PointerAction action, float x, float y, int finger) {
+    SDL_Event e{};
+    if (finger > 0) {
+        e.type = action == PointerAction::Down ? SDL_FINGERDOWN
+                 : action == PointerAction::Up ? SDL_FINGERUP
+                                               : SDL_FINGERMOTION;
+        e.tfinger.touchId = kInjectedTouch;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x / Screen::Width();
+        e.tfinger.y = y / Screen::Height();
+        e.tfinger.pressure = 1;
+    } else if (action == PointerAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = static_cast<Sint32>(x);
+        e.motion.y = static_cast<Sint32>(y);
+    } else {
+        e.type = action == PointerAction::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         e.button.windowID = SDL_GetWindowID(window_);
         e.button.button = SDL_BUTTON_LEFT;
         e.button.clicks = 1;
+        e.button.state = action == PointerAction::Down ? SDL_PRESSED : SDL_RELEASED;
         e.button.x = static_cast<Sint32>(x);
         e.button.y = static_cast<Sint32>(y);
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.state = SDL_PRESSED;
-        SDL_PushEvent(&e);
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
     }
+    SDL_PushEvent(&e);
+}
 
-    void GameWindow::InjectFocusLoss() {
+void GameWindow::InjectClick(float x, float y) {
+    SDL_Event e{};
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(x);
+    e.button.y = static_cast<Sint32>(y);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void GameWindow::InjectFocusLoss() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+
+namespace {
+
+struct NamedKey {
+    std::string_view Name;
+    SDL_Scancode Code;
+    SDL_Keycode Sym;
+};
+
+constexpr NamedKey kKeys[] = {
+    {"up", SDL_SCANCODE_UP, SDLK_UP},
+    {"down", SDL_SCANCODE_DOWN, SDLK_DOWN},
+    {"left", SDL_SCANCODE_LEFT, SDLK_LEFT},
+    {"right", SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+    {"space", SDL_SCANCODE_SPACE, SDLK_SPACE},
+    {"h", SDL_SCANCODE_H, SDLK_h},
+    {"escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},
+    {"enter", SDL_SCANCODE_RETURN, SDLK_RETURN},
+    {"tab", SDL_SCANCODE_TAB, SDLK_TAB},
+};
+
+}  // namespace
+
+const char* GameWindow::KeyNames() {
+    return "up, down, left, right, space, h, escape, enter or tab";
+}
+
+bool GameWindow::IsKeyName(std::string_view name) {
+    for (const NamedKey& k : kKeys)
+        if (k.Name == name) return true;
+    return false;
+}
+
+bool GameWindow::InjectKey(std::string_view name, bool down) {
+    for (const NamedKey& k : kKeys) {
+        if (k.Name != name) continue;
         SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(window_);
-        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = k.Code;
+        e.key.keysym.sym = k.Sym;
         SDL_PushEvent(&e);
+        return true;
     }
+    return false;
+}
 
-    namespace {
-
-    struct NamedKey {
-        std::string_view Name;
-        SDL_Scancode Code;
-        SDL_Keycode Sym;
-    };
-
-    constexpr NamedKey kKeys[] = {
-        {"up", SDL_SCANCODE_UP, SDLK_UP},
-        {"down", SDL_SCANCODE_DOWN, SDLK_DOWN},
-        {"left", SDL_SCANCODE_LEFT, SDLK_LEFT},
-        {"right", SDL_SCANCODE_RIGHT, SDLK_RIGHT},
-        {"space", SDL_SCANCODE_SPACE, SDLK_SPACE},
-        {"h", SDL_SCANCODE_H, SDLK_h},
-        {"escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},
-        {"enter", SDL_SCANCODE_RETURN, SDLK_RETURN},
-        {"tab", SDL_SCANCODE_TAB, SDLK_TAB},
-    };
-
-    }  // namespace
-
-    const char* GameWindow::KeyNames() {
-        return "up, down, left, right, space, h, escape, enter or tab";
-    }
-
-    bool GameWindow::IsKeyName(std::string_view name) {
-        for (const NamedKey& k : kKeys)
-            if (k.Name == name) return true;
-        return false;
-    }
-
-    bool GameWindow::InjectKey(std::string_view name, bool down) {
-        for (const NamedKey& k : kKeys) {
-            if (k.Name != name) continue;
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.windowID = SDL_GetWindowID(window_);
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.scancode = k.Code;
-            e.key.keysym.sym = k.Sym;
-            SDL_PushEvent(&e);
-            return true;
-        }
-        return false;
-    }
-
-    void GameWindow::Swap() {
-        SDL_GL_SwapWindow(window_);
-    }
+void GameWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace engine

@@ -66,8 +66,8 @@ void PlayHandler::CameraCounter() {
     cameracount = step + 1;
     switch (step) {
         case 0:
-            // The dashboard stays: from the cab the speed readout is all the driver has of the
-            // truck's speed, and it covers nothing of the view through the windscreen.
+            // The driver's view has a speed readout of its own (CabReadout) while the dashboard is away.
+            DashBoardCanvas->SetActive(false);
             SetInteriors(true);
             break;
         case 1:
