@@ -17,12 +17,12 @@ rm -f "$out"/*.png
 # the banner's place is empty until the truck, backing from 6.5 s, hitches about a second later.
 xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     "$0" --data-dir "$1/hitch" --unlock-all --screensize 1280x720 --mode offroad --level 1 --seconds 8.2 \
-        --click 640,360@2.5 --key down@6.5-8.2 --screenshot "$2/standing.png@6.3" \
+        --click 200,230@2.5 --key down@6.5-8.2 --screenshot "$2/standing.png@6.3" \
         --screenshot "$2/hitched.png@8" &&
     "$0" --data-dir "$1/fail" --unlock-all --screensize 1280x720 --mode offroad --level 1 --seconds 14 \
-        --click 640,360@2.5 --key up@3-14 --key right@4-7 --screenshot "$2/failed.png" &&
+        --click 200,230@2.5 --key up@3-14 --key right@4-7 --screenshot "$2/failed.png" &&
     "$0" --data-dir "$1/behind" --unlock-all --screensize 1280x720 --mode parking --level 5 --seconds 5 \
-        --click 640,360@3 --screenshot "$2/target_behind.png"' "$bin" "$data" "$out"
+        --click 200,230@3 --screenshot "$2/target_behind.png"' "$bin" "$data" "$out"
 status=$?
 if [ $status -ne 0 ]; then
     echo "FAIL: the window runs ended with status $status"
@@ -45,8 +45,9 @@ compare differ "$out/hitched.png" "$out/standing.png" 580 170 1340 260 12 \
     differ "$out/hitched.png" "$out/standing.png" 1060 925 1140 1005 8
 # Steered into the cone line: the failed panel's card with its title and the reason below it.
 check "$out/failed.png" colour 580 440 740 860 1e232e marks 620 330 1300 390 marks 760 220 1160 300
-# The bay behind the camera: the badge at the bottom of its band, its arrow's widest step in yellow
+# The bay behind the camera (standing off to the rig's side while the trailer waits): the badge at
+# the bottom of its band, right of the middle, its arrow's widest step in yellow
 # and the metres beside it.
-check "$out/target_behind.png" colour 875 507 915 513 ffd933 marks 925 495 1055 565
+check "$out/target_behind.png" colour 1462 507 1502 513 ffd933 marks 1512 495 1642 565
 [ $failures -eq 0 ] || exit 1
 echo "screenshots in $out"
