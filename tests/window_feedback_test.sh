@@ -23,19 +23,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
         --click 200,230@2.5 --key up@3-14 --key right@4-7 --screenshot "$2/failed.png" &&
     "$0" --data-dir "$1/behind" --unlock-all --screensize 1280x720 --mode parking --level 5 --seconds 5 \
         --click 200,230@3 --screenshot "$2/target_behind.png"' "$bin" "$data" "$out"
-status=$?
-if [ $status -ne 0 ]; then
-    echo "FAIL: the window runs ended with status $status"
-    exit 1
-fi
-
-failures=0
-check() {
-    python3 "$src/tests/check_screenshot.py" "$@" || failures=$((failures + 1))
-}
-compare() {
-    python3 "$src/tests/compare_screenshots.py" "$@" || failures=$((failures + 1))
-}
+require_screenshots $? "$out/standing" "$out/hitched" "$out/failed" "$out/target_behind"
 # Standing after the opening: the level's name beside the pause button, the gear mark (N), and the
 # hitch banner's place clear.
 check "$out/standing.png" varied marks 220 50 520 130 marks 1060 925 1140 1005
