@@ -71,7 +71,7 @@ DataFolderLock::DataFolderLock(const fs::path& folder) {
         const int error = errno;
         if (NotAFileError(error)) RefuseNotAFile(file);
         Log::Warning("Data folder " + Shown(folder) + " cannot be locked (" + Reason(error) +
-                   "); running without the lock");
+                     "); running without the lock");
         return;
     }
     struct stat status {};
@@ -94,7 +94,7 @@ DataFolderLock::DataFolderLock(const fs::path& folder) {
                                     (holder.empty() ? std::string() : " (process " + holder + ")") +
                                     ": end that one first, or use another data folder");
     Log::Warning("Data folder " + Shown(folder) + " cannot be locked (" + Reason(error) +
-               "); running without the lock");
+                 "); running without the lock");
 }
 
 DataFolderLock::~DataFolderLock() {
