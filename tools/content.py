@@ -15,7 +15,7 @@ TRUCKS = [
     {"name": "Titan X", "power": 640, "speed": 110, "trailer": True, "paint": [0.9, 0.9, 0.92, 1]},
 ]
 # The trailers' names and what each is built to carry; their cards give their length and axles from
-# the driving scene's builds, so the card says what the player will tow.
+# TRAILER_BUILD below, the driving scene's builds, so the card says what the player will tow.
 TRAILERS = [
     {"name": "Flatbed", "carries": "Carries open loads"},
     {"name": "Lowboy", "carries": "Carries tall loads"},
@@ -27,6 +27,7 @@ TRAILERS = [
 CARGOS = [("Timber logs", 250), ("Crates", 400), ("Steel pipes", 600), ("Transformer", 900)]
 LEVELS = 16
 
+# The store's pages, which the menu's buttons and the driving scene's panels open.
 LINKS = {
     "MoreGamesLink": "https://play.google.com/store/apps/developer?id=Haulage+Games",
     "RateUsLink": "market://details?id=com.haulage.garage",
