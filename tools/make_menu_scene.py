@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Writes scenes/MainMenu.json, the garage menu scene.
 
 The scene is generated because its pages repeat the same button shape dozens of times (level grids,
@@ -14,45 +13,22 @@ and notices are banners that do not take clicks, so the visible page's buttons a
 The splash screen takes no clicks either: it is only a picture over the first five seconds, and the
 main page beneath it works from the first frame. The loading screen is the one full-screen raycast
 target and blocks on purpose: it keeps a second level press from the parking page that stays on
-beneath it.
-"""
+beneath it."""
 
 import argparse
 import json
-import math
 import pathlib
 import sys
 
+import vehicle_looks as looks
+from content import CARGOS, LEVELS, LINKS, TRAILERS, TRAILER_BUILD, TRUCKS
+from ui_widgets import (BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, LEFT, RIGHT, TOP, TOP_RIGHT, anchored, button,
+    image, rect, shares_spot, stretched, text)
+from menu_showroom import camera_rig, garage_sign, showroom
+
+
 CANVAS = "/Canvas"
 
-# Content of the showroom. Trucks 1 and 2 take no trailer.
-TRUCKS = [
-    {"name": "Rook 4x2", "power": 320, "speed": 95, "trailer": True, "paint": [0.85, 0.15, 0.12, 1]},
-    {"name": "Tipper T6", "power": 280, "speed": 85, "trailer": False, "paint": [0.95, 0.7, 0.1, 1]},
-    {"name": "Wrecker W2", "power": 300, "speed": 90, "trailer": False, "paint": [0.2, 0.2, 0.22, 1]},
-    {"name": "Hauler H8", "power": 420, "speed": 100, "trailer": True, "paint": [0.1, 0.35, 0.8, 1]},
-    {"name": "Ridge 6x4", "power": 510, "speed": 105, "trailer": True, "paint": [0.15, 0.55, 0.25, 1]},
-    {"name": "Titan X", "power": 640, "speed": 110, "trailer": True, "paint": [0.9, 0.9, 0.92, 1]},
-]
-# The trailers' names and what each is built to carry; their cards give their length and axles from
-# the driving scene's builds, so the card says what the player will tow.
-TRAILERS = [
-    {"name": "Flatbed", "carries": "Carries open loads"},
-    {"name": "Lowboy", "carries": "Carries tall loads"},
-    {"name": "Curtain box", "carries": "Carries dry goods"},
-    {"name": "Container", "carries": "Carries long loads"},
-    {"name": "Tanker", "carries": "Carries in its tank"},
-]
-# Cargo index, name and the reward paid per completed level: harder loads pay more.
-CARGOS = [("Timber logs", 250), ("Crates", 400), ("Steel pipes", 600), ("Transformer", 900)]
-LEVELS = 16
-
-LINKS = {
-    "MoreGamesLink": "https://play.google.com/store/apps/developer?id=Haulage+Games",
-    "RateUsLink": "market://details?id=com.haulage.garage",
-    "StoreListingLink": "https://play.google.com/store/apps/details?id=com.haulage.quellmoor",
-    "PrivacyPolicyLink": "https://haulage-games.example.com/privacy",
-}
 
 # The house-ad feeds. The scene names none: the game binary gives the manager its feeds (the bundled
 # demo feed under assets/houseads unless its command line names others), and scripts and tests that
@@ -64,76 +40,9 @@ HOUSE_AD_FEEDS = {
 }
 HOUSE_AD_POP_UP = CANVAS + "/HouseAdPopUp"
 
-SHOWROOM_SPOT = [0, 0, 4]
-# The trailers turn further back, on the camera's line of sight through the trucks' turntable: the
-# trailer on show comes out where the truck does, only smaller, so the longest trailer stays clear of
-# the buttons as it swings while the trucks are seen close up.
-TRAILER_DEPTH = 9
-# A turntable: a kinematic body spun by game time, 12 degrees a second. It has no collider: nothing
-# in the garage touches it.
-TURNTABLE = [{"type": "Rigidbody", "IsKinematic": True}, {"type": "RotateRigidbody", "speed": 12, "axis": [0, 1, 0]}]
 
 # Ad-unit id of the rewarded video.
 ADS_UNIT_ID = "haulage-garage-rewarded"
-
-
-def rect(x, y, w, h):
-    return {"type": "RectTransform", "X": x, "Y": y, "Width": w, "Height": h}
-
-
-# Where a widget goes when its parent has more room than the 1920 x 1080 it was laid out in (a screen
-# of another aspect): the share of the extra room before its left and right edges (top and bottom).
-TOP_LEFT, TOP, TOP_RIGHT = (0, 0), (0.5, 0), (1, 0)
-LEFT, CENTRE, RIGHT = (0, 0.5), (0.5, 0.5), (1, 0.5)
-BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT = (0, 1), (0.5, 1), (1, 1)
-
-
-def anchored(node, at):
-    """Pins the widget at a corner, an edge's middle or the centre of its parent's extra room."""
-    layout = node["components"][0]
-    layout["AnchorMinX"] = layout["AnchorMaxX"] = at[0]
-    layout["AnchorMinY"] = layout["AnchorMaxY"] = at[1]
-    return node
-
-
-def stretched(node, across=True, down=True):
-    """The widget grows with its parent (a page, a backdrop, a band across the top)."""
-    layout = node["components"][0]
-    if across:
-        layout["AnchorMinX"], layout["AnchorMaxX"] = 0, 1
-    if down:
-        layout["AnchorMinY"], layout["AnchorMaxY"] = 0, 1
-    return node
-
-
-def shares_spot(group, *nodes):
-    """Buttons on one spot on purpose, of which one shows at a time: the layout check lets them overlap."""
-    for node in nodes:
-        node["components"][0]["OverlapGroup"] = group
-    return list(nodes)
-
-
-def text(name, x, y, w, h, value, size=40, tint=None, align=None):
-    component = {"type": "Text", "Value": value, "FontSize": size}
-    if tint:
-        component["Tint"] = tint
-    if align:
-        component["Alignment"] = align
-    return {"name": name, "components": [rect(x, y, w, h), component]}
-
-
-def image(name, x, y, w, h, sprite, tint=None, raycast=False, active=True, children=None, fill=None):
-    component = {"type": "Image", "SpriteName": sprite, "RaycastTarget": raycast}
-    if tint:
-        component["Tint"] = tint
-    if fill is not None:
-        component["FillAmount"] = fill
-    node = {"name": name, "components": [rect(x, y, w, h), component]}
-    if not active:
-        node["active"] = False
-    if children:
-        node["children"] = children
-    return node
 
 
 def call(method, arg=None, type_name="MainUI", target=CANVAS):
@@ -147,33 +56,6 @@ def click(name_arg, sound=True):
     """The dispatcher binding of a button name, with the click sound first where a player expects it."""
     calls = [call("OnButtonClick", "OnButtonClickSound")] if sound else []
     return calls + [call("OnButtonClick", name_arg)]
-
-
-# Button faces by kind, so a white label reads on each: going on green, buying orange, going back
-# slate, the rest blue.
-BUTTON_TINTS = {
-    "ui/button_play": [0.16, 0.52, 0.24, 1],
-    "ui/button_buy": [0.82, 0.46, 0.08, 1],
-    "ui/button_back": [0.26, 0.3, 0.38, 1],
-    "ui/button_home": [0.26, 0.3, 0.38, 1],
-}
-BUTTON_TINT = [0.14, 0.34, 0.6, 1]
-
-
-def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, children=None, size=40, tint=None):
-    node = {
-        "name": name,
-        "components": [
-            rect(x, y, w, h),
-            {"type": "Image", "SpriteName": sprite, "RaycastTarget": True,
-             "Tint": tint or BUTTON_TINTS.get(sprite, BUTTON_TINT)},
-            {"type": "Button", "OnClick": bindings},
-        ],
-        "children": [text("Label", 0, 0, w, h, label, size)] + (children or []),
-    }
-    if not active:
-        node["active"] = False
-    return node
 
 
 def page(name, title, children, active=False, backdrop=0.35):
@@ -273,8 +155,7 @@ def truck_spec(index, truck):
 
 
 def trailer_spec(index, trailer):
-    import make_playground_scene as pg
-    build = pg.TRAILER_BUILD[index]
+    build = TRAILER_BUILD[index]
     return spec_card("TrailerSpec%d" % index, trailer["name"], [
         ("Length", "Length %.1f m" % build["length"]),
         ("Axles", "%d axles" % len(build["axles"])),
@@ -554,148 +435,6 @@ def canvas():
     }
 
 
-def truck_model(index, truck):
-    # Parked off to the side; the showroom moves the one on show to its spot, where the turntable
-    # turns it. The look (body, wheels, lamps) is made by tools/make_models.py.
-    import make_playground_scene as pg
-    import vehicle_looks as looks
-    build = pg.TRUCK_BUILD[index]
-    wheels = looks.static_wheels(build["steer"] + build["drive"], build["radius"], looks.truck_wheel_mesh(index),
-                                 "/Materials/")
-    return {
-        "name": "Truck%d" % index,
-        "active": False,
-        "position": [12 + index * 8, 0, 0],
-        "children": looks.truck_body(index, "/Materials/") + wheels + [turntable_disc()],
-    }
-
-
-def trailer_model(index):
-    import make_playground_scene as pg
-    import vehicle_looks as looks
-    build = pg.TRAILER_BUILD[index]
-    # The trailer turns about its middle, where its object stands; its looks are laid out round it.
-    middle = pg.TRAILER_FRONT - build["length"] / 2
-    shift = [0, 0, -middle]
-    cargos = []
-    for i in range(len(CARGOS)):
-        mesh = looks.cargo_mesh(index, i)
-        at = looks.cargo_centre(index, i)
-        cargo = {"name": "Cargo%d" % i, "active": i == 0, "position": [pg.r(at[0]), pg.r(at[1]), pg.r(at[2] - middle)]}
-        if mesh:
-            cargo["components"] = [{"type": "Renderer", "Mesh": mesh, "SharedMaterial": "/Materials/Body"}]
-        cargos.append(cargo)
-    path = "/Showroom/Trailers/Trailer%d" % index
-    wheels = looks.static_wheels(build["axles"], build["radius"], looks.trailer_wheel_mesh(index), "/Materials/")
-    body = {"name": "Look", "position": shift, "children": looks.trailer_body(index, "/Materials/") + wheels}
-    return {
-        "name": "Trailer%d" % index,
-        "active": False,
-        "components": [
-            {"type": "AllTrailerCargo", "FromCargoList": ["%s/Cargo%d" % (path, i) for i in range(len(CARGOS))]},
-        ],
-        "children": cargos + [body, turntable_disc()],
-    }
-
-
-def turntable_disc():
-    # Each vehicle brings its own, so a page shows one turntable, under the vehicle on show.
-    return {"name": "Turntable", "components": [
-        {"type": "Renderer", "Mesh": "garage/turntable", "SharedMaterial": "/Materials/Floor"}]}
-
-
-def showroom():
-    # The trucks stand on a turntable that turns them slowly, by game time (so a picture taken at a
-    # given time shows the same side on any machine): the one on show is moved to its centre, the
-    # others wait off to the side, out of the camera's view. The trailers turn on theirs, each at
-    # its centre. The fans under the roof turn a step a frame.
-    return {
-        "name": "Showroom",
-        "children": [
-            {"name": "Positionss", "position": SHOWROOM_SPOT},
-            {"name": "Floor", "components": [{"type": "Renderer", "Mesh": "garage/hall", "SharedMaterial": "/Materials/Floor"}]},
-            {"name": "Lamps", "components": [{"type": "Renderer", "Mesh": "garage/lamps", "SharedMaterial": "/Materials/GarageLamp"}]},
-            {"name": "Fan", "position": [-12, 9.4, 8], "components": [
-                {"type": "GRCamRotate"}, {"type": "Renderer", "Mesh": "garage/fan", "SharedMaterial": "/Materials/Floor"}]},
-            {"name": "Trucks", "position": SHOWROOM_SPOT, "components": TURNTABLE,
-             "children": [truck_model(i, t) for i, t in enumerate(TRUCKS)]},
-            {"name": "Trailers", "position": trailer_spot(), "components": TURNTABLE,
-             "children": [trailer_model(i) for i in range(len(TRAILERS))]},
-        ],
-    }
-
-
-# The showroom camera circles the trucks' turntable: its rig stands at the turntable's centre,
-# turned to look from the front right, and the camera stands where the middle of the vehicle on show
-# comes out at SCREEN_SPOT (reference pixels of a 16:9 screen), right of the screen's middle, clear
-# of the card on the left and the arrows at the sides. FrameAspect keeps that width on a squarer
-# screen; a wider one only sees more of the garage at the sides, and the buttons moving to its
-# corners move away from the vehicle.
-CAMERA_YAW = -125
-CAMERA_PITCH = 12
-CAMERA_FOV = 45
-CAMERA_FRAME_ASPECT = 16 / 9
-CAMERA_DISTANCE = 17  # metres from the truck's middle, along the line of sight
-AIM_HEIGHT = 1.6
-SCREEN_SPOT = (1165, 460)
-# The neon sign over the garage door: a sprite sheet of 4 columns and 2 rows, played at 8 frames a
-# second.
-SIGN_SHEET = {"_uvTieX": 4, "_uvTieY": 2, "_fps": 8}
-
-
-def line_of_sight():
-    """The unit ray from the camera through SCREEN_SPOT, in the rig's frame."""
-    tan_y = math.tan(math.radians(CAMERA_FOV / 2))
-    ray = [(SCREEN_SPOT[0] / 960 - 1) * tan_y * CAMERA_FRAME_ASPECT, (1 - SCREEN_SPOT[1] / 540) * tan_y, 1]
-    length = math.sqrt(sum(c * c for c in ray))
-    x, y, z = (c / length for c in ray)
-    pitch = math.radians(CAMERA_PITCH)
-    # Turned down by the pitch, as the camera's own rotation turns it.
-    return [x, y * math.cos(pitch) - z * math.sin(pitch), y * math.sin(pitch) + z * math.cos(pitch)]
-
-
-def camera_offset():
-    """The camera's place in its rig's frame, CAMERA_DISTANCE back from the truck's middle."""
-    import make_playground_scene as pg
-    x, y, z = line_of_sight()
-    return [pg.r(-CAMERA_DISTANCE * x), pg.r(AIM_HEIGHT - CAMERA_DISTANCE * y), pg.r(-CAMERA_DISTANCE * z)]
-
-
-def trailer_spot():
-    """TRAILER_DEPTH beyond the trucks' turntable, along the line of sight seen from above."""
-    import make_playground_scene as pg
-    x, _, z = line_of_sight()
-    flat = math.hypot(x, z)
-    yaw = math.radians(CAMERA_YAW)
-    # The rig's frame turned by its yaw into the world's.
-    dx, dz = (x * math.cos(yaw) + z * math.sin(yaw)) / flat, (z * math.cos(yaw) - x * math.sin(yaw)) / flat
-    return [pg.r(SHOWROOM_SPOT[0] + TRAILER_DEPTH * dx), 0, pg.r(SHOWROOM_SPOT[2] + TRAILER_DEPTH * dz)]
-
-
-def camera_rig():
-    import make_playground_scene as pg
-    camera = {
-        "name": "MainCamera",
-        "tag": "MainCamera",
-        "position": camera_offset(),
-        "rotation": [CAMERA_PITCH, 0, 0],
-        "components": [{"type": "Camera", "FieldOfView": CAMERA_FOV, "FrameAspect": pg.r(CAMERA_FRAME_ASPECT)}],
-    }
-    return {"name": "CameraRig", "position": SHOWROOM_SPOT, "rotation": [0, CAMERA_YAW, 0], "children": [camera]}
-
-
-def garage_sign():
-    return {
-        "name": "GarageSign",
-        "position": [0, 7, 20],
-        "rotation": [0, 180, 0],
-        "components": [
-            {"type": "Renderer", "Mesh": "garage/sign", "SharedMaterial": "/Materials/NeonSign"},
-            dict({"type": "AnimatedTextureUVs"}, **SIGN_SHEET),
-        ],
-    }
-
-
 def material(name, texture, tint=None, tiling=None):
     component = {"type": "Material", "MainTexture": texture}
     if tint:
@@ -706,7 +445,6 @@ def material(name, texture, tint=None, tiling=None):
 
 
 def vehicle_materials():
-    import vehicle_looks as looks
     return looks.material_nodes()
 
 

@@ -2,9 +2,9 @@
 models that tools/make_models.py writes, the lamps that glow at night and the wheels. Only
 renderers: nothing here has a collider or a body, so a rig drives exactly as it does without them."""
 
-import make_menu_scene as menu
-import make_playground_scene as pg
-import make_models as models
+import vehicle_models as models
+from content import TRAILER_BUILD
+from scene_nodes import r
 
 # Materials the looks use: white lets a model's own colours show; lamps carry an emission, which
 # the renderer draws unlit and brighter the darker the scene's light.
@@ -36,11 +36,11 @@ def look(name, mesh, material, position=None, rotation=None, scale=None, active=
     if not active:
         n["active"] = False
     if position is not None:
-        n["position"] = [pg.r(c) for c in position]
+        n["position"] = [r(c) for c in position]
     if rotation is not None:
-        n["rotation"] = [pg.r(c) for c in rotation]
+        n["rotation"] = [r(c) for c in rotation]
     if scale is not None:
-        n["scale"] = [pg.r(c) for c in scale]
+        n["scale"] = [r(c) for c in scale]
     n["components"] = [{"type": "Renderer", "Mesh": mesh, "SharedMaterial": material}]
     return n
 
@@ -84,7 +84,7 @@ def cargo_mesh(t, c):
 
 
 def cargo_centre(t, c):
-    build = pg.TRAILER_BUILD[t]
+    build = TRAILER_BUILD[t]
     d_front, d_rear, _, d_top = build["decks"][-1]
     size = models.cargo_size(t, c)
     return [0, d_top + size[1] / 2 + 0.02, (d_front + d_rear) / 2]
