@@ -182,12 +182,18 @@ private:
     bool clicked_ = false;
 };
 
+using Clock = std::chrono::steady_clock;
+
 // A frame longer than this (a stall, a debugger) counts as this long: the game slows down for it
 // instead of running a burst of physics steps that would make the next frame longer still.
 constexpr double kLongestFrame = 0.1;
 // With vsync in effect the swap waits for the display; without it (or with a display that only
 // says so) frames are held to this rate, so a fast machine does not spin.
 constexpr double kShortestFrame = 1.0 / 240.0;
+
+double SecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // The game goes on silent on a machine without a sound device.
 std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
@@ -199,128 +205,245 @@ std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
     }
 }
 
-int RunWindowed(const CommandLine& cl, RecordOrReplay& replay,
-                std::chrono::steady_clock::time_point started) {
-    StartTimings timings(started);
-    engine::AppSession session(SessionOptions(cl));
-    std::optional<engine::GameWindow> opened;
+std::unique_ptr<engine::GameWindow> OpenWindow(const CommandLine& cl) {
     try {
-        opened.emplace(WindowOptionsFor(cl));
+        return std::make_unique<engine::GameWindow>(WindowOptionsFor(cl));
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(std::string(e.what()) + " (--headless runs without a window)");
     }
-    engine::GameWindow& window = *opened;
-    engine::WindowRenderer renderer(session.GetWorld(), window);
+}
+
+void PaintSkies(engine::WindowRenderer& renderer) {
     renderer.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
     renderer.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
-    const std::unique_ptr<engine::MixerOutput> sound = OpenSound(session.GetWorld());
-    engine::VideoAdScreen video(session.GetPlatform().Ads().RewardedVideo());
+}
+
+// The rewarded video is drawn over the scene and takes the pointer while it plays.
+void ShowVideoAds(engine::GameWindow& window, engine::WindowRenderer& renderer,
+                  engine::VideoAdScreen& video) {
     renderer.SetVideoAd(&video);
     window.SetPointerFilter([&video](const engine::PointerEvent& e) {
         return video.TakePointer(e, engine::Screen::Width(), engine::Screen::Height());
     });
-    if (const auto status = Begin(session, cl, 0, replay)) return *status;
-    // The level given on the command line holds for the run: the game applies its stored setting
-    // as each scene starts (in the frame after its load), and the command line's is put back after.
-    QualityOverride quality(cl.quality);
-    quality.AfterFrame(session.GetWorld());
-    std::vector<ScriptedClick> clicks = cl.clicks;
-    std::stable_sort(clicks.begin(), clicks.end(),
-                     [](const ScriptedClick& a, const ScriptedClick& b) { return a.At < b.At; });
+}
+
+template <class Moment>
+std::vector<Moment> InTimeOrder(std::vector<Moment> moments) {
+    std::stable_sort(moments.begin(), moments.end(),
+                     [](const Moment& a, const Moment& b) { return a.At < b.At; });
+    return moments;
+}
+
+// The clicks, keys, losses of focus and drags a window run plays by itself through the window's own
+// event queue, each at its moment of the run.
+class ScriptedInput {
+public:
+    explicit ScriptedInput(const CommandLine& cl)
+        : clicks_(InTimeOrder(cl.clicks)),
+          keyMoments_(InTimeOrder(KeyMoments(cl.keys))),
+          focusLosses_(cl.focusLosses),
+          drags_(cl.drags) {
+        std::ranges::sort(focusLosses_);
+    }
+
+    void BeforeFrame(engine::GameWindow& window, double runTime) {
+        for (; clicksMade_ < clicks_.size() && clicks_[clicksMade_].At <= runTime; ++clicksMade_)
+            window.InjectClick(clicks_[clicksMade_].X, clicks_[clicksMade_].Y);
+        PressKeys(window, runTime);
+        for (; focusLossesMade_ < focusLosses_.size() && focusLosses_[focusLossesMade_] <= runTime;
+             ++focusLossesMade_)
+            window.InjectFocusLoss();
+        drags_.BeforeFrame(window, runTime);
+    }
+
+private:
     // Each key as two moments, down and up; a tap goes up a frame after it went down.
     struct KeyMoment {
         std::string Name;
         double At;
         bool Down;
     };
-    std::vector<KeyMoment> keyMoments;
-    for (const ScriptedKey& k : cl.keys) {
-        keyMoments.push_back({k.Name, k.At, true});
-        keyMoments.push_back({k.Name, k.Until.value_or(k.At), false});
-    }
-    std::stable_sort(keyMoments.begin(), keyMoments.end(),
-                     [](const KeyMoment& a, const KeyMoment& b) { return a.At < b.At; });
-    std::vector<ScriptedShot> shots = cl.shots;
-    std::stable_sort(shots.begin(), shots.end(),
-                     [](const ScriptedShot& a, const ScriptedShot& b) { return a.At < b.At; });
-    DragPlayer drags(cl.drags);
-    std::vector<double> focusLosses = cl.focusLosses;
-    std::ranges::sort(focusLosses);
-    size_t keysMade = 0, shotsMade = 0, focusLossesMade = 0;
-    // In a window the player's links reach the desktop's opener.
-    engine::LinkOpener::SetMode(engine::LinkOpener::Mode::Launch);
-    bool keyWentDown = false;
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    double runTime = 0;
-    size_t clicksMade = 0;
-    std::uint64_t frames = 0;
-    const auto begun = Clock::now();
-    // The rate once the start, the scene's load and its opening are behind: over the run's last two
-    // thirds.
-    std::uint64_t steadyFrames = 0;
-    std::optional<Clock::time_point> steadyBegun;
-    while (!engine::Application::QuitRequested() && !replay.Done()) {
-        for (; clicksMade < clicks.size() && clicks[clicksMade].At <= runTime; ++clicksMade)
-            window.InjectClick(clicks[clicksMade].X, clicks[clicksMade].Y);
-        // A key goes up no sooner than the frame after it went down, so every press is seen.
-        keyWentDown = false;
-        for (; keysMade < keyMoments.size() && keyMoments[keysMade].At <= runTime; ++keysMade) {
-            if (!keyMoments[keysMade].Down && keyWentDown) break;
-            window.InjectKey(keyMoments[keysMade].Name, keyMoments[keysMade].Down);
-            keyWentDown = keyWentDown || keyMoments[keysMade].Down;
+    static std::vector<KeyMoment> KeyMoments(const std::vector<ScriptedKey>& keys) {
+        std::vector<KeyMoment> moments;
+        for (const ScriptedKey& k : keys) {
+            moments.push_back({k.Name, k.At, true});
+            moments.push_back({k.Name, k.Until.value_or(k.At), false});
         }
-        for (; focusLossesMade < focusLosses.size() && focusLosses[focusLossesMade] <= runTime;
-             ++focusLossesMade)
-            window.InjectFocusLoss();
-        drags.BeforeFrame(window, runTime);
-        video.Update(session.GetWorld().GetClock().RealTime());
-        if (!window.PumpEvents()) break;
-        engine::LinkOpener::ReapFinished();
-        const auto start = Clock::now();
-        const double step = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
-        last = start;
-        session.Frame(step);
-        if (const auto status = LevelNotStarted(cl, session.GetWorld())) return *status;
-        runTime += step;
-        ++frames;
-        if (steadyBegun)
-            ++steadyFrames;
-        else if (runTime >= cl.seconds / 3)
-            steadyBegun = Clock::now();
-        quality.AfterFrame(session.GetWorld());
-        for (; shotsMade < shots.size() && shots[shotsMade].At <= runTime; ++shotsMade)
-            if (!renderer.SaveScreenshot(shots[shotsMade].File)) {
-                std::fprintf(stderr, "haulage: the screenshot %s cannot be written\n",
-                             shots[shotsMade].File.c_str());
-                return 1;
-            }
-        if (cl.secondsGiven || !cl.screenshot.empty()) {
-            if (runTime >= cl.seconds) {
-                if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {
-                    std::fprintf(stderr, "haulage: the screenshot %s cannot be written\n",
-                                 cl.screenshot.c_str());
-                    return 1;
-                }
-                const auto now = Clock::now();
-                const double wall = std::chrono::duration<double>(now - begun).count();
-                const double steady =
-                    steadyBegun ? std::chrono::duration<double>(now - *steadyBegun).count() : 0;
-                std::printf(
-                    "window: %llu frames in %.1f s, %.0f per second; %.1f per second over its last two "
-                    "thirds\n",
-                    static_cast<unsigned long long>(frames), wall, static_cast<double>(frames) / wall,
-                    steady > 0 ? static_cast<double>(steadyFrames) / steady : 0.0);
-                return replay.Finish();
-            }
-        }
-        window.Swap();
-        if (cl.timings) timings.AfterFrame(session.GetPlatform().Ui().ClicksTaken());
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>(kShortestFrame)));
+        return moments;
     }
-    return replay.Finish();
+
+    // A key goes up no sooner than the frame after it went down, so every press is seen.
+    void PressKeys(engine::GameWindow& window, double runTime) {
+        bool keyWentDown = false;
+        for (; keysMade_ < keyMoments_.size() && keyMoments_[keysMade_].At <= runTime; ++keysMade_) {
+            const KeyMoment& moment = keyMoments_[keysMade_];
+            if (!moment.Down && keyWentDown) break;
+            window.InjectKey(moment.Name, moment.Down);
+            keyWentDown = keyWentDown || moment.Down;
+        }
+    }
+
+    std::vector<ScriptedClick> clicks_;
+    std::vector<KeyMoment> keyMoments_;
+    std::vector<double> focusLosses_;
+    DragPlayer drags_;
+    size_t clicksMade_ = 0, keysMade_ = 0, focusLossesMade_ = 0;
+};
+
+// False, having said so, when the picture cannot be written.
+bool SaveScreenshot(engine::WindowRenderer& renderer, const std::string& file) {
+    if (renderer.SaveScreenshot(file)) return true;
+    std::fprintf(stderr, "haulage: the screenshot %s cannot be written\n", file.c_str());
+    return false;
+}
+
+// The screenshots a window run saves at moments of its run, going on after each.
+class ScriptedShots {
+public:
+    explicit ScriptedShots(const std::vector<ScriptedShot>& shots) : shots_(InTimeOrder(shots)) {}
+
+    // Saves the ones due; false when one cannot be written.
+    bool AfterFrame(engine::WindowRenderer& renderer, double runTime) {
+        for (; made_ < shots_.size() && shots_[made_].At <= runTime; ++made_)
+            if (!SaveScreenshot(renderer, shots_[made_].File)) return false;
+        return true;
+    }
+
+private:
+    std::vector<ScriptedShot> shots_;
+    size_t made_ = 0;
+};
+
+// The wall clock of a window run's frames: the real time each one stands for, and how many were
+// drawn per second over the run and over its last two thirds, once the start, the scene's load and
+// its opening are behind.
+class FrameClock {
+public:
+    explicit FrameClock(double runSeconds) : steadyFrom_(runSeconds / 3) {}
+
+    void Begin() {
+        last_ = Clock::now();
+        begun_ = Clock::now();
+    }
+
+    // The real step of the frame that begins at `start`.
+    double Step(Clock::time_point start) {
+        const double step = std::min(SecondsBetween(last_, start), kLongestFrame);
+        last_ = start;
+        return step;
+    }
+
+    void Counted(double runTime) {
+        ++frames_;
+        if (steadyBegun_)
+            ++steadyFrames_;
+        else if (runTime >= steadyFrom_)
+            steadyBegun_ = Clock::now();
+    }
+
+    void PrintRate() const {
+        const auto now = Clock::now();
+        const double wall = SecondsBetween(begun_, now);
+        const double steady = steadyBegun_ ? SecondsBetween(*steadyBegun_, now) : 0;
+        std::printf(
+            "window: %llu frames in %.1f s, %.0f per second; %.1f per second over its last two "
+            "thirds\n",
+            static_cast<unsigned long long>(frames_), wall, static_cast<double>(frames_) / wall,
+            steady > 0 ? static_cast<double>(steadyFrames_) / steady : 0.0);
+    }
+
+private:
+    double steadyFrom_;
+    Clock::time_point last_;
+    Clock::time_point begun_;
+    std::uint64_t frames_ = 0;
+    std::uint64_t steadyFrames_ = 0;
+    std::optional<Clock::time_point> steadyBegun_;
+};
+
+// A run in the game's window: until the player quits, a replay has run its steps, or --seconds
+// (or a last screenshot) end it.
+class WindowRun {
+public:
+    WindowRun(const CommandLine& cl, RecordOrReplay& replay, Clock::time_point started)
+        : cl_(cl),
+          replay_(replay),
+          timings_(started),
+          session_(SessionOptions(cl)),
+          window_(OpenWindow(cl)),
+          renderer_(session_.GetWorld(), *window_),
+          video_(session_.GetPlatform().Ads().RewardedVideo()),
+          quality_(cl.quality),
+          input_(cl),
+          shots_(cl.shots),
+          clock_(cl.seconds) {
+        PaintSkies(renderer_);
+        sound_ = OpenSound(session_.GetWorld());
+        ShowVideoAds(*window_, renderer_, video_);
+    }
+
+    int Run() {
+        if (const auto status = Begin(session_, cl_, 0, replay_)) return *status;
+        // The level given on the command line holds for the run: the game applies its stored setting
+        // as each scene starts (in the frame after its load), and the command line's is put back after.
+        quality_.AfterFrame(session_.GetWorld());
+        // In a window the player's links reach the desktop's opener.
+        engine::LinkOpener::SetMode(engine::LinkOpener::Mode::Launch);
+        clock_.Begin();
+        while (!engine::Application::QuitRequested() && !replay_.Done()) {
+            input_.BeforeFrame(*window_, runTime_);
+            video_.Update(session_.GetWorld().GetClock().RealTime());
+            if (!window_->PumpEvents()) break;
+            engine::LinkOpener::ReapFinished();
+            const auto start = Clock::now();
+            if (const auto status = Frame(start)) return *status;
+            window_->Swap();
+            if (cl_.timings) timings_.AfterFrame(session_.GetPlatform().Ui().ClicksTaken());
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(kShortestFrame)));
+        }
+        return replay_.Finish();
+    }
+
+private:
+    // The frame that begins at `start`; the run's exit status when the run ends with it.
+    std::optional<int> Frame(Clock::time_point start) {
+        const double step = clock_.Step(start);
+        session_.Frame(step);
+        if (const auto status = LevelNotStarted(cl_, session_.GetWorld())) return status;
+        runTime_ += step;
+        clock_.Counted(runTime_);
+        quality_.AfterFrame(session_.GetWorld());
+        if (!shots_.AfterFrame(renderer_, runTime_)) return 1;
+        if (!TimeIsUp()) return std::nullopt;
+        if (!cl_.screenshot.empty() && !SaveScreenshot(renderer_, cl_.screenshot)) return 1;
+        clock_.PrintRate();
+        return replay_.Finish();
+    }
+
+    [[nodiscard]] bool TimeIsUp() const {
+        return (cl_.secondsGiven || !cl_.screenshot.empty()) && runTime_ >= cl_.seconds;
+    }
+
+    const CommandLine& cl_;
+    RecordOrReplay& replay_;
+    StartTimings timings_;
+    engine::AppSession session_;
+    std::unique_ptr<engine::GameWindow> window_;
+    engine::WindowRenderer renderer_;
+    std::unique_ptr<engine::MixerOutput> sound_;
+    engine::VideoAdScreen video_;
+    QualityOverride quality_;
+    ScriptedInput input_;
+    ScriptedShots shots_;
+    FrameClock clock_;
+    double runTime_ = 0;
+};
+
+int RunWindowed(const CommandLine& cl, RecordOrReplay& replay, Clock::time_point started) {
+    WindowRun run(cl, replay, started);
+    return run.Run();
 }
 
 // The diagnostic lines go to the log file; the terminal sees only warnings and errors, unless
