@@ -154,11 +154,12 @@ std::string SetMode(CommandLine& cl, const Values& values) {
     return {};
 }
 
-// A number that picks from the garage; refused at once when it is none.
+// A number that picks from the garage (a level, truck, trailer or cargo); the mistake when it is none.
 std::optional<int> GaragePick(std::string_view option, const std::string& text, std::string& mistake) {
     const auto number = ParseInt(text);
-    if (!number || *number < 0) mistake = std::string(option) + " needs a number, not " + text;
-    return mistake.empty() ? number : std::nullopt;
+    if (number && *number >= 0) return number;
+    mistake = std::string(option) + " needs a number, not " + text;
+    return std::nullopt;
 }
 
 std::string SetLevel(CommandLine& cl, const Values& values) {
@@ -362,7 +363,7 @@ const CommandLineOption* FindOption(std::string_view word) {
     return found == kOptions.end() ? nullptr : &*found;
 }
 
-// The words of the command line from the one after an option's name.
+// The command line's words after the program's name, taken in turn.
 class Words {
 public:
     Words(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}

@@ -33,6 +33,7 @@ struct ScriptedShot {
     double At = 0;
 };
 
+// The window's size in pixels (--screensize).
 struct WindowSize {
     int Width = 0;
     int Height = 0;
