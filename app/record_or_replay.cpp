@@ -34,19 +34,6 @@ bool Compare(const char* body, const std::optional<ReplayPose>& now,
 
 }  // namespace
 
-bool ParseReplayOption(ReplayOptions& options, std::string_view arg,
-                       const std::function<std::string()>& value) {
-    if (arg == "--record") {
-        options.Record = value();
-        return true;
-    }
-    if (arg == "--replay") {
-        options.Replay = value();
-        return true;
-    }
-    return false;
-}
-
 std::string ReplayOptionMistake(const ReplayOptions& options, bool levelGiven, bool scenarios) {
     if (options.Record.empty() && options.Replay.empty()) return {};
     if (!options.Record.empty() && !options.Replay.empty())

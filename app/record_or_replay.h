@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/quick_start.h"
 #include "app/replay_file.h"
@@ -21,9 +19,6 @@ struct ReplayOptions {
     std::string Replay;  // --replay FILE
 };
 
-// Takes --record FILE and --replay FILE (the value from `value`); false for any other option.
-bool ParseReplayOption(ReplayOptions& options, std::string_view arg,
-                       const std::function<std::string()>& value);
 // What the two cannot be combined with; empty when nothing is wrong.
 [[nodiscard]] std::string ReplayOptionMistake(const ReplayOptions& options, bool levelGiven, bool scenarios);
 
