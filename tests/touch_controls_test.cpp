@@ -8,14 +8,14 @@
 #include "engine/app/platform.h"
 #include "engine/base/input.h"
 #include "engine/base/screen.h"
+#include "engine/controls/driving_control.h"
+#include "engine/controls/driving_input.h"
+#include "engine/controls/steering_wheel.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
-#include "engine/vehicle/driving_control.h"
-#include "engine/vehicle/driving_input.h"
-#include "engine/vehicle/steering_wheel.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "engine/app/platform.h"
 #include "engine/base/log.h"
 #include "engine/base/screen.h"
+#include "engine/controls/driving_control.h"
+#include "engine/controls/steering_wheel.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
@@ -17,8 +19,6 @@
 #include "engine/ui/layout_check.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
-#include "engine/vehicle/driving_control.h"
-#include "engine/vehicle/steering_wheel.h"
 #include "game/state/game_state.h"
 
 namespace {

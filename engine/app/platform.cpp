@@ -7,12 +7,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/input.h"
 #include "engine/base/screen.h"
+#include "engine/controls/driving_input.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"
-#include "engine/vehicle/driving_input.h"
 #include "engine/vehicle/player_vehicle.h"
 
 namespace engine {

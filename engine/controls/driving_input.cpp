@@ -1,4 +1,4 @@
-#include "engine/vehicle/driving_input.h"
+#include "engine/controls/driving_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/world.h"
+#include "engine/vehicle/player_driver.h"
 
 namespace engine {
 namespace {
@@ -89,6 +90,20 @@ DrivingCommand FromScreen() {
     c.Handbrake = Down(DrivingButton::Handbrake);
     return c;
 }
+
+// The player vehicle drives by the player's driving input, in every program the engine is part of.
+class InputDriver final : public PlayerDriver {
+public:
+    Step TakeStep() override {
+        const DrivingStep step = DrivingInput::TakeStep();
+        return {step.Command, step.Hitch};
+    }
+
+private:
+    CurrentInstance<PlayerDriver> current_{*this};
+};
+
+InputDriver inputDriver;
 
 }  // namespace
 
