@@ -97,7 +97,6 @@ INSTANTIATE_TEST_SUITE_P(BothScenes, SceneLayout, ::testing::Values("MainMenu", 
 class LayoutCheckTest : public ::testing::Test {
 protected:
     LayoutCheckTest() {
-        engine::Platform::ResetRunState();
         world.ActivateScene(std::make_unique<engine::Scene>("LayoutCheckTest", 0));
         canvas = world.CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
@@ -105,7 +104,6 @@ protected:
         page->GetComponent<engine::RectTransform>()->AnchorMaxX = 1;
         page->GetComponent<engine::RectTransform>()->AnchorMaxY = 1;
     }
-    ~LayoutCheckTest() override { engine::Platform::ResetRunState(); }
 
     GameObject* Widget(const char* name, GameObject* parent, float x, float y, float w, float h) {
         GameObject* o = world.CreateObject(name, parent);

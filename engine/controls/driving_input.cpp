@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/base/run_scope.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/player_driver.h"
 
@@ -33,10 +34,10 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    return RunScope::State<State>();
 }
 
+// The tap belongs to whoever records or replays, which sets it before the run begins.
 DrivingTap*& Tap() {
     static DrivingTap* tap = nullptr;
     return tap;
