@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/controls/driving_input.h"
 #include "engine/core/frame_system.h"
-#include "engine/vehicle/driving_input.h"
 
 namespace engine {
 class World;

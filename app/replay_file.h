@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
-#include "engine/vehicle/driving_input.h"
+#include "engine/controls/driving_input.h"
 
 // A recorded run of one level: the choice that set it up, the driving of every physics step, and
 // where the rig ended, so that a replay can drive it again and check that it arrived at the same

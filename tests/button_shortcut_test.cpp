@@ -40,7 +40,6 @@ constexpr ShortcutCase kCases[] = {
 TEST(ButtonShortcut, PressesItsButtonOnItsKeysOnlyWhileThePlayerCouldPressIt) {
     for (const ShortcutCase& c : kCases) {
         SCOPED_TRACE(c.Name);
-        engine::Platform::ResetRunState();
         engine::World world;
         engine::Platform platform(world);
         world.ActivateScene(std::make_unique<engine::Scene>("ButtonShortcutTest", 0));
@@ -68,7 +67,6 @@ TEST(ButtonShortcut, PressesItsButtonOnItsKeysOnlyWhileThePlayerCouldPressIt) {
         engine::Input::QueueKeyDown(c.Pressed);
         world.Frame(1.0 / 60);
         EXPECT_EQ(sound->IsPlaying(), c.Clicks);
-        engine::Platform::ResetRunState();
     }
 }
 

@@ -46,13 +46,11 @@ TEST(CanvasSpace, OneScaleFitsTheReferenceCanvasAndTheCanvasTakesTheScreensAspec
 class AnchorTest : public ::testing::Test {
 protected:
     AnchorTest() {
-        engine::Platform::ResetRunState();
         world.ActivateScene(std::make_unique<engine::Scene>("AnchorTest", 0));
         canvas = world.CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
         page = Widget("Page", canvas, {0, 0, 1920, 1080}, 0, 1, 0, 1);
     }
-    ~AnchorTest() override { engine::Platform::ResetRunState(); }
 
     GameObject* Widget(const char* name, GameObject* parent, UiRect r, float minX, float maxX, float minY,
                        float maxY) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/controls/driving_input.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/driving_input.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "engine/vehicle/trailer.h"
 #include "game/drive/play_handler.h"

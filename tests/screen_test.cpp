@@ -47,8 +47,12 @@ TEST_F(ScreenSize, TheUiScalesScreenPixelsToReferencePixels) {
 }
 
 TEST_F(ScreenSize, ANewRunStartsAtTheDefault) {
-    Screen::SetSize(640, 480);
-    engine::Platform::ResetRunState();
+    engine::World world;
+    {
+        engine::Platform run(world);
+        Screen::SetSize(640, 480);
+    }
+    engine::Platform next(world);
     EXPECT_EQ(Screen::Width(), 1920);
     EXPECT_EQ(Screen::Height(), 1080);
 }

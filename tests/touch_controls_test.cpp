@@ -8,14 +8,14 @@
 #include "engine/app/platform.h"
 #include "engine/base/input.h"
 #include "engine/base/screen.h"
+#include "engine/controls/driving_control.h"
+#include "engine/controls/driving_input.h"
+#include "engine/controls/steering_wheel.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
-#include "engine/vehicle/driving_control.h"
-#include "engine/vehicle/driving_input.h"
-#include "engine/vehicle/steering_wheel.h"
 
 namespace {
 
@@ -33,7 +33,6 @@ constexpr int kMouse = 0;
 class TouchControlsTest : public ::testing::Test {
 protected:
     TouchControlsTest() {
-        engine::Platform::ResetRunState();
         DrivingInput::Reset();
         engine::Screen::SetSize(1920, 1080);
         world.ActivateScene(std::make_unique<engine::Scene>("TouchControlsTest", 0));
@@ -46,10 +45,7 @@ protected:
         Widget("Horn", 1500, 40, 140)->AddComponent<engine::Button>();
         world.Frame(kFrame);
     }
-    ~TouchControlsTest() override {
-        DrivingInput::Reset();
-        engine::Platform::ResetRunState();
-    }
+    ~TouchControlsTest() override { DrivingInput::Reset(); }
 
     GameObject* Widget(const char* name, float x, float y, float side) {
         GameObject* o = world.CreateObject(name, canvas);

@@ -23,12 +23,10 @@ using engine::Key;
 class UiFocusTest : public ::testing::Test {
 protected:
     UiFocusTest() {
-        engine::Platform::ResetRunState();
         world.ActivateScene(std::make_unique<engine::Scene>("UiFocusTest", 0));
         canvas = world.CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
     }
-    ~UiFocusTest() override { engine::Platform::ResetRunState(); }
 
     Button* AddButton(const char* name) {
         GameObject* o = world.CreateObject(name, canvas);

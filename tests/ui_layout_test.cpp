@@ -10,6 +10,8 @@
 #include "engine/app/platform.h"
 #include "engine/base/log.h"
 #include "engine/base/screen.h"
+#include "engine/controls/driving_control.h"
+#include "engine/controls/steering_wheel.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
@@ -17,8 +19,6 @@
 #include "engine/ui/layout_check.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
-#include "engine/vehicle/driving_control.h"
-#include "engine/vehicle/steering_wheel.h"
 #include "game/state/game_state.h"
 
 namespace {
@@ -97,7 +97,6 @@ INSTANTIATE_TEST_SUITE_P(BothScenes, SceneLayout, ::testing::Values("MainMenu", 
 class LayoutCheckTest : public ::testing::Test {
 protected:
     LayoutCheckTest() {
-        engine::Platform::ResetRunState();
         world.ActivateScene(std::make_unique<engine::Scene>("LayoutCheckTest", 0));
         canvas = world.CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
@@ -105,7 +104,6 @@ protected:
         page->GetComponent<engine::RectTransform>()->AnchorMaxX = 1;
         page->GetComponent<engine::RectTransform>()->AnchorMaxY = 1;
     }
-    ~LayoutCheckTest() override { engine::Platform::ResetRunState(); }
 
     GameObject* Widget(const char* name, GameObject* parent, float x, float y, float w, float h) {
         GameObject* o = world.CreateObject(name, parent);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/controls/driving_input.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/value.h"
 #include "engine/physics/rigidbody.h"

@@ -18,7 +18,6 @@ AppSession::AppSession(const AppOptions& options) {
         lock_ = std::make_unique<DataFolderLock>(dataDir);
     }
     world_ = std::make_unique<World>();
-    Platform::ResetRunState();
     platform_ = std::make_unique<Platform>(*world_);
     if (options.InMemoryStore) {
         world_->Store().OpenInMemory();

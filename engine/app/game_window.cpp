@@ -11,7 +11,7 @@
 #include "engine/base/input.h"
 #include "engine/base/log.h"
 #include "engine/base/screen.h"
-#include "engine/vehicle/driving_input.h"
+#include "engine/controls/driving_input.h"
 
 namespace engine {
 namespace {

@@ -3,17 +3,10 @@
 #include <stdexcept>
 
 #include "engine/ads/ad_service.h"
-#include "engine/app/application.h"
-#include "engine/audio/audio_source.h"
-#include "engine/base/input.h"
-#include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/physics/physics_system.h"
-#include "engine/render/render_settings.h"
 #include "engine/ui/ui_system.h"
-#include "engine/vehicle/driving_input.h"
-#include "engine/vehicle/player_vehicle.h"
 
 namespace engine {
 
@@ -44,16 +37,6 @@ Platform& Platform::Current() {
 
 bool Platform::HasCurrent() noexcept {
     return CurrentInstance<Platform>::Get() != nullptr;
-}
-
-void Platform::ResetRunState() {
-    RenderSettings::Reset();
-    AudioListener::Pause = false;
-    Application::ResetQuit();
-    Input::Reset();
-    Screen::Reset();
-    DrivingInput::Reset();
-    PlayerVehicle::Deregister();
 }
 
 }  // namespace engine

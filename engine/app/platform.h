@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/current_instance.h"
+#include "engine/base/run_scope.h"
 
 namespace engine {
 
@@ -13,7 +14,9 @@ class World;
 class UiSystem;
 
 // The platform services of one running world (UI input, HTTP, ads, and in time physics), installed
-// into its frame. The app and the scenario runner make one per run.
+// into its frame, and the run whose state the app-wide services keep (input, the screen, the driving
+// input, the player vehicle, the quit request; the render settings and the audio pause begin anew).
+// The app and the scenario runner make one per run.
 class Platform {
 public:
     explicit Platform(World& world);
@@ -30,12 +33,9 @@ public:
     [[nodiscard]] HttpClient& Http() noexcept { return *http_; }
     [[nodiscard]] PhysicsSystem& Physics() noexcept { return *physics_; }
 
-    // App-wide state outside any scene, back to how a new run of the app finds it: render settings,
-    // the audio pause, the quit request, queued input and driving input, the screen size, the
-    // player vehicle.
-    static void ResetRunState();
-
 private:
+    // First, so that the run's state outlives the services that read it.
+    RunScope run_;
     World& world_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AdService> ads_;

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_source.h"
 
+#include "engine/base/run_scope.h"
+
 namespace engine {
 
 int AudioSource::OutputClip() {
@@ -59,7 +61,8 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
 }
 
 namespace {
+const bool unpausedEachRun = RunScope::ResetAtStart([] { AudioListener::Pause = false; });
 const bool registered = RegisterComponent<AudioSource>("AudioSource");
-}
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/run_scope.h"
+
 namespace engine {
 namespace {
 
@@ -24,8 +26,7 @@ struct InputState {
 };
 
 InputState& State() {
-    static InputState state;
-    return state;
+    return RunScope::State<InputState>();
 }
 
 bool ValidButton(int b) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/run_scope.h"
+
 namespace engine {
 namespace {
 
@@ -11,8 +13,7 @@ struct ScreenSize {
 };
 
 ScreenSize& Size() noexcept {
-    static ScreenSize size;
-    return size;
+    return RunScope::State<ScreenSize>();
 }
 
 }  // namespace

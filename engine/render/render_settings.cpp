@@ -1,5 +1,7 @@
 #include "engine/render/render_settings.h"
 
+#include "engine/base/run_scope.h"
+
 namespace engine {
 
 void Material::Describe(TypeInfo<Material>& t) {
@@ -39,8 +41,9 @@ void RenderSettings::Reset() {
 }
 
 namespace {
+const bool freshEachRun = RunScope::ResetAtStart(&RenderSettings::Reset);
 const bool registered = RegisterComponent<Material>("Material") && RegisterComponent<Light>("Light") &&
                         RegisterComponent<Renderer>("Renderer");
-}
+}  // namespace
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/app/app_session.h"
 #include "engine/app/platform.h"
 #include "engine/base/input.h"
+#include "engine/controls/driving_input.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/net/http_test_server.h"
@@ -25,7 +26,6 @@
 #include "engine/time/clock.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
-#include "engine/vehicle/driving_input.h"
 
 namespace engine {
 namespace {

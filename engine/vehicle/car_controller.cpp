@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/vehicle/player_driver.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "engine/vehicle/raycast_wheels.h"
 #include "engine/vehicle/trailer.h"
@@ -66,7 +67,8 @@ float CarController::SteerLimit(float speed) const {
 }
 
 void CarController::TakePlayerInput() {
-    const DrivingStep step = DrivingInput::TakeStep();
+    PlayerDriver* driver = PlayerDriver::Current();
+    const PlayerDriver::Step step = driver ? driver->TakeStep() : PlayerDriver::Step{};
     Command = step.Command;
     if (!step.Hitch) return;
     if (Trailer* trailer = trailer_.Get())

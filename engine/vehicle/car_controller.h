@@ -2,7 +2,7 @@
 
 #include "engine/base/math.h"
 #include "engine/core/ref.h"
-#include "engine/vehicle/driving_input.h"
+#include "engine/vehicle/driving_command.h"
 #include "engine/vehicle/wheeled_body.h"
 
 namespace engine {

@@ -1,14 +1,18 @@
 #include "engine/vehicle/player_vehicle.h"
 
+#include "engine/base/run_scope.h"
 #include "engine/core/ref.h"
 #include "engine/vehicle/car_controller.h"
 
 namespace engine {
 namespace {
 
+struct Registration {
+    Ref<CarController> car;
+};
+
 Ref<CarController>& Registered() {
-    static Ref<CarController> car;
-    return car;
+    return RunScope::State<Registration>().car;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/base/math.h"
+#include "engine/controls/driving_input.h"
 #include "engine/core/ref.h"
-#include "engine/vehicle/driving_input.h"
 #include "game/autopilot/route.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/drive/control_switch.h"
 
+#include "engine/controls/driving_input.h"
 #include "engine/core/world.h"
-#include "engine/vehicle/driving_input.h"
 #include "game/drive/play_handler.h"
 
 namespace game {

@@ -1,16 +1,16 @@
-#include "engine/vehicle/steering_wheel.h"
+#include "engine/controls/steering_wheel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/base/input.h"
+#include "engine/controls/driving_control.h"
+#include "engine/controls/driving_input.h"
 #include "engine/core/game_object.h"
 #include "engine/time/clock.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "engine/vehicle/driving_control.h"
-#include "engine/vehicle/driving_input.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "engine/vehicle/driving_control.h"
+#include "engine/controls/driving_control.h"
 
 #include <array>
 #include <string_view>
 
 #include "engine/base/input.h"
 #include "engine/base/log.h"
+#include "engine/controls/driving_input.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
-#include "engine/vehicle/driving_input.h"
 
 namespace engine {
 

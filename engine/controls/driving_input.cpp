@@ -1,4 +1,4 @@
-#include "engine/vehicle/driving_input.h"
+#include "engine/controls/driving_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "engine/base/run_scope.h"
 #include "engine/core/world.h"
+#include "engine/vehicle/player_driver.h"
 
 namespace engine {
 namespace {
@@ -32,10 +34,10 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    return RunScope::State<State>();
 }
 
+// The tap belongs to whoever records or replays, which sets it before the run begins.
 DrivingTap*& Tap() {
     static DrivingTap* tap = nullptr;
     return tap;
@@ -89,6 +91,20 @@ DrivingCommand FromScreen() {
     c.Handbrake = Down(DrivingButton::Handbrake);
     return c;
 }
+
+// The player vehicle drives by the player's driving input, in every program the engine is part of.
+class InputDriver final : public PlayerDriver {
+public:
+    Step TakeStep() override {
+        const DrivingStep step = DrivingInput::TakeStep();
+        return {step.Command, step.Hitch};
+    }
+
+private:
+    CurrentInstance<PlayerDriver> current_{*this};
+};
+
+InputDriver inputDriver;
 
 }  // namespace
 

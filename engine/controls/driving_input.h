@@ -1,15 +1,8 @@
 #pragma once
 
-namespace engine {
+#include "engine/vehicle/driving_command.h"
 
-// The driver's controls for one physics step. Throttle -1 (full reverse) to 1: against the
-// direction of travel it brakes first. Brake 0 to 1. Steer -1 (full left) to 1 (full right).
-struct DrivingCommand {
-    float Throttle = 0;
-    float Brake = 0;
-    float Steer = 0;
-    bool Handbrake = false;
-};
+namespace engine {
 
 // Which on-screen control steers: the arrow buttons or the steering wheel.
 enum class SteeringSource { Arrows, Wheel };
