@@ -10,7 +10,7 @@
 #include "engine/time/clock.h"
 #include "game/ads/ads_manager.h"
 #include "game/drive/play_handler.h"
-#include "game/menu/main_ui.h"
+#include "game/state/run_choice.h"
 #include "game/state/levels.h"
 #include "game/state/money.h"
 #include "game/state/settings_keys.h"
@@ -36,9 +36,9 @@ void PlayHandler::OnLevelComplete() {
     ParkingImage->SetActive(false);
     engine::Time::SetTimeScale(kEndedTimeScale);
     if (LevelCompleteSfx) LevelCompleteSfx->Play();
-    RewardTextOnComplete->Value = std::to_string(MainUI::TotalRewardOnComplete);
-    MainUI::TotalMoney = AddMoney(MainUI::TotalMoney, MainUI::TotalRewardOnComplete);
-    engine::World::Current().Store().SetInt(keys::TotalMoney, MainUI::TotalMoney);
+    RewardTextOnComplete->Value = std::to_string(CurrentRun::Choice.Reward);
+    PlayerMoney::Total = AddMoney(PlayerMoney::Total, CurrentRun::Choice.Reward);
+    engine::World::Current().Store().SetInt(keys::TotalMoney, PlayerMoney::Total);
     StartRoutine("LoadingAdOnComplete");
     AdvanceProgress();
 }
@@ -49,7 +49,7 @@ void PlayHandler::AdvanceProgress() {
         NextLevelButton->SetActive(false);
         return;
     }
-    const std::string_view key = ProgressKey(MainUI::WhichEnv == kModeOffroad);
+    const std::string_view key = ProgressKey(CurrentRun::Choice.Mode == kModeOffroad);
     engine::SettingsStore& store = engine::World::Current().Store();
     const int completed = store.GetInt(key);
     if (completed == leveltoplay - 1) store.SetInt(key, completed + 1);

@@ -14,6 +14,7 @@
 #include "engine/ui/widgets.h"
 #include "game/ads/ad_outcome_listener.h"
 #include "game/state/money.h"
+#include "game/state/run_choice.h"
 
 namespace engine {
 class SettingsStore;
@@ -100,16 +101,16 @@ public:
     std::string PrivacyPolicyLink;
     Ref<CPPopUpAd> cppopUpAd;
 
-    // Game state: one copy per run, carried from the menu into the driving scene.
-    static inline int TruckShowing = 0;
-    static inline int TrailerShowing = 0;
-    // The balance itself lives in game state, where the ad manager adds to it too.
+    // Game state under the names the scenes and scripts use: the run's choice and the balance live
+    // in game state, which the driving scene and the ad manager read and write too.
+    static inline int& TruckShowing = CurrentRun::Choice.Truck;
+    static inline int& TrailerShowing = CurrentRun::Choice.Trailer;
     static inline int& TotalMoney = PlayerMoney::Total;
-    static inline int LevelToPlay = 0;
-    static inline int WhichEnv = 0;
-    static inline bool IsOffroadMode = false;
-    static inline int TotalRewardOnComplete = 0;
-    static inline bool ISAd = false;
+    static inline int& LevelToPlay = CurrentRun::Choice.Level;
+    static inline int& WhichEnv = CurrentRun::Choice.Mode;
+    static inline bool& IsOffroadMode = CurrentRun::Choice.Offroad;
+    static inline int& TotalRewardOnComplete = CurrentRun::Choice.Reward;
+    static inline bool& ISAd = CurrentRun::HouseAdOffered;
     static inline bool ISLoadingMain = false;
 
     void Awake() override;
