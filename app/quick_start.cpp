@@ -9,10 +9,10 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/ads_manager.h"
-#include "game/menu/all_trailer_cargo.h"
 #include "game/menu/main_ui.h"
+#include "game/state/garage.h"
 #include "game/state/levels.h"
-#include "game/state/settings_keys.h"
+#include "game/state/run_choice.h"
 #include "game/state/trucks.h"
 
 namespace {
@@ -50,15 +50,6 @@ game::MainUI& Menu(engine::World& world) {
     return *menu;
 }
 
-bool Owned(const engine::SettingsStore& store, const std::string& key, int index) {
-    return index == 0 || store.GetInt(key) == index;
-}
-
-int OpenLevels(const engine::SettingsStore& store, bool offroad) {
-    const int completed = store.GetInt(game::ProgressKey(offroad));
-    return completed + 1 < game::kLevelsPerMode ? completed + 1 : game::kLevelsPerMode;
-}
-
 std::string OneLine(std::string text) {
     for (char& c : text)
         if (c == '\n') c = ' ';
@@ -88,31 +79,33 @@ std::string CardName(const std::vector<game::MainUI::ObjectRef>& cards, size_t i
 std::string StartLevel(engine::World& world, const QuickStart& start) {
     game::MainUI& menu = Menu(world);
     const engine::SettingsStore& store = world.Store();
-    const int truck = start.Truck.value_or(game::MainUI::TruckShowing);
-    const int trailer = start.Trailer.value_or(game::MainUI::TrailerShowing);
-    const int cargo = start.Cargo.value_or(game::AllTrailerCargo::SelectedCargo);
+    const game::RunChoice& current = game::CurrentRun::Choice;
+    const int truck = start.Truck.value_or(current.Truck);
+    const int trailer = start.Trailer.value_or(current.Trailer);
+    const int cargo = start.Cargo.value_or(current.Cargo);
     if (start.Level < 1 || start.Level > game::kLevelsPerMode)
         return "there is no level " + std::to_string(start.Level) + " (levels 1 to 16)";
     std::string error = CheckVehicle("truck", truck, static_cast<int>(menu.Trucks.size()),
-                                     Owned(store, game::TruckKey(truck), truck), start.UnlockAll);
+                                     game::TruckOwned(store, truck), start.UnlockAll);
     if (error.empty() && !game::TakesNoTrailer(truck))
         error = CheckVehicle("trailer", trailer, static_cast<int>(menu.TruckTrailers.size()),
-                             Owned(store, game::TrailerKey(trailer), trailer), start.UnlockAll);
+                             game::TrailerOwned(store, trailer), start.UnlockAll);
     if (!error.empty()) return error;
     const std::vector<CargoChoice> cargos = CargoChoices(world);
     if (cargo < 0 || cargo >= static_cast<int>(cargos.size()) || !cargos[static_cast<size_t>(cargo)].Button)
         return "there is no cargo " + std::to_string(cargo);
-    if (!start.UnlockAll && start.Level > OpenLevels(store, start.Offroad))
+    if (!start.UnlockAll && !game::LevelOpen(store, start.Offroad, start.Level))
         return "level " + std::to_string(start.Level) + " is locked: complete level " +
                std::to_string(start.Level - 1) + " first, or practise with --unlock-all";
 
-    game::MainUI::TruckShowing = truck;
-    game::MainUI::TrailerShowing = trailer;
-    // The cargo button's own bindings choose the cargo and its reward, as a press would.
-    for (const engine::CallBinding& b : cargos[static_cast<size_t>(cargo)].Button->OnClick)
-        if (b.Method == "OnSelectTrailerCargo" || b.Method == "CargoReward") (void)b.Invoke();
-    menu.OnButtonClick(start.Offroad ? "OffroadeMode" : "ParkingMode");
-    game::MainUI::LevelToPlay = start.Level;
+    // The menu's trailer shows the cargo, as the cargo button would have it.
+    menu.OnSelectTrailerCargo(cargo);
+    game::HandOver({.Mode = game::ModeOf(start.Offroad),
+                    .Level = start.Level,
+                    .Truck = truck,
+                    .Trailer = trailer,
+                    .Cargo = cargo,
+                    .Reward = cargos[static_cast<size_t>(cargo)].Reward});
     game::AdsManager::Instance().ShowInterstitial();
     world.LoadScene(game::kDrivingScene);
     return {};
@@ -124,8 +117,9 @@ void PrintTrucks(engine::World& world) {
     for (size_t i = 0; i < menu.Trucks.size(); ++i) {
         const int index = static_cast<int>(i);
         const std::string name = CardName(menu.TruckSpecs, i, "Truck " + std::to_string(index));
-        std::printf("truck %d  %-14s price %6d  %s%s\n", index, name.c_str(), menu.TruckPrice * index,
-                    Owned(store, game::TruckKey(index), index) ? "owned" : "for sale",
+        std::printf("truck %d  %-14s price %6d  %s%s\n", index, name.c_str(),
+                    game::VehiclePrice(menu.TruckPrice, index),
+                    game::TruckOwned(store, index) ? "owned" : "for sale",
                     game::TakesNoTrailer(index) ? "  (drives solo)" : "");
     }
 }
@@ -136,8 +130,9 @@ void PrintTrailers(engine::World& world) {
     for (size_t i = 0; i < menu.TruckTrailers.size(); ++i) {
         const int index = static_cast<int>(i);
         const std::string name = CardName(menu.TrailerSpecs, i, "Trailer " + std::to_string(index));
-        std::printf("trailer %d  %-14s price %6d  %s\n", index, name.c_str(), menu.TrailerPrice * index,
-                    Owned(store, game::TrailerKey(index), index) ? "owned" : "for sale");
+        std::printf("trailer %d  %-14s price %6d  %s\n", index, name.c_str(),
+                    game::VehiclePrice(menu.TrailerPrice, index),
+                    game::TrailerOwned(store, index) ? "owned" : "for sale");
     }
     const std::vector<CargoChoice> cargos = CargoChoices(world);
     for (size_t i = 0; i < cargos.size(); ++i)
@@ -147,10 +142,9 @@ void PrintTrailers(engine::World& world) {
 void PrintLevels(engine::World& world) {
     const engine::SettingsStore& store = world.Store();
     for (bool offroad : {true, false}) {
-        const int open = OpenLevels(store, offroad);
         std::printf("%s:", offroad ? "offroad" : "parking");
         for (int level = 1; level <= game::kLevelsPerMode; ++level)
-            std::printf(" %d%s", level, level <= open ? "" : "(locked)");
+            std::printf(" %d%s", level, game::LevelOpen(store, offroad, level) ? "" : "(locked)");
         std::printf("\n");
     }
 }

@@ -5,8 +5,8 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "game/drive/engine_note.h"
-#include "game/state/run_choice.h"
 #include "game/state/levels.h"
+#include "game/state/run_choice.h"
 
 namespace game {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "game/drive/cargo_carrier.h"
-#include "game/state/run_choice.h"
 #include "game/state/levels.h"
+#include "game/state/run_choice.h"
 #include "game/state/settings_keys.h"
 #include "game/state/trucks.h"
 

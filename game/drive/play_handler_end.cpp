@@ -10,9 +10,9 @@
 #include "engine/time/clock.h"
 #include "game/ads/ads_manager.h"
 #include "game/drive/play_handler.h"
-#include "game/state/run_choice.h"
 #include "game/state/levels.h"
 #include "game/state/money.h"
+#include "game/state/run_choice.h"
 #include "game/state/settings_keys.h"
 
 namespace game {

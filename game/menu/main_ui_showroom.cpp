@@ -7,6 +7,7 @@
 #include "engine/store/settings_store.h"
 #include "game/menu/all_trailer_cargo.h"
 #include "game/menu/main_ui.h"
+#include "game/state/garage.h"
 #include "game/state/settings_keys.h"
 
 namespace game {
@@ -20,11 +21,6 @@ int WrapIndex(int index, size_t count) {
     if (index < 0) index = last;
     if (index > last) index = 0;
     return index;
-}
-
-// A vehicle is owned when its ownership key holds its own index; an absent key reads 0.
-bool IsOwned(const engine::SettingsStore& store, const std::string& ownershipKey, int index) {
-    return store.GetInt(ownershipKey) == index;
 }
 
 // The chooser of the trailer on show. With none on show (a truck that takes no trailer, or the
@@ -51,7 +47,7 @@ void MainUI::OnTrucks(int a) {
     TruckShowing += a;
     engine::Log::Write(std::to_string(TruckShowing));
     TruckShowing = WrapIndex(TruckShowing, Trucks.size());
-    const bool owned = IsOwned(Store(), TruckKey(TruckShowing), TruckShowing);
+    const bool owned = TruckOwned(Store(), TruckShowing);
     PlayButtonTruck->SetActive(owned);
     TruckBuyButton->SetActive(!owned);
     if (owned) Store().SetInt(keys::TruckNoUnlock, TruckShowing);
@@ -59,7 +55,7 @@ void MainUI::OnTrucks(int a) {
         SetActiveAt(Trucks, i, false);
         SetActiveAt(TruckSpecs, i, false);
     }
-    TruckPriceActual = TruckPrice * TruckShowing;
+    TruckPriceActual = VehiclePrice(TruckPrice, TruckShowing);
     TruckPriceText->Value = std::to_string(TruckPriceActual);
     engine::GameObject& truck = *Trucks[static_cast<size_t>(TruckShowing)];
     truck.SetActive(true);
@@ -70,7 +66,7 @@ void MainUI::OnTrucks(int a) {
 void MainUI::OnTruckTrailer(int a) {
     if (TruckTrailers.empty()) return;
     TrailerShowing = WrapIndex(TrailerShowing + a, TruckTrailers.size());
-    const bool owned = IsOwned(Store(), TrailerKey(TrailerShowing), TrailerShowing);
+    const bool owned = TrailerOwned(Store(), TrailerShowing);
     PlayButtonT->SetActive(owned);
     TrailerBuyButton->SetActive(!owned);
     if (owned) Store().SetInt(keys::TrailerNoUnlock, TrailerShowing);
@@ -78,7 +74,7 @@ void MainUI::OnTruckTrailer(int a) {
         SetActiveAt(TruckTrailers, i, false);
         SetActiveAt(TrailerSpecs, i, false);
     }
-    TrailerPriceActual = TrailerPrice * TrailerShowing;
+    TrailerPriceActual = VehiclePrice(TrailerPrice, TrailerShowing);
     TrailerPriceText->Value = std::to_string(TrailerPriceActual);
     // Trailer models stand where the scene put them.
     SetActiveAt(TruckTrailers, TrailerShowing, true);
