@@ -7,7 +7,6 @@
 
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
-#include "engine/ui/widgets.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/main_ui.h"
 #include "game/state/garage.h"
@@ -16,33 +15,6 @@
 #include "game/state/trucks.h"
 
 namespace {
-
-// A cargo button of the menu: the bindings that choose cargo `index` and its reward.
-struct CargoChoice {
-    const engine::Button* Button = nullptr;
-    int Reward = 0;
-    std::string Label;
-};
-
-std::vector<CargoChoice> CargoChoices(const engine::World& world) {
-    std::vector<CargoChoice> choices;
-    world.ForEachObject([&](engine::GameObject& o) {
-        const auto* button = o.GetComponent<engine::Button>();
-        if (!button) return;
-        int cargo = -1;
-        int reward = 0;
-        for (const engine::CallBinding& b : button->OnClick) {
-            if (b.Method == "OnSelectTrailerCargo") cargo = b.Argument.Int;
-            if (b.Method == "CargoReward") reward = b.Argument.Int;
-        }
-        if (cargo < 0) return;
-        if (static_cast<size_t>(cargo) >= choices.size()) choices.resize(static_cast<size_t>(cargo) + 1);
-        const engine::GameObject* label = o.FindChild("Label");
-        const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
-        choices[static_cast<size_t>(cargo)] = {button, reward, text ? text->Value : std::string()};
-    });
-    return choices;
-}
 
 game::MainUI& Menu(engine::World& world) {
     auto* menu = world.FindObjectOfType<game::MainUI>();
@@ -66,14 +38,6 @@ std::string CheckVehicle(const char* what, int index, int count, bool owned, boo
     return {};
 }
 
-// The name on a vehicle's showroom card, or `fallback` where the scene gives it none.
-std::string CardName(const std::vector<game::MainUI::ObjectRef>& cards, size_t index, std::string fallback) {
-    if (index >= cards.size() || !cards[index]) return fallback;
-    const engine::GameObject* label = cards[index]->FindChild("Name");
-    const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
-    return text ? text->Value : fallback;
-}
-
 }  // namespace
 
 std::string StartLevel(engine::World& world, const QuickStart& start) {
@@ -91,8 +55,8 @@ std::string StartLevel(engine::World& world, const QuickStart& start) {
         error = CheckVehicle("trailer", trailer, static_cast<int>(menu.TruckTrailers.size()),
                              game::TrailerOwned(store, trailer), start.UnlockAll);
     if (!error.empty()) return error;
-    const std::vector<CargoChoice> cargos = CargoChoices(world);
-    if (cargo < 0 || cargo >= static_cast<int>(cargos.size()) || !cargos[static_cast<size_t>(cargo)].Button)
+    const std::vector<game::MainUI::CargoOffer> cargos = menu.CargoOffers();
+    if (cargo < 0 || cargo >= static_cast<int>(cargos.size()) || !cargos[static_cast<size_t>(cargo)].Offered)
         return "there is no cargo " + std::to_string(cargo);
     if (!start.UnlockAll && !game::LevelOpen(store, start.Offroad, start.Level))
         return "level " + std::to_string(start.Level) + " is locked: complete level " +
@@ -116,7 +80,7 @@ void PrintTrucks(engine::World& world) {
     const engine::SettingsStore& store = world.Store();
     for (size_t i = 0; i < menu.Trucks.size(); ++i) {
         const int index = static_cast<int>(i);
-        const std::string name = CardName(menu.TruckSpecs, i, "Truck " + std::to_string(index));
+        const std::string name = menu.TruckName(index, "Truck " + std::to_string(index));
         std::printf("truck %d  %-14s price %6d  %s%s\n", index, name.c_str(),
                     game::VehiclePrice(menu.TruckPrice, index),
                     game::TruckOwned(store, index) ? "owned" : "for sale",
@@ -129,12 +93,12 @@ void PrintTrailers(engine::World& world) {
     const engine::SettingsStore& store = world.Store();
     for (size_t i = 0; i < menu.TruckTrailers.size(); ++i) {
         const int index = static_cast<int>(i);
-        const std::string name = CardName(menu.TrailerSpecs, i, "Trailer " + std::to_string(index));
+        const std::string name = menu.TrailerName(index, "Trailer " + std::to_string(index));
         std::printf("trailer %d  %-14s price %6d  %s\n", index, name.c_str(),
                     game::VehiclePrice(menu.TrailerPrice, index),
                     game::TrailerOwned(store, index) ? "owned" : "for sale");
     }
-    const std::vector<CargoChoice> cargos = CargoChoices(world);
+    const std::vector<game::MainUI::CargoOffer> cargos = menu.CargoOffers();
     for (size_t i = 0; i < cargos.size(); ++i)
         std::printf("cargo %zu  %s  reward %d\n", i, OneLine(cargos[i].Label).c_str(), cargos[i].Reward);
 }

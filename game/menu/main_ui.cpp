@@ -248,8 +248,8 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
         .Method("QualitySetting", &MainUI::QualitySetting)
         .Method("OnTrucks", &MainUI::OnTrucks)
         .Method("OnTruckTrailer", &MainUI::OnTruckTrailer)
-        .Method("OnSelectTrailerCargo", &MainUI::OnSelectTrailerCargo)
-        .Method("CargoReward", &MainUI::CargoReward)
+        .Method(std::string(kSelectCargoMethod), &MainUI::OnSelectTrailerCargo)
+        .Method(std::string(kCargoRewardMethod), &MainUI::CargoReward)
         .Method("OnCrossPermotionAd", &MainUI::OnCrossPermotionAd);
     t.Routine("LoadingMainScreenC", &MainUI::LoadingMainScreenC)
         .Routine("OptimizeGraphicC", &MainUI::OptimizeGraphicC)

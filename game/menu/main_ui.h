@@ -126,6 +126,18 @@ public:
     void OnTruckTrailer(int a);
     void OnSelectTrailerCargo(int whichCargoNo);
     void CargoReward(int totalReward);
+
+    // A cargo of the cargo page, as its button chooses it: the reward and the words on the button.
+    struct CargoOffer {
+        bool Offered = false;
+        int Reward = 0;
+        std::string Label;
+    };
+    // Entry i is cargo i; an index no button chooses is not Offered.
+    [[nodiscard]] std::vector<CargoOffer> CargoOffers() const;
+    // The name on a vehicle's showroom card, or `fallback` where the scene gives it none.
+    [[nodiscard]] std::string TruckName(int truck, std::string fallback) const;
+    [[nodiscard]] std::string TrailerName(int trailer, std::string fallback) const;
     // Bound to every level button of both level pages with its level number, 1 to 16.
     void OnSelectLevel(int whichLevel);
     // Loads the level in LevelShowing.
@@ -148,6 +160,10 @@ public:
     static void Describe(engine::TypeInfo<MainUI>& t);
 
 private:
+    // The names the cargo buttons call, which CargoOffers reads back from their bindings.
+    static constexpr std::string_view kSelectCargoMethod = "OnSelectTrailerCargo";
+    static constexpr std::string_view kCargoRewardMethod = "CargoReward";
+
     engine::Routine OptimizeGraphicC();
     // The loading screen gives way to the level page again, and the notice says what failed.
     void ShowLevelLoadFailure();

@@ -1,6 +1,10 @@
 // The truck and trailer showroom: stepping through the models, prices, buying, and the cargo choice.
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/core/world.h"
@@ -21,6 +25,20 @@ int WrapIndex(int index, size_t count) {
     if (index < 0) index = last;
     if (index > last) index = 0;
     return index;
+}
+
+// The words of a child text widget (a button's label, a card's name), or none.
+std::optional<std::string> ChildText(const engine::GameObject& object, std::string_view child) {
+    const engine::GameObject* found = object.FindChild(child);
+    const auto* text = found ? found->GetComponent<engine::Text>() : nullptr;
+    if (!text) return std::nullopt;
+    return text->Value;
+}
+
+std::string CardName(const std::vector<MainUI::ObjectRef>& cards, int index, std::string fallback) {
+    if (index < 0 || index >= static_cast<int>(cards.size()) || !cards[static_cast<size_t>(index)])
+        return fallback;
+    return ChildText(*cards[static_cast<size_t>(index)], "Name").value_or(std::move(fallback));
 }
 
 // The chooser of the trailer on show. With none on show (a truck that takes no trailer, or the
@@ -111,6 +129,32 @@ void MainUI::OnSelectTrailerCargo(int whichCargoNo) {
 
 void MainUI::CargoReward(int totalReward) {
     TotalRewardOnComplete = totalReward;
+}
+
+std::vector<MainUI::CargoOffer> MainUI::CargoOffers() const {
+    std::vector<CargoOffer> offers;
+    engine::World::Current().ForEachObject([&](engine::GameObject& o) {
+        const auto* button = o.GetComponent<engine::Button>();
+        if (!button) return;
+        int cargo = -1;
+        int reward = 0;
+        for (const engine::CallBinding& b : button->OnClick) {
+            if (b.Method == kSelectCargoMethod) cargo = b.Argument.Int;
+            if (b.Method == kCargoRewardMethod) reward = b.Argument.Int;
+        }
+        if (cargo < 0) return;
+        if (static_cast<size_t>(cargo) >= offers.size()) offers.resize(static_cast<size_t>(cargo) + 1);
+        offers[static_cast<size_t>(cargo)] = {true, reward, ChildText(o, "Label").value_or("")};
+    });
+    return offers;
+}
+
+std::string MainUI::TruckName(int truck, std::string fallback) const {
+    return CardName(TruckSpecs, truck, std::move(fallback));
+}
+
+std::string MainUI::TrailerName(int trailer, std::string fallback) const {
+    return CardName(TrailerSpecs, trailer, std::move(fallback));
 }
 
 engine::Routine MainUI::BuyVehicleC() {
