@@ -53,7 +53,7 @@ void PlayHandler::Awake() {
 }
 
 void PlayHandler::Start() {
-    StartRoutine(CouroutineHandling("StratScene"), "CouroutineHandling");
+    StartRoutine(CouroutineHandling("StratScene"), kCouroutineHandling);
     RegisterTruck();
     SeatInteriors();
     TH = dynamic_cast<engine::Component*>(engine::FindObjectOfType<CargoCarrier>());
@@ -172,16 +172,16 @@ void PlayHandler::Describe(engine::TypeInfo<PlayHandler>& t) {
         .Field("RateUsLink", &PlayHandler::RateUsLink)
         .Field("MoreGamesLink", &PlayHandler::MoreGamesLink);
     t.Static("IsSteering", &IsSteering).Static("WhichControl", &WhichControl).Static("IsFill", &IsFill);
-    t.Routine("CouroutineHandling", &PlayHandler::CouroutineHandling)
+    t.Routine(kCouroutineHandling, &PlayHandler::CouroutineHandling)
         .Method("CargoTrailerHandling", &PlayHandler::CargoTrailerHandling)
         .Method("OnPlayUiButtons", &PlayHandler::OnPlayUiButtons)
         .Method("OnResume", &PlayHandler::OnResume)
         .Method("OnButtonSound", &PlayHandler::OnButtonSound)
         .Method("OnLevelComplete", &PlayHandler::OnLevelComplete)
-        .Routine("LoadingAdOnComplete", &PlayHandler::LoadingAdOnComplete)
-        .Routine("OnGameOverCo", &PlayHandler::OnGameOverCo)
-        .Routine("LoadingAdC", &PlayHandler::LoadingAdC)
-        .Routine("Oncomplt", &PlayHandler::Oncomplt)
+        .Routine(kLoadingAdOnComplete, &PlayHandler::LoadingAdOnComplete)
+        .Routine(kOnGameOverCo, &PlayHandler::OnGameOverCo)
+        .Routine(kLoadingAdC, &PlayHandler::LoadingAdC)
+        .Routine(kOncomplt, &PlayHandler::Oncomplt)
         .Method("OnNext", &PlayHandler::OnNext)
         .Method("OnHome", &PlayHandler::OnHome)
         .Method("OnRestart", &PlayHandler::OnRestart)

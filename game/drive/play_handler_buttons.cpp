@@ -34,7 +34,7 @@ void PlayHandler::OnPauseClick() {
     // Not 0: the world keeps moving at a ten-thousandth of its speed behind the panel.
     engine::Time::SetTimeScale(kPausedTimeScale);
     WhichPanelNo = kPausePanel;
-    StartRoutine("LoadingAdC");
+    StartRoutine(kLoadingAdC);
 }
 
 void PlayHandler::OnTutorialClick() {

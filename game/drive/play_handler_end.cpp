@@ -39,7 +39,7 @@ void PlayHandler::OnLevelComplete() {
     RewardTextOnComplete->Value = std::to_string(CurrentRun::Choice.Reward);
     PlayerMoney::Total = AddMoney(PlayerMoney::Total, CurrentRun::Choice.Reward);
     engine::World::Current().Store().SetInt(keys::TotalMoney, PlayerMoney::Total);
-    StartRoutine("LoadingAdOnComplete");
+    StartRoutine(kLoadingAdOnComplete);
     AdvanceProgress();
 }
 
@@ -79,7 +79,7 @@ engine::Routine PlayHandler::OnGameOverCo(float wait) {
     ParkingImage->SetActive(false);
     WaitPanelOver->SetActive(false);
     DragPanel->SetActive(false);
-    StartRoutine("LoadingAdC");
+    StartRoutine(kLoadingAdC);
 }
 
 engine::Routine PlayHandler::LoadingAdC() {

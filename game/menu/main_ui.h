@@ -32,6 +32,16 @@ class CPPopUpAd;
 // main_ui_house_ad.cpp (the house-ad offer).
 class MainUI : public engine::Component, public AdOutcomeListener {
 public:
+    // The names its routines are registered and started by, written once.
+    static constexpr const char* kLoadingMainScreenC = "LoadingMainScreenC";
+    static constexpr const char* kOptimizeGraphicC = "OptimizeGraphicC";
+    static constexpr const char* kBuyVehicleC = "BuyVehicleC";
+    static constexpr const char* kNoMoneyC = "NoMoneyC";
+    static constexpr const char* kLoadingLvl = "LoadingLvl";
+    static constexpr const char* kLevelLoadFailedC = "LevelLoadFailedC";
+    static constexpr const char* kAdNotAvailableC = "AdNotAvailableC";
+    static constexpr const char* kRewardedPopUpC = "RewardedPopUpC";
+
     template <class T>
     using Ref = engine::Ref<T>;
     using ObjectRef = engine::Ref<engine::GameObject>;
@@ -154,8 +164,8 @@ public:
     // How a rewarded video ended, as the ad manager reports it.
     engine::Routine AdNotAvailableC();
     engine::Routine RewardedPopUpC();
-    void OnRewardPaid() override { StartRoutine("RewardedPopUpC"); }
-    void OnAdNotAvailable() override { StartRoutine("AdNotAvailableC"); }
+    void OnRewardPaid() override { StartRoutine(kRewardedPopUpC); }
+    void OnAdNotAvailable() override { StartRoutine(kAdNotAvailableC); }
 
     static void Describe(engine::TypeInfo<MainUI>& t);
 

@@ -44,7 +44,7 @@ void MainUI::Level() {
               .Reward = TotalRewardOnComplete});
     // The parking page stays on: the loading screen covers it and takes every press meant for it.
     LevelSelectionPanel->SetActive(false);
-    StartRoutine("LoadingLvl");
+    StartRoutine(kLoadingLvl);
 }
 
 engine::Routine MainUI::LoadingLvl() {
@@ -87,7 +87,7 @@ void MainUI::ShowLevelLoadFailure() {
     if (engine::GameObject* message = LevelLoadFailed->FindChild("Message"))
         if (auto* text = message->GetComponent<engine::Text>())
             text->Value = "The level cannot be loaded\nfrom " + file;
-    StartRoutine("LevelLoadFailedC");
+    StartRoutine(kLevelLoadFailedC);
 }
 
 engine::Routine MainUI::LevelLoadFailedC() {

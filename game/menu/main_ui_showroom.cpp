@@ -103,14 +103,14 @@ void MainUI::Buy(int price, int index, const std::string& ownershipKey, const Ob
                  const ObjectRef& buyButton) {
     // The price is the one the last refresh showed, so it is always that of the vehicle on show.
     if (TotalMoney < price) {
-        StartRoutine("NoMoneyC");
+        StartRoutine(kNoMoneyC);
         return;
     }
     Store().SetInt(ownershipKey, index);
     TotalMoney -= price;
     playButton->SetActive(true);
     buyButton->SetActive(false);
-    StartRoutine("BuyVehicleC");
+    StartRoutine(kBuyVehicleC);
 }
 
 void MainUI::OnSelectTrailerCargo(int whichCargoNo) {

@@ -72,7 +72,7 @@ void Player::Describe(engine::TypeInfo<Player>& t) {
         .Field("PlayerStartingPosParking", &Player::PlayerStartingPosParking)
         .Field("islevelFail", &Player::islevelFail)
         .Field("PlayHndler", &Player::PlayHndler);
-    t.Routine("RollBack", &Player::RollBack);
+    t.Routine(mission::kRollBack, &Player::RollBack);
 }
 
 namespace {

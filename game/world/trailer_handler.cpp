@@ -85,7 +85,7 @@ void TrailerHandler::Describe(engine::TypeInfo<TrailerHandler>& t) {
         .Field("islevelFail", &TrailerHandler::islevelFail)
         .Field("PlayHndler", &TrailerHandler::PlayHndler);
     t.Method("OnSelectTrailerCargo", &TrailerHandler::OnSelectTrailerCargo)
-        .Routine("RollBack", &TrailerHandler::RollBack);
+        .Routine(mission::kRollBack, &TrailerHandler::RollBack);
 }
 
 namespace {
