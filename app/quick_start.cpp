@@ -7,56 +7,19 @@
 
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
-#include "engine/ui/widgets.h"
 #include "game/ads/ads_manager.h"
-#include "game/menu/all_trailer_cargo.h"
 #include "game/menu/main_ui.h"
+#include "game/state/garage.h"
 #include "game/state/levels.h"
-#include "game/state/settings_keys.h"
+#include "game/state/run_choice.h"
 #include "game/state/trucks.h"
 
 namespace {
-
-// A cargo button of the menu: the bindings that choose cargo `index` and its reward.
-struct CargoChoice {
-    const engine::Button* Button = nullptr;
-    int Reward = 0;
-    std::string Label;
-};
-
-std::vector<CargoChoice> CargoChoices(const engine::World& world) {
-    std::vector<CargoChoice> choices;
-    world.ForEachObject([&](engine::GameObject& o) {
-        const auto* button = o.GetComponent<engine::Button>();
-        if (!button) return;
-        int cargo = -1;
-        int reward = 0;
-        for (const engine::CallBinding& b : button->OnClick) {
-            if (b.Method == "OnSelectTrailerCargo") cargo = b.Argument.Int;
-            if (b.Method == "CargoReward") reward = b.Argument.Int;
-        }
-        if (cargo < 0) return;
-        if (static_cast<size_t>(cargo) >= choices.size()) choices.resize(static_cast<size_t>(cargo) + 1);
-        const engine::GameObject* label = o.FindChild("Label");
-        const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
-        choices[static_cast<size_t>(cargo)] = {button, reward, text ? text->Value : std::string()};
-    });
-    return choices;
-}
 
 game::MainUI& Menu(engine::World& world) {
     auto* menu = world.FindObjectOfType<game::MainUI>();
     if (!menu) throw std::runtime_error("the menu scene has no MainUI");
     return *menu;
-}
-
-bool Owned(const engine::SettingsStore& store, const std::string& key, int index) {
-    return index == 0 || store.GetInt(key) == index;
-}
-
-int OpenLevels(const engine::SettingsStore& store, bool offroad) {
-    const int completed = store.GetInt(game::ProgressKey(offroad));
-    return completed + 1 < game::kLevelsPerMode ? completed + 1 : game::kLevelsPerMode;
 }
 
 std::string OneLine(std::string text) {
@@ -75,44 +38,38 @@ std::string CheckVehicle(const char* what, int index, int count, bool owned, boo
     return {};
 }
 
-// The name on a vehicle's showroom card, or `fallback` where the scene gives it none.
-std::string CardName(const std::vector<game::MainUI::ObjectRef>& cards, size_t index, std::string fallback) {
-    if (index >= cards.size() || !cards[index]) return fallback;
-    const engine::GameObject* label = cards[index]->FindChild("Name");
-    const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
-    return text ? text->Value : fallback;
-}
-
 }  // namespace
 
 std::string StartLevel(engine::World& world, const QuickStart& start) {
     game::MainUI& menu = Menu(world);
     const engine::SettingsStore& store = world.Store();
-    const int truck = start.Truck.value_or(game::MainUI::TruckShowing);
-    const int trailer = start.Trailer.value_or(game::MainUI::TrailerShowing);
-    const int cargo = start.Cargo.value_or(game::AllTrailerCargo::SelectedCargo);
+    const game::RunChoice& current = game::CurrentRun::Choice;
+    const int truck = start.Truck.value_or(current.Truck);
+    const int trailer = start.Trailer.value_or(current.Trailer);
+    const int cargo = start.Cargo.value_or(current.Cargo);
     if (start.Level < 1 || start.Level > game::kLevelsPerMode)
         return "there is no level " + std::to_string(start.Level) + " (levels 1 to 16)";
     std::string error = CheckVehicle("truck", truck, static_cast<int>(menu.Trucks.size()),
-                                     Owned(store, game::TruckKey(truck), truck), start.UnlockAll);
+                                     game::TruckOwned(store, truck), start.UnlockAll);
     if (error.empty() && !game::TakesNoTrailer(truck))
         error = CheckVehicle("trailer", trailer, static_cast<int>(menu.TruckTrailers.size()),
-                             Owned(store, game::TrailerKey(trailer), trailer), start.UnlockAll);
+                             game::TrailerOwned(store, trailer), start.UnlockAll);
     if (!error.empty()) return error;
-    const std::vector<CargoChoice> cargos = CargoChoices(world);
-    if (cargo < 0 || cargo >= static_cast<int>(cargos.size()) || !cargos[static_cast<size_t>(cargo)].Button)
+    const std::vector<game::MainUI::CargoOffer> cargos = menu.CargoOffers();
+    if (cargo < 0 || cargo >= static_cast<int>(cargos.size()) || !cargos[static_cast<size_t>(cargo)].Offered)
         return "there is no cargo " + std::to_string(cargo);
-    if (!start.UnlockAll && start.Level > OpenLevels(store, start.Offroad))
+    if (!start.UnlockAll && !game::LevelOpen(store, start.Offroad, start.Level))
         return "level " + std::to_string(start.Level) + " is locked: complete level " +
                std::to_string(start.Level - 1) + " first, or practise with --unlock-all";
 
-    game::MainUI::TruckShowing = truck;
-    game::MainUI::TrailerShowing = trailer;
-    // The cargo button's own bindings choose the cargo and its reward, as a press would.
-    for (const engine::CallBinding& b : cargos[static_cast<size_t>(cargo)].Button->OnClick)
-        if (b.Method == "OnSelectTrailerCargo" || b.Method == "CargoReward") (void)b.Invoke();
-    menu.OnButtonClick(start.Offroad ? "OffroadeMode" : "ParkingMode");
-    game::MainUI::LevelToPlay = start.Level;
+    // The menu's trailer shows the cargo, as the cargo button would have it.
+    menu.OnSelectTrailerCargo(cargo);
+    game::HandOver({.Mode = game::ModeOf(start.Offroad),
+                    .Level = start.Level,
+                    .Truck = truck,
+                    .Trailer = trailer,
+                    .Cargo = cargo,
+                    .Reward = cargos[static_cast<size_t>(cargo)].Reward});
     game::AdsManager::Instance().ShowInterstitial();
     world.LoadScene(game::kDrivingScene);
     return {};
@@ -123,9 +80,10 @@ void PrintTrucks(engine::World& world) {
     const engine::SettingsStore& store = world.Store();
     for (size_t i = 0; i < menu.Trucks.size(); ++i) {
         const int index = static_cast<int>(i);
-        const std::string name = CardName(menu.TruckSpecs, i, "Truck " + std::to_string(index));
-        std::printf("truck %d  %-14s price %6d  %s%s\n", index, name.c_str(), menu.TruckPrice * index,
-                    Owned(store, game::TruckKey(index), index) ? "owned" : "for sale",
+        const std::string name = menu.TruckName(index, "Truck " + std::to_string(index));
+        std::printf("truck %d  %-14s price %6d  %s%s\n", index, name.c_str(),
+                    game::VehiclePrice(menu.TruckPrice, index),
+                    game::TruckOwned(store, index) ? "owned" : "for sale",
                     game::TakesNoTrailer(index) ? "  (drives solo)" : "");
     }
 }
@@ -135,11 +93,12 @@ void PrintTrailers(engine::World& world) {
     const engine::SettingsStore& store = world.Store();
     for (size_t i = 0; i < menu.TruckTrailers.size(); ++i) {
         const int index = static_cast<int>(i);
-        const std::string name = CardName(menu.TrailerSpecs, i, "Trailer " + std::to_string(index));
-        std::printf("trailer %d  %-14s price %6d  %s\n", index, name.c_str(), menu.TrailerPrice * index,
-                    Owned(store, game::TrailerKey(index), index) ? "owned" : "for sale");
+        const std::string name = menu.TrailerName(index, "Trailer " + std::to_string(index));
+        std::printf("trailer %d  %-14s price %6d  %s\n", index, name.c_str(),
+                    game::VehiclePrice(menu.TrailerPrice, index),
+                    game::TrailerOwned(store, index) ? "owned" : "for sale");
     }
-    const std::vector<CargoChoice> cargos = CargoChoices(world);
+    const std::vector<game::MainUI::CargoOffer> cargos = menu.CargoOffers();
     for (size_t i = 0; i < cargos.size(); ++i)
         std::printf("cargo %zu  %s  reward %d\n", i, OneLine(cargos[i].Label).c_str(), cargos[i].Reward);
 }
@@ -147,10 +106,9 @@ void PrintTrailers(engine::World& world) {
 void PrintLevels(engine::World& world) {
     const engine::SettingsStore& store = world.Store();
     for (bool offroad : {true, false}) {
-        const int open = OpenLevels(store, offroad);
         std::printf("%s:", offroad ? "offroad" : "parking");
         for (int level = 1; level <= game::kLevelsPerMode; ++level)
-            std::printf(" %d%s", level, level <= open ? "" : "(locked)");
+            std::printf(" %d%s", level, game::LevelOpen(store, offroad, level) ? "" : "(locked)");
         std::printf("\n");
     }
 }

@@ -13,9 +13,8 @@
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "game/autopilot/autopilot.h"
-#include "game/menu/all_trailer_cargo.h"
-#include "game/menu/main_ui.h"
 #include "game/state/game_state.h"
+#include "game/state/run_choice.h"
 #include "game/state/trucks.h"
 
 namespace {
@@ -37,12 +36,10 @@ LevelRun DriveLevel(bool offroad, int level) {
     engine::Platform platform{world};
     world.Store().OpenInMemory();
     world.SetBuildList(engine::Application::LoadBuildList(engine::Application::DefaultBuildList()));
-    game::MainUI::IsOffroadMode = offroad;
-    game::MainUI::WhichEnv = offroad ? 1 : 2;
-    game::MainUI::LevelToPlay = level;
-    game::MainUI::TruckShowing = game::kLongestRigTruck;
-    game::MainUI::TrailerShowing = game::kLongestRigTrailer;
-    game::AllTrailerCargo::SelectedCargo = 0;
+    game::HandOver({.Mode = game::ModeOf(offroad),
+                    .Level = level,
+                    .Truck = game::kLongestRigTruck,
+                    .Trailer = game::kLongestRigTrailer});
     world.LoadSceneNow("Playground");
     game::Autopilot pilot;
     LevelRun run;

@@ -16,9 +16,8 @@
 #include "engine/vehicle/trailer.h"
 #include "engine/vehicle/wheel.h"
 #include "game/drive/play_handler.h"
-#include "game/menu/all_trailer_cargo.h"
-#include "game/menu/main_ui.h"
 #include "game/state/game_state.h"
+#include "game/state/run_choice.h"
 #include "game/state/trucks.h"
 #include "game/world/route_point.h"
 
@@ -40,12 +39,10 @@ protected:
     }
 
     void Load(bool offroad, int level) {
-        game::MainUI::IsOffroadMode = offroad;
-        game::MainUI::WhichEnv = offroad ? 1 : 2;
-        game::MainUI::LevelToPlay = level;
-        game::MainUI::TruckShowing = game::kLongestRigTruck;
-        game::MainUI::TrailerShowing = game::kLongestRigTrailer;
-        game::AllTrailerCargo::SelectedCargo = 0;
+        game::HandOver({.Mode = game::ModeOf(offroad),
+                        .Level = level,
+                        .Truck = game::kLongestRigTruck,
+                        .Trailer = game::kLongestRigTrailer});
         world.LoadSceneNow("Playground");
     }
 

@@ -8,8 +8,9 @@
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "game/drive/play_handler.h"
-#include "game/menu/main_ui.h"
 #include "game/state/game_state.h"
+#include "game/state/levels.h"
+#include "game/state/run_choice.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ protected:
         engine::Log::SetEcho(false);
         world.Store().OpenInMemory();
         world.SetBuildList(engine::Application::LoadBuildList(engine::Application::DefaultBuildList()));
-        game::MainUI::IsOffroadMode = true;
-        game::MainUI::LevelToPlay = 1;
+        game::HandOver({.Mode = game::kModeOffroad, .Level = 1});
     }
 
     game::PlayHandler& LoadLevel() {

@@ -77,7 +77,7 @@ engine::AdRequest AdsManager::CreateAdRequest() const {
 }
 
 void AdsManager::ShowRewardedVideoAd() {
-    StartRoutine("RewardedVideoAdHandler");
+    StartRoutine(kRewardedVideoAdHandler);
 }
 
 engine::Routine AdsManager::RewardedVideoAdHandler() {
@@ -151,7 +151,7 @@ void AdsManager::Describe(engine::TypeInfo<AdsManager>& t) {
         .Method("MoveOnAfterAd", &AdsManager::MoveOnAfterAd)
         .Method("RequestRewardBasedVideo", &AdsManager::RequestRewardBasedVideo)
         .Method("CreateAdRequest", &AdsManager::CreateAdRequest)
-        .Routine("RewardedVideoAdHandler", &AdsManager::RewardedVideoAdHandler);
+        .Routine(kRewardedVideoAdHandler, &AdsManager::RewardedVideoAdHandler);
     // A script calls a handler as the run's video would raise its event, with empty event data.
     t.Method("HandleRewardBasedVideoLoaded",
              [](AdsManager& m) { m.HandleRewardBasedVideoLoaded(*m.rewardBasedVideo, {}); })

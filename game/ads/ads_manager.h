@@ -17,6 +17,9 @@ namespace game {
 // scene removes itself before touching anything.
 class AdsManager : public engine::Component {
 public:
+    // The names its routines are registered and started by, written once.
+    static constexpr const char* kRewardedVideoAdHandler = "RewardedVideoAdHandler";
+
     static constexpr int kRewardMoney = 200;
     static constexpr int kShowTries = 2;
     static constexpr double kTryWaitSeconds = 1.0;

@@ -5,8 +5,8 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "game/drive/engine_note.h"
-#include "game/menu/main_ui.h"
 #include "game/state/levels.h"
+#include "game/state/run_choice.h"
 
 namespace game {
 namespace {
@@ -28,7 +28,7 @@ float SideSpeed(const engine::CarController& truck) {
 
 void DrivingSounds::Start() {
     engine::AudioSource* ambience =
-        MainUI::WhichEnv == kModeOffroad ? OffroadAmbience.Get() : ParkingAmbience.Get();
+        CurrentRun::Choice.Mode == kModeOffroad ? OffroadAmbience.Get() : ParkingAmbience.Get();
     if (ambience) ambience->Play();
     for (engine::AudioSource* loop : {EngineSound.Get(), TyreSound.Get()})
         if (loop) loop->Play();

@@ -2,15 +2,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
-#include "game/menu/main_ui.h"
+#include "game/state/run_choice.h"
 
 namespace game {
 
 void LevelCaption::Start() {
     auto* text = Owner().GetComponent<engine::Text>();
     if (!text) return;
-    const std::string& mode = MainUI::IsOffroadMode ? OffroadName : ParkingName;
-    text->Value = mode + " " + std::to_string(MainUI::LevelToPlay);
+    const std::string& mode = CurrentRun::Choice.Offroad ? OffroadName : ParkingName;
+    text->Value = mode + " " + std::to_string(CurrentRun::Choice.Level);
 }
 
 void LevelCaption::Describe(engine::TypeInfo<LevelCaption>& t) {

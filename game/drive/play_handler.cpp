@@ -8,8 +8,8 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "game/drive/cargo_carrier.h"
-#include "game/menu/main_ui.h"
 #include "game/state/levels.h"
+#include "game/state/run_choice.h"
 #include "game/state/settings_keys.h"
 #include "game/state/trucks.h"
 
@@ -40,20 +40,20 @@ void SwitchOn(const std::vector<engine::Ref<engine::GameObject>>& objects, int i
 
 void PlayHandler::Awake() {
     if (Store().HasKey(keys::Tutorial)) TutorialImg->SetActive(false);
-    leveltoplay = MainUI::LevelToPlay;
-    MainUI::ISAd = false;
+    leveltoplay = CurrentRun::Choice.Level;
+    CurrentRun::HouseAdOffered = false;
     BuildEnvironment();
-    if (!TakesNoTrailer(MainUI::TruckShowing)) SwitchOn(Trailers, MainUI::TrailerShowing);
+    if (!TakesNoTrailer(CurrentRun::Choice.Truck)) SwitchOn(Trailers, CurrentRun::Choice.Trailer);
     ApplyQuality();
     engine::RenderSettings::Fog = Store().GetInt(keys::Fog) == 1;
     ApplyLook();
-    SwitchOn(TruckLevels, MainUI::TruckShowing);
+    SwitchOn(TruckLevels, CurrentRun::Choice.Truck);
     // A scene reloaded from a paused or finished level starts at normal speed.
     engine::Time::SetTimeScale(1);
 }
 
 void PlayHandler::Start() {
-    StartRoutine(CouroutineHandling("StratScene"), "CouroutineHandling");
+    StartRoutine(CouroutineHandling("StratScene"), kCouroutineHandling);
     RegisterTruck();
     SeatInteriors();
     TH = dynamic_cast<engine::Component*>(engine::FindObjectOfType<CargoCarrier>());
@@ -63,7 +63,7 @@ void PlayHandler::Start() {
 // A level number the scene has no level for builds the environment alone.
 void PlayHandler::BuildEnvironment() {
     const int index = leveltoplay - 1;
-    if (MainUI::IsOffroadMode) {
+    if (CurrentRun::Choice.Offroad) {
         engine::Instantiate(Offroad);
         SwitchOn(Levels, index);
         return;
@@ -88,7 +88,7 @@ void PlayHandler::ApplyLook() {
 
 void PlayHandler::RegisterTruck() {
     engine::PlayerVehicle::Deregister();
-    const auto* truck = At(TruckLevels, MainUI::TruckShowing);
+    const auto* truck = At(TruckLevels, CurrentRun::Choice.Truck);
     if (!truck) return;
     if (auto* car = (*truck)->GetComponent<engine::CarController>()) engine::PlayerVehicle::Register(*car);
 }
@@ -98,7 +98,7 @@ void PlayHandler::RegisterTruck() {
 // the view shows them in place in every cab wherever it goes. Their colliders are none, so the
 // truck's body stays as it was.
 void PlayHandler::SeatInteriors() {
-    const auto* truck = At(TruckLevels, MainUI::TruckShowing);
+    const auto* truck = At(TruckLevels, CurrentRun::Choice.Truck);
     if (!truck || !*truck) return;
     engine::GameObject* seat = (*truck)->GetChild(0);
     if (!seat) seat = truck->Get();
@@ -115,7 +115,7 @@ engine::Routine PlayHandler::CouroutineHandling(std::string WhichCouroutine) {
     // Real seconds: the controls come up on time even while the game is slowed.
     co_await engine::WaitForSecondsRealtime{kBeforeControlsSeconds};
     NotifiS->Play();
-    if (!TakesNoTrailer(MainUI::TruckShowing)) AttachTruckIns->SetActive(true);
+    if (!TakesNoTrailer(CurrentRun::Choice.Truck)) AttachTruckIns->SetActive(true);
     DemoCanvas->SetActive(true);
     ScreenButtons->SetActive(true);
     co_await engine::WaitForSecondsRealtime{kHitchHintSeconds};
@@ -172,16 +172,16 @@ void PlayHandler::Describe(engine::TypeInfo<PlayHandler>& t) {
         .Field("RateUsLink", &PlayHandler::RateUsLink)
         .Field("MoreGamesLink", &PlayHandler::MoreGamesLink);
     t.Static("IsSteering", &IsSteering).Static("WhichControl", &WhichControl).Static("IsFill", &IsFill);
-    t.Routine("CouroutineHandling", &PlayHandler::CouroutineHandling)
+    t.Routine(kCouroutineHandling, &PlayHandler::CouroutineHandling)
         .Method("CargoTrailerHandling", &PlayHandler::CargoTrailerHandling)
         .Method("OnPlayUiButtons", &PlayHandler::OnPlayUiButtons)
         .Method("OnResume", &PlayHandler::OnResume)
         .Method("OnButtonSound", &PlayHandler::OnButtonSound)
         .Method("OnLevelComplete", &PlayHandler::OnLevelComplete)
-        .Routine("LoadingAdOnComplete", &PlayHandler::LoadingAdOnComplete)
-        .Routine("OnGameOverCo", &PlayHandler::OnGameOverCo)
-        .Routine("LoadingAdC", &PlayHandler::LoadingAdC)
-        .Routine("Oncomplt", &PlayHandler::Oncomplt)
+        .Routine(kLoadingAdOnComplete, &PlayHandler::LoadingAdOnComplete)
+        .Routine(kOnGameOverCo, &PlayHandler::OnGameOverCo)
+        .Routine(kLoadingAdC, &PlayHandler::LoadingAdC)
+        .Routine(kOncomplt, &PlayHandler::Oncomplt)
         .Method("OnNext", &PlayHandler::OnNext)
         .Method("OnHome", &PlayHandler::OnHome)
         .Method("OnRestart", &PlayHandler::OnRestart)

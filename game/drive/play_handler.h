@@ -23,6 +23,13 @@ namespace game {
 // exits).
 class PlayHandler : public engine::Component {
 public:
+    // The names its routines are registered and started by, written once.
+    static constexpr const char* kCouroutineHandling = "CouroutineHandling";
+    static constexpr const char* kLoadingAdOnComplete = "LoadingAdOnComplete";
+    static constexpr const char* kOnGameOverCo = "OnGameOverCo";
+    static constexpr const char* kLoadingAdC = "LoadingAdC";
+    static constexpr const char* kOncomplt = "Oncomplt";
+
     template <class T>
     using Ref = engine::Ref<T>;
     using ObjectRef = engine::Ref<engine::GameObject>;

@@ -6,7 +6,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
 #include "game/drive/play_handler.h"
-#include "game/menu/main_ui.h"
+#include "game/state/run_choice.h"
 #include "game/state/settings_keys.h"
 
 namespace game {
@@ -34,7 +34,7 @@ void PlayHandler::OnPauseClick() {
     // Not 0: the world keeps moving at a ten-thousandth of its speed behind the panel.
     engine::Time::SetTimeScale(kPausedTimeScale);
     WhichPanelNo = kPausePanel;
-    StartRoutine("LoadingAdC");
+    StartRoutine(kLoadingAdC);
 }
 
 void PlayHandler::OnTutorialClick() {
@@ -87,7 +87,7 @@ void PlayHandler::CameraCounter() {
 void PlayHandler::SetInteriors(bool on) {
     AdvanceTruckInterior->SetActive(on);
     RedTruckInterior->SetActive(on);
-    const int truck = MainUI::TruckShowing;
+    const int truck = CurrentRun::Choice.Truck;
     if (truck < 0 || truck >= static_cast<int>(TruckLevels.size())) return;
     if (engine::GameObject* first = TruckLevels[static_cast<size_t>(truck)]->GetChild(0))
         first->SetActive(on);

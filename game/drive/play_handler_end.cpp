@@ -10,9 +10,9 @@
 #include "engine/time/clock.h"
 #include "game/ads/ads_manager.h"
 #include "game/drive/play_handler.h"
-#include "game/menu/main_ui.h"
 #include "game/state/levels.h"
 #include "game/state/money.h"
+#include "game/state/run_choice.h"
 #include "game/state/settings_keys.h"
 
 namespace game {
@@ -36,10 +36,10 @@ void PlayHandler::OnLevelComplete() {
     ParkingImage->SetActive(false);
     engine::Time::SetTimeScale(kEndedTimeScale);
     if (LevelCompleteSfx) LevelCompleteSfx->Play();
-    RewardTextOnComplete->Value = std::to_string(MainUI::TotalRewardOnComplete);
-    MainUI::TotalMoney = AddMoney(MainUI::TotalMoney, MainUI::TotalRewardOnComplete);
-    engine::World::Current().Store().SetInt(keys::TotalMoney, MainUI::TotalMoney);
-    StartRoutine("LoadingAdOnComplete");
+    RewardTextOnComplete->Value = std::to_string(CurrentRun::Choice.Reward);
+    PlayerMoney::Total = AddMoney(PlayerMoney::Total, CurrentRun::Choice.Reward);
+    engine::World::Current().Store().SetInt(keys::TotalMoney, PlayerMoney::Total);
+    StartRoutine(kLoadingAdOnComplete);
     AdvanceProgress();
 }
 
@@ -49,7 +49,7 @@ void PlayHandler::AdvanceProgress() {
         NextLevelButton->SetActive(false);
         return;
     }
-    const std::string_view key = ProgressKey(MainUI::WhichEnv == kModeOffroad);
+    const std::string_view key = ProgressKey(CurrentRun::Choice.Mode == kModeOffroad);
     engine::SettingsStore& store = engine::World::Current().Store();
     const int completed = store.GetInt(key);
     if (completed == leveltoplay - 1) store.SetInt(key, completed + 1);
@@ -79,7 +79,7 @@ engine::Routine PlayHandler::OnGameOverCo(float wait) {
     ParkingImage->SetActive(false);
     WaitPanelOver->SetActive(false);
     DragPanel->SetActive(false);
-    StartRoutine("LoadingAdC");
+    StartRoutine(kLoadingAdC);
 }
 
 engine::Routine PlayHandler::LoadingAdC() {

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
+#include "game/state/run_choice.h"
 
 namespace game {
 
@@ -15,8 +16,8 @@ public:
     // Entry i is the model of cargo index i, the same indices the driving scene's trailer uses.
     std::vector<engine::Ref<engine::GameObject>> FromCargoList;
 
-    // Game state: the cargo chosen in the menu.
-    static inline int SelectedCargo = 0;
+    // Game state: the cargo chosen in the menu, kept in the run's choice.
+    static inline int& SelectedCargo = CurrentRun::Choice.Cargo;
 
     // Shows only cargo `whichCargoNo` and makes it the chosen one; an index outside the list does
     // nothing but log.

@@ -28,7 +28,7 @@ constexpr int kFirstRunMoney = 1000;
 
 void MainUI::Awake() {
     if (!ISLoadingMain) {
-        StartRoutine("LoadingMainScreenC");
+        StartRoutine(kLoadingMainScreenC);
         ISLoadingMain = true;
     }
     RestoreFog();
@@ -43,7 +43,7 @@ void MainUI::Start() {
     SeedProgress();
     if (!Store().HasKey(keys::Graphics)) {
         Store().SetInt(keys::Graphics, 1);
-        StartRoutine("OptimizeGraphicC");
+        StartRoutine(kOptimizeGraphicC);
     }
     if (!Store().HasKey(keys::MoneyGiven)) {
         Store().SetInt(keys::MoneyGiven, 0);
@@ -240,21 +240,21 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
         .Static("ISLoadingMain", &ISLoadingMain);
     t.Method("OnSelectLevel", &MainUI::OnSelectLevel)
         .Method("Level", &MainUI::Level)
-        .Routine("LoadingLvl", &MainUI::LoadingLvl)
-        .Routine("LevelLoadFailedC", &MainUI::LevelLoadFailedC)
-        .Routine("AdNotAvailableC", &MainUI::AdNotAvailableC)
-        .Routine("RewardedPopUpC", &MainUI::RewardedPopUpC);
+        .Routine(kLoadingLvl, &MainUI::LoadingLvl)
+        .Routine(kLevelLoadFailedC, &MainUI::LevelLoadFailedC)
+        .Routine(kAdNotAvailableC, &MainUI::AdNotAvailableC)
+        .Routine(kRewardedPopUpC, &MainUI::RewardedPopUpC);
     t.Method("OnButtonClick", &MainUI::OnButtonClick)
         .Method("QualitySetting", &MainUI::QualitySetting)
         .Method("OnTrucks", &MainUI::OnTrucks)
         .Method("OnTruckTrailer", &MainUI::OnTruckTrailer)
-        .Method("OnSelectTrailerCargo", &MainUI::OnSelectTrailerCargo)
-        .Method("CargoReward", &MainUI::CargoReward)
+        .Method(std::string(kSelectCargoMethod), &MainUI::OnSelectTrailerCargo)
+        .Method(std::string(kCargoRewardMethod), &MainUI::CargoReward)
         .Method("OnCrossPermotionAd", &MainUI::OnCrossPermotionAd);
-    t.Routine("LoadingMainScreenC", &MainUI::LoadingMainScreenC)
-        .Routine("OptimizeGraphicC", &MainUI::OptimizeGraphicC)
-        .Routine("BuyVehicleC", &MainUI::BuyVehicleC)
-        .Routine("NoMoneyC", &MainUI::NoMoneyC);
+    t.Routine(kLoadingMainScreenC, &MainUI::LoadingMainScreenC)
+        .Routine(kOptimizeGraphicC, &MainUI::OptimizeGraphicC)
+        .Routine(kBuyVehicleC, &MainUI::BuyVehicleC)
+        .Routine(kNoMoneyC, &MainUI::NoMoneyC);
 }
 
 namespace {

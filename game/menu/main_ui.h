@@ -14,6 +14,7 @@
 #include "engine/ui/widgets.h"
 #include "game/ads/ad_outcome_listener.h"
 #include "game/state/money.h"
+#include "game/state/run_choice.h"
 
 namespace engine {
 class SettingsStore;
@@ -31,6 +32,16 @@ class CPPopUpAd;
 // main_ui_house_ad.cpp (the house-ad offer).
 class MainUI : public engine::Component, public AdOutcomeListener {
 public:
+    // The names its routines are registered and started by, written once.
+    static constexpr const char* kLoadingMainScreenC = "LoadingMainScreenC";
+    static constexpr const char* kOptimizeGraphicC = "OptimizeGraphicC";
+    static constexpr const char* kBuyVehicleC = "BuyVehicleC";
+    static constexpr const char* kNoMoneyC = "NoMoneyC";
+    static constexpr const char* kLoadingLvl = "LoadingLvl";
+    static constexpr const char* kLevelLoadFailedC = "LevelLoadFailedC";
+    static constexpr const char* kAdNotAvailableC = "AdNotAvailableC";
+    static constexpr const char* kRewardedPopUpC = "RewardedPopUpC";
+
     template <class T>
     using Ref = engine::Ref<T>;
     using ObjectRef = engine::Ref<engine::GameObject>;
@@ -100,16 +111,16 @@ public:
     std::string PrivacyPolicyLink;
     Ref<CPPopUpAd> cppopUpAd;
 
-    // Game state: one copy per run, carried from the menu into the driving scene.
-    static inline int TruckShowing = 0;
-    static inline int TrailerShowing = 0;
-    // The balance itself lives in game state, where the ad manager adds to it too.
+    // Game state under the names the scenes and scripts use: the run's choice and the balance live
+    // in game state, which the driving scene and the ad manager read and write too.
+    static inline int& TruckShowing = CurrentRun::Choice.Truck;
+    static inline int& TrailerShowing = CurrentRun::Choice.Trailer;
     static inline int& TotalMoney = PlayerMoney::Total;
-    static inline int LevelToPlay = 0;
-    static inline int WhichEnv = 0;
-    static inline bool IsOffroadMode = false;
-    static inline int TotalRewardOnComplete = 0;
-    static inline bool ISAd = false;
+    static inline int& LevelToPlay = CurrentRun::Choice.Level;
+    static inline int& WhichEnv = CurrentRun::Choice.Mode;
+    static inline bool& IsOffroadMode = CurrentRun::Choice.Offroad;
+    static inline int& TotalRewardOnComplete = CurrentRun::Choice.Reward;
+    static inline bool& ISAd = CurrentRun::HouseAdOffered;
     static inline bool ISLoadingMain = false;
 
     void Awake() override;
@@ -125,6 +136,18 @@ public:
     void OnTruckTrailer(int a);
     void OnSelectTrailerCargo(int whichCargoNo);
     void CargoReward(int totalReward);
+
+    // A cargo of the cargo page, as its button chooses it: the reward and the words on the button.
+    struct CargoOffer {
+        bool Offered = false;
+        int Reward = 0;
+        std::string Label;
+    };
+    // Entry i is cargo i; an index no button chooses is not Offered.
+    [[nodiscard]] std::vector<CargoOffer> CargoOffers() const;
+    // The name on a vehicle's showroom card, or `fallback` where the scene gives it none.
+    [[nodiscard]] std::string TruckName(int truck, std::string fallback) const;
+    [[nodiscard]] std::string TrailerName(int trailer, std::string fallback) const;
     // Bound to every level button of both level pages with its level number, 1 to 16.
     void OnSelectLevel(int whichLevel);
     // Loads the level in LevelShowing.
@@ -141,12 +164,16 @@ public:
     // How a rewarded video ended, as the ad manager reports it.
     engine::Routine AdNotAvailableC();
     engine::Routine RewardedPopUpC();
-    void OnRewardPaid() override { StartRoutine("RewardedPopUpC"); }
-    void OnAdNotAvailable() override { StartRoutine("AdNotAvailableC"); }
+    void OnRewardPaid() override { StartRoutine(kRewardedPopUpC); }
+    void OnAdNotAvailable() override { StartRoutine(kAdNotAvailableC); }
 
     static void Describe(engine::TypeInfo<MainUI>& t);
 
 private:
+    // The names the cargo buttons call, which CargoOffers reads back from their bindings.
+    static constexpr std::string_view kSelectCargoMethod = "OnSelectTrailerCargo";
+    static constexpr std::string_view kCargoRewardMethod = "CargoReward";
+
     engine::Routine OptimizeGraphicC();
     // The loading screen gives way to the level page again, and the notice says what failed.
     void ShowLevelLoadFailure();

@@ -9,6 +9,7 @@
 #include "engine/store/settings_store.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/main_ui.h"
+#include "game/state/levels.h"
 #include "game/state/settings_keys.h"
 #include "game/state/trucks.h"
 
@@ -174,15 +175,13 @@ void MainUI::OnBackButtonC() {
 }
 
 void MainUI::OffroadeMode() {
-    WhichEnv = 1;
-    IsOffroadMode = true;
+    ChooseMode(kModeOffroad);
     LevelSelectionPanel->SetActive(true);
     ModePanel->SetActive(false);
 }
 
 void MainUI::ParkingMode() {
-    WhichEnv = 2;
-    IsOffroadMode = false;
+    ChooseMode(kModeParking);
     LevelParkingSelectionPanel->SetActive(true);
     ModePanel->SetActive(false);
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "engine/base/log.h"
 #include "engine/core/world.h"
@@ -10,8 +9,8 @@
 #include "engine/time/clock.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/main_ui.h"
+#include "game/state/garage.h"
 #include "game/state/levels.h"
-#include "game/state/settings_keys.h"
 
 namespace game {
 namespace {
@@ -28,20 +27,24 @@ constexpr double kLoadFailureNoticeSeconds = 4;
 }  // namespace
 
 void MainUI::OnSelectLevel(int whichLevel) {
-    const std::string_view progressKey = ProgressKey(WhichEnv == kModeOffroad);
-    // With c levels of the mode completed, levels 1 to c + 1 are open. A locked one stays silent:
-    // its lock mark is the only sign.
-    if (Store().GetInt(progressKey) < whichLevel - 1) return;
+    // A locked level stays silent: its lock mark is the only sign.
+    if (!LevelOpen(Store(), WhichEnv == kModeOffroad, whichLevel)) return;
     LevelShowing = whichLevel;
     Level();
 }
 
 void MainUI::Level() {
     engine::Log::Write(std::to_string(LevelShowing));
-    LevelToPlay = LevelShowing;
+    // The earlier pages chose the rest; the level completes the choice the driving scene reads.
+    HandOver({.Mode = WhichEnv,
+              .Level = LevelShowing,
+              .Truck = TruckShowing,
+              .Trailer = TrailerShowing,
+              .Cargo = CurrentRun::Choice.Cargo,
+              .Reward = TotalRewardOnComplete});
     // The parking page stays on: the loading screen covers it and takes every press meant for it.
     LevelSelectionPanel->SetActive(false);
-    StartRoutine("LoadingLvl");
+    StartRoutine(kLoadingLvl);
 }
 
 engine::Routine MainUI::LoadingLvl() {
@@ -84,7 +87,7 @@ void MainUI::ShowLevelLoadFailure() {
     if (engine::GameObject* message = LevelLoadFailed->FindChild("Message"))
         if (auto* text = message->GetComponent<engine::Text>())
             text->Value = "The level cannot be loaded\nfrom " + file;
-    StartRoutine("LevelLoadFailedC");
+    StartRoutine(kLevelLoadFailedC);
 }
 
 engine::Routine MainUI::LevelLoadFailedC() {

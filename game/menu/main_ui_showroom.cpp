@@ -1,12 +1,17 @@
 // The truck and trailer showroom: stepping through the models, prices, buying, and the cargo choice.
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "game/menu/all_trailer_cargo.h"
 #include "game/menu/main_ui.h"
+#include "game/state/garage.h"
 #include "game/state/settings_keys.h"
 
 namespace game {
@@ -22,9 +27,18 @@ int WrapIndex(int index, size_t count) {
     return index;
 }
 
-// A vehicle is owned when its ownership key holds its own index; an absent key reads 0.
-bool IsOwned(const engine::SettingsStore& store, const std::string& ownershipKey, int index) {
-    return store.GetInt(ownershipKey) == index;
+// The words of a child text widget (a button's label, a card's name), or none.
+std::optional<std::string> ChildText(const engine::GameObject& object, std::string_view child) {
+    const engine::GameObject* found = object.FindChild(child);
+    const auto* text = found ? found->GetComponent<engine::Text>() : nullptr;
+    if (!text) return std::nullopt;
+    return text->Value;
+}
+
+std::string CardName(const std::vector<MainUI::ObjectRef>& cards, int index, std::string fallback) {
+    if (index < 0 || index >= static_cast<int>(cards.size()) || !cards[static_cast<size_t>(index)])
+        return fallback;
+    return ChildText(*cards[static_cast<size_t>(index)], "Name").value_or(std::move(fallback));
 }
 
 // The chooser of the trailer on show. With none on show (a truck that takes no trailer, or the
@@ -51,7 +65,7 @@ void MainUI::OnTrucks(int a) {
     TruckShowing += a;
     engine::Log::Write(std::to_string(TruckShowing));
     TruckShowing = WrapIndex(TruckShowing, Trucks.size());
-    const bool owned = IsOwned(Store(), TruckKey(TruckShowing), TruckShowing);
+    const bool owned = TruckOwned(Store(), TruckShowing);
     PlayButtonTruck->SetActive(owned);
     TruckBuyButton->SetActive(!owned);
     if (owned) Store().SetInt(keys::TruckNoUnlock, TruckShowing);
@@ -59,7 +73,7 @@ void MainUI::OnTrucks(int a) {
         SetActiveAt(Trucks, i, false);
         SetActiveAt(TruckSpecs, i, false);
     }
-    TruckPriceActual = TruckPrice * TruckShowing;
+    TruckPriceActual = VehiclePrice(TruckPrice, TruckShowing);
     TruckPriceText->Value = std::to_string(TruckPriceActual);
     engine::GameObject& truck = *Trucks[static_cast<size_t>(TruckShowing)];
     truck.SetActive(true);
@@ -70,7 +84,7 @@ void MainUI::OnTrucks(int a) {
 void MainUI::OnTruckTrailer(int a) {
     if (TruckTrailers.empty()) return;
     TrailerShowing = WrapIndex(TrailerShowing + a, TruckTrailers.size());
-    const bool owned = IsOwned(Store(), TrailerKey(TrailerShowing), TrailerShowing);
+    const bool owned = TrailerOwned(Store(), TrailerShowing);
     PlayButtonT->SetActive(owned);
     TrailerBuyButton->SetActive(!owned);
     if (owned) Store().SetInt(keys::TrailerNoUnlock, TrailerShowing);
@@ -78,7 +92,7 @@ void MainUI::OnTruckTrailer(int a) {
         SetActiveAt(TruckTrailers, i, false);
         SetActiveAt(TrailerSpecs, i, false);
     }
-    TrailerPriceActual = TrailerPrice * TrailerShowing;
+    TrailerPriceActual = VehiclePrice(TrailerPrice, TrailerShowing);
     TrailerPriceText->Value = std::to_string(TrailerPriceActual);
     // Trailer models stand where the scene put them.
     SetActiveAt(TruckTrailers, TrailerShowing, true);
@@ -89,14 +103,14 @@ void MainUI::Buy(int price, int index, const std::string& ownershipKey, const Ob
                  const ObjectRef& buyButton) {
     // The price is the one the last refresh showed, so it is always that of the vehicle on show.
     if (TotalMoney < price) {
-        StartRoutine("NoMoneyC");
+        StartRoutine(kNoMoneyC);
         return;
     }
     Store().SetInt(ownershipKey, index);
     TotalMoney -= price;
     playButton->SetActive(true);
     buyButton->SetActive(false);
-    StartRoutine("BuyVehicleC");
+    StartRoutine(kBuyVehicleC);
 }
 
 void MainUI::OnSelectTrailerCargo(int whichCargoNo) {
@@ -115,6 +129,32 @@ void MainUI::OnSelectTrailerCargo(int whichCargoNo) {
 
 void MainUI::CargoReward(int totalReward) {
     TotalRewardOnComplete = totalReward;
+}
+
+std::vector<MainUI::CargoOffer> MainUI::CargoOffers() const {
+    std::vector<CargoOffer> offers;
+    engine::World::Current().ForEachObject([&](engine::GameObject& o) {
+        const auto* button = o.GetComponent<engine::Button>();
+        if (!button) return;
+        int cargo = -1;
+        int reward = 0;
+        for (const engine::CallBinding& b : button->OnClick) {
+            if (b.Method == kSelectCargoMethod) cargo = b.Argument.Int;
+            if (b.Method == kCargoRewardMethod) reward = b.Argument.Int;
+        }
+        if (cargo < 0) return;
+        if (static_cast<size_t>(cargo) >= offers.size()) offers.resize(static_cast<size_t>(cargo) + 1);
+        offers[static_cast<size_t>(cargo)] = {true, reward, ChildText(o, "Label").value_or("")};
+    });
+    return offers;
+}
+
+std::string MainUI::TruckName(int truck, std::string fallback) const {
+    return CardName(TruckSpecs, truck, std::move(fallback));
+}
+
+std::string MainUI::TrailerName(int trailer, std::string fallback) const {
+    return CardName(TrailerSpecs, trailer, std::move(fallback));
 }
 
 engine::Routine MainUI::BuyVehicleC() {

@@ -14,7 +14,7 @@ void CPIconAd::Awake() {
 }
 
 void CPIconAd::Start() {
-    StartRoutine("CheckForIconAdCo");
+    StartRoutine(kCheckForIconAdCo);
 }
 
 engine::Routine CPIconAd::CheckForIconAdCo() {
@@ -39,7 +39,7 @@ void CPIconAd::Describe(engine::TypeInfo<CPIconAd>& t) {
         .Field("AdImage", &CPIconAd::AdImage)
         .Field("AdStoreLink", &CPIconAd::AdStoreLink)
         .Method("OnAdClick", &CPIconAd::OnAdClick)
-        .Routine("CheckForIconAdCo", &CPIconAd::CheckForIconAdCo);
+        .Routine(kCheckForIconAdCo, &CPIconAd::CheckForIconAdCo);
 }
 
 namespace {

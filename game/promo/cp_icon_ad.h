@@ -15,6 +15,9 @@ namespace game {
 // icon for the life of its scene. Its button and image are the ones on its own object.
 class CPIconAd : public engine::Component {
 public:
+    // The names its routines are registered and started by, written once.
+    static constexpr const char* kCheckForIconAdCo = "CheckForIconAdCo";
+
     engine::Ref<engine::Button> AdButton;
     engine::Ref<engine::Image> AdImage;
     std::string AdStoreLink;

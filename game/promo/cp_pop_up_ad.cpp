@@ -19,7 +19,7 @@ void CPPopUpAd::Awake() {
 }
 
 void CPPopUpAd::Start() {
-    StartRoutine("CheckForPopUpAdCo");
+    StartRoutine(kCheckForPopUpAdCo);
 }
 
 engine::Routine CPPopUpAd::CheckForPopUpAdCo() {
@@ -33,7 +33,7 @@ engine::Routine CPPopUpAd::CheckForPopUpAdCo() {
 
 void CPPopUpAd::OpenPopUpAd() {
     if (IsWaitForCountDownToCloseAd) {
-        StartRoutine("CountDownCo");
+        StartRoutine(kCountDownCo);
     } else {
         ShowCloseControl();
     }
@@ -102,8 +102,8 @@ void CPPopUpAd::Describe(engine::TypeInfo<CPPopUpAd>& t) {
         .Method("OpenPopUpAd", &CPPopUpAd::OpenPopUpAd)
         .Method("OnAdClick", &CPPopUpAd::OnAdClick)
         .Method("OnAdClose", &CPPopUpAd::OnAdClose)
-        .Routine("CheckForPopUpAdCo", &CPPopUpAd::CheckForPopUpAdCo)
-        .Routine("CountDownCo", &CPPopUpAd::CountDownCo);
+        .Routine(kCheckForPopUpAdCo, &CPPopUpAd::CheckForPopUpAdCo)
+        .Routine(kCountDownCo, &CPPopUpAd::CountDownCo);
 }
 
 namespace {

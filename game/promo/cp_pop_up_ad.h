@@ -15,6 +15,10 @@ namespace game {
 // a click on the picture opens the store page at any time.
 class CPPopUpAd : public engine::Component {
 public:
+    // The names its routines are registered and started by, written once.
+    static constexpr const char* kCheckForPopUpAdCo = "CheckForPopUpAdCo";
+    static constexpr const char* kCountDownCo = "CountDownCo";
+
     engine::Ref<engine::Image> BgImage;
     engine::Ref<engine::GameObject> AdHolder;
     engine::Ref<engine::Image> AdImage;

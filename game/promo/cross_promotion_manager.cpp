@@ -29,7 +29,7 @@ const CrossPromotionManager::Feed CrossPromotionManager::kIconFeed{
     &CrossPromotionManager::IconAdTexture,
     &CrossPromotionManager::IconAdStoreLink,
     "Icon",
-    "DownloadIconAdImageCo",
+    kDownloadIconAdImageCo,
 };
 
 const CrossPromotionManager::Feed CrossPromotionManager::kPopUpFeed{
@@ -38,7 +38,7 @@ const CrossPromotionManager::Feed CrossPromotionManager::kPopUpFeed{
     &CrossPromotionManager::PopUpAdTexture,
     &CrossPromotionManager::PopUpAdStoreLink,
     "Full Screen",
-    "DownloadPopUpAdImageCo",
+    kDownloadPopUpAdImageCo,
 };
 
 CrossPromotionManager& CrossPromotionManager::Instance() {
@@ -55,8 +55,8 @@ void CrossPromotionManager::Awake() {
     }
     instance = this;
     engine::DontDestroyOnLoad(&Owner());
-    StartRoutine("LoadIconAdXmlCo");
-    StartRoutine("LoadPopUpAdXmlCo");
+    StartRoutine(kLoadIconAdXmlCo);
+    StartRoutine(kLoadPopUpAdXmlCo);
 }
 
 engine::Routine CrossPromotionManager::LoadIconAdXmlCo() {
@@ -145,10 +145,10 @@ void CrossPromotionManager::Describe(engine::TypeInfo<CrossPromotionManager>& t)
         .Method("IsPopUpAdReady", &CrossPromotionManager::IsPopUpAdReady)
         .Method("GetPopUpAdImage", &CrossPromotionManager::GetPopUpAdImage)
         .Method("GetPopUpAdStoreLink", &CrossPromotionManager::GetPopUpAdStoreLink);
-    t.Routine("LoadIconAdXmlCo", &CrossPromotionManager::LoadIconAdXmlCo)
-        .Routine("LoadPopUpAdXmlCo", &CrossPromotionManager::LoadPopUpAdXmlCo)
-        .Routine("DownloadIconAdImageCo", &CrossPromotionManager::DownloadIconAdImageCo)
-        .Routine("DownloadPopUpAdImageCo", &CrossPromotionManager::DownloadPopUpAdImageCo);
+    t.Routine(kLoadIconAdXmlCo, &CrossPromotionManager::LoadIconAdXmlCo)
+        .Routine(kLoadPopUpAdXmlCo, &CrossPromotionManager::LoadPopUpAdXmlCo)
+        .Routine(kDownloadIconAdImageCo, &CrossPromotionManager::DownloadIconAdImageCo)
+        .Routine(kDownloadPopUpAdImageCo, &CrossPromotionManager::DownloadPopUpAdImageCo);
 }
 
 namespace {

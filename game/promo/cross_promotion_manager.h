@@ -17,6 +17,12 @@ namespace game {
 // brought by a later load of the menu removes itself before it downloads anything.
 class CrossPromotionManager : public engine::Component {
 public:
+    // The names its routines are registered and started by, written once.
+    static constexpr const char* kLoadIconAdXmlCo = "LoadIconAdXmlCo";
+    static constexpr const char* kLoadPopUpAdXmlCo = "LoadPopUpAdXmlCo";
+    static constexpr const char* kDownloadIconAdImageCo = "DownloadIconAdImageCo";
+    static constexpr const char* kDownloadPopUpAdImageCo = "DownloadPopUpAdImageCo";
+
     std::string IconAdXmlFileLink;
     bool IsIconAdReadyToDisplay = false;
     engine::Sprite IconAdTexture;

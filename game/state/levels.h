@@ -11,8 +11,9 @@ namespace game {
 inline constexpr int kMenuScene = 0;
 inline constexpr const char* kDrivingScene = "Playground";
 
-// The off-road mode as the menu stores it in WhichEnv (parking is 2), and the levels of each mode.
+// The two modes as the run's choice keeps them (WhichEnv), and the levels of each mode.
 inline constexpr int kModeOffroad = 1;
+inline constexpr int kModeParking = 2;
 inline constexpr int kLevelsPerMode = 16;
 
 // The key counting a mode's completed levels.

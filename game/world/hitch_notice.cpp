@@ -6,8 +6,8 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kHitchedRoutine = "HitchedNoticeC";
-constexpr std::string_view kUnhitchedRoutine = "UnhitchedNoticeC";
+constexpr const char* kHitchedRoutine = "HitchedNoticeC";
+constexpr const char* kUnhitchedRoutine = "UnhitchedNoticeC";
 // Real seconds: a trailer that comes loose as the level ends (and the game slows) still has its
 // notice taken down in time.
 constexpr double kNoticeSeconds = 1.6;
@@ -57,8 +57,8 @@ void HitchNotice::Describe(engine::TypeInfo<HitchNotice>& t) {
         .Field("HitchSound", &HitchNotice::HitchSound)
         .Field("Instruction", &HitchNotice::Instruction);
     t.Method("OnHitched", &HitchNotice::OnHitched).Method("OnUnhitched", &HitchNotice::OnUnhitched);
-    t.Routine("HitchedNoticeC", &HitchNotice::HitchedNoticeC)
-        .Routine("UnhitchedNoticeC", &HitchNotice::UnhitchedNoticeC);
+    t.Routine(kHitchedRoutine, &HitchNotice::HitchedNoticeC)
+        .Routine(kUnhitchedRoutine, &HitchNotice::UnhitchedNoticeC);
 }
 
 namespace {

@@ -34,7 +34,7 @@ bool InPlay(const PlayHandler& handler) {
 void StartGameOver(PlayHandler& handler, FailureCause cause, const engine::GameObject& where) {
     const auto* reason = where.GetComponent<FailureReason>();
     NoteFailure(handler, cause, where.Path(), reason ? std::string_view(reason->Reason) : std::string_view());
-    handler.StartRoutine("OnGameOverCo", engine::Arg::OfFloat(kFailureWait));
+    handler.StartRoutine(PlayHandler::kOnGameOverCo, engine::Arg::OfFloat(kFailureWait));
 }
 
 void OnEntry(const Side& side, engine::Collider& other) {

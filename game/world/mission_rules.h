@@ -20,7 +20,7 @@ class PlayHandler;
 // with its parking fill, and barrier gates. Each side keeps its own guard flag and its own drain.
 namespace mission {
 
-inline constexpr std::string_view kRollBack = "RollBack";
+inline constexpr const char* kRollBack = "RollBack";
 inline constexpr float kFillPerReport = 0.005f;
 inline constexpr float kCompleteAt = 0.99f;
 inline constexpr float kDrainStep = 0.01f;

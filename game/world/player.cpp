@@ -5,7 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/store/settings_store.h"
 #include "game/drive/play_handler.h"
-#include "game/menu/main_ui.h"
+#include "game/state/run_choice.h"
 #include "game/state/settings_keys.h"
 #include "game/state/trucks.h"
 #include "game/world/mission_rules.h"
@@ -21,9 +21,9 @@ constexpr std::string_view kVehicle = "Vehicle";
 
 // Trucks that take no trailer keep the pose the scene gives them.
 void Player::Awake() {
-    if (TakesNoTrailer(MainUI::TruckShowing)) return;
-    PlaceAtStart(Owner(), MainUI::IsOffroadMode ? PlayerStartingPos : PlayerStartingPosParking,
-                 MainUI::IsOffroadMode ? MainUI::LevelToPlay - 1 : 0);
+    if (TakesNoTrailer(CurrentRun::Choice.Truck)) return;
+    PlaceAtStart(Owner(), CurrentRun::Choice.Offroad ? PlayerStartingPos : PlayerStartingPosParking,
+                 CurrentRun::Choice.Offroad ? CurrentRun::Choice.Level - 1 : 0);
 }
 
 void Player::Start() {
@@ -41,7 +41,7 @@ bool Player::IsVehicle() const {
 }
 
 bool Player::TargetCounts() {
-    return TrailerAttachH::IsTrailerAttach || TakesNoTrailer(MainUI::TruckShowing);
+    return TrailerAttachH::IsTrailerAttach || TakesNoTrailer(CurrentRun::Choice.Truck);
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {
@@ -72,7 +72,7 @@ void Player::Describe(engine::TypeInfo<Player>& t) {
         .Field("PlayerStartingPosParking", &Player::PlayerStartingPosParking)
         .Field("islevelFail", &Player::islevelFail)
         .Field("PlayHndler", &Player::PlayHndler);
-    t.Routine("RollBack", &Player::RollBack);
+    t.Routine(mission::kRollBack, &Player::RollBack);
 }
 
 namespace {

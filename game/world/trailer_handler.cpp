@@ -6,8 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/drive/play_handler.h"
-#include "game/menu/all_trailer_cargo.h"
-#include "game/menu/main_ui.h"
+#include "game/state/run_choice.h"
 #include "game/state/trucks.h"
 #include "game/world/mission_rules.h"
 #include "game/world/start_marker.h"
@@ -20,13 +19,13 @@ constexpr std::string_view kTrailer = "Trailer";
 }  // namespace
 
 void TrailerHandler::Awake() {
-    PlaceAtStart(Owner(), MainUI::IsOffroadMode ? TrailerStartingPos : TrailerParkingPos,
-                 MainUI::IsOffroadMode ? MainUI::LevelToPlay - 1 : 0);
+    PlaceAtStart(Owner(), CurrentRun::Choice.Offroad ? TrailerStartingPos : TrailerParkingPos,
+                 CurrentRun::Choice.Offroad ? CurrentRun::Choice.Level - 1 : 0);
 }
 
 void TrailerHandler::Start() {
     PlayHndler = engine::FindObjectOfType<PlayHandler>();
-    const int cargo = AllTrailerCargo::SelectedCargo;
+    const int cargo = CurrentRun::Choice.Cargo;
     if (cargo < 0 || cargo >= static_cast<int>(FromCargoList.size())) {
         engine::Log::Write("No cargo " + std::to_string(cargo) + " on " + Owner().Path());
         return;
@@ -47,7 +46,7 @@ void TrailerHandler::OnSelectTrailerCargo(int WhichCargoNo) {
 }
 
 bool TrailerHandler::Ignored() {
-    return TakesNoTrailer(MainUI::TruckShowing);
+    return TakesNoTrailer(CurrentRun::Choice.Truck);
 }
 
 bool TrailerHandler::IsTrailer() const {
@@ -86,7 +85,7 @@ void TrailerHandler::Describe(engine::TypeInfo<TrailerHandler>& t) {
         .Field("islevelFail", &TrailerHandler::islevelFail)
         .Field("PlayHndler", &TrailerHandler::PlayHndler);
     t.Method("OnSelectTrailerCargo", &TrailerHandler::OnSelectTrailerCargo)
-        .Routine("RollBack", &TrailerHandler::RollBack);
+        .Routine(mission::kRollBack, &TrailerHandler::RollBack);
 }
 
 namespace {
