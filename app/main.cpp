@@ -190,6 +190,8 @@ constexpr double kLongestFrame = 0.1;
 // With vsync in effect the swap waits for the display; without it (or with a display that only
 // says so) frames are held to this rate, so a fast machine does not spin.
 constexpr double kShortestFrame = 1.0 / 240.0;
+// A frame cut short to end at a scripted moment ends within rounding of it.
+constexpr double kMomentSlack = 1e-9;
 
 double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -247,13 +249,30 @@ public:
     }
 
     void BeforeFrame(engine::GameWindow& window, double runTime) {
-        for (; clicksMade_ < clicks_.size() && clicks_[clicksMade_].At <= runTime; ++clicksMade_)
+        for (; clicksMade_ < clicks_.size() && clicks_[clicksMade_].At <= runTime + kMomentSlack;
+             ++clicksMade_)
             window.InjectClick(clicks_[clicksMade_].X, clicks_[clicksMade_].Y);
         PressKeys(window, runTime);
-        for (; focusLossesMade_ < focusLosses_.size() && focusLosses_[focusLossesMade_] <= runTime;
+        for (; focusLossesMade_ < focusLosses_.size() &&
+               focusLosses_[focusLossesMade_] <= runTime + kMomentSlack;
              ++focusLossesMade_)
             window.InjectFocusLoss();
         drags_.BeforeFrame(window, runTime);
+    }
+
+    // The first click, key or loss of focus still to come after `runTime`. A run's frame ends
+    // there, so that it comes at its own moment of the game's clock and not a slow frame later:
+    // the keyboard's drive to a parking place then stops where it stops at any frame rate.
+    [[nodiscard]] std::optional<double> NextMoment(double runTime) const {
+        std::optional<double> next;
+        auto consider = [&](double at) {
+            if (at > runTime && (!next || at < *next)) next = at;
+        };
+        if (clicksMade_ < clicks_.size()) consider(clicks_[clicksMade_].At);
+        for (size_t k = keysMade_; k < keyMoments_.size(); ++k)
+            consider(keyMoments_[k].At);
+        if (focusLossesMade_ < focusLosses_.size()) consider(focusLosses_[focusLossesMade_]);
+        return next;
     }
 
 private:
@@ -276,7 +295,8 @@ private:
     // A key goes up no sooner than the frame after it went down, so every press is seen.
     void PressKeys(engine::GameWindow& window, double runTime) {
         bool keyWentDown = false;
-        for (; keysMade_ < keyMoments_.size() && keyMoments_[keysMade_].At <= runTime; ++keysMade_) {
+        for (; keysMade_ < keyMoments_.size() && keyMoments_[keysMade_].At <= runTime + kMomentSlack;
+             ++keysMade_) {
             const KeyMoment& moment = keyMoments_[keysMade_];
             if (!moment.Down && keyWentDown) break;
             window.InjectKey(moment.Name, moment.Down);
@@ -409,7 +429,8 @@ public:
 private:
     // The frame that begins at `start`; the run's exit status when the run ends with it.
     std::optional<int> Frame(Clock::time_point start) {
-        const double step = clock_.Step(start);
+        double step = clock_.Step(start);
+        if (const auto next = input_.NextMoment(runTime_)) step = std::min(step, *next - runTime_);
         session_.Frame(step);
         if (const auto status = LevelNotStarted(cl_, session_.GetWorld())) return status;
         runTime_ += step;
