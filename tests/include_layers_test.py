@@ -23,6 +23,8 @@ import re
 import sys
 import tempfile
 
+from dependency_cycles import cycle_reports
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:engine|game)/[^/"]+)/([^"]+)"')
 TOPS = ("engine", "game", "app")
 SOURCE_SUFFIXES = (".h", ".cpp")
@@ -125,70 +127,6 @@ def read_edges(root):
     return edges, game_app
 
 
-def find_cycles(edges):
-    """The strongly connected components with more than one folder (Tarjan), each as one cycle
-    through it: a list of folders, the first repeated at the end."""
-    index, low, stack, on_stack, components = {}, {}, [], set(), []
-
-    def visit(node):
-        index[node] = low[node] = len(index)
-        stack.append(node)
-        on_stack.add(node)
-        for target in edges.get(node, {}):
-            if target not in index:
-                visit(target)
-                low[node] = min(low[node], low[target])
-            elif target in on_stack:
-                low[node] = min(low[node], index[target])
-        if low[node] == index[node]:
-            component = []
-            while True:
-                top = stack.pop()
-                on_stack.discard(top)
-                component.append(top)
-                if top == node:
-                    break
-            if len(component) > 1:
-                components.append(set(component))
-
-    nodes = set(edges) | {t for targets in edges.values() for t in targets}
-    for node in sorted(nodes):
-        if node not in index:
-            visit(node)
-    return [cycle_through(component, edges) for component in components]
-
-
-def cycle_through(component, edges):
-    """A shortest way from the component's first folder back to itself, inside the component."""
-    start = min(component)
-    previous = {start: None}
-    queue = [start]
-    while queue:
-        node = queue.pop(0)
-        for target in sorted(edges.get(node, {})):
-            if target not in component:
-                continue
-            if target == start:
-                path = [node]
-                while previous[path[-1]] is not None:
-                    path.append(previous[path[-1]])
-                return list(reversed(path)) + [start]
-            if target not in previous:
-                previous[target] = node
-                queue.append(target)
-    return [start, start]
-
-
-def cycle_problems(edges):
-    found = []
-    for cycle in find_cycles(edges):
-        lines = [f"include cycle: {' -> '.join(cycle)}"]
-        for source, target in zip(cycle, cycle[1:]):
-            lines.append(f"    {edges[source][target]}")
-        found.append("\n".join(lines))
-    return found
-
-
 def rule_problems(edges, game_app):
     found = []
     for source, targets in sorted(edges.items()):
@@ -220,7 +158,7 @@ def table_problems(edges, rows):
 
 def problems(root):
     edges, game_app = read_edges(root)
-    found = cycle_problems(edges) + rule_problems(edges, game_app)
+    found = cycle_reports(edges, "include cycle") + rule_problems(edges, game_app)
     # A rule above already names the edges the table would also refuse; each fault is told once.
     named = {line.split("\n    ")[-1] for line in found}
     found += [p for p in table_problems(edges, read_table(root)) if p.split("\n    ")[-1] not in named]

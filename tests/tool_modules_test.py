@@ -18,6 +18,8 @@ import shutil
 import sys
 import tempfile
 
+from dependency_cycles import cycle_reports
+
 MAX_LINES = 700
 NESTING = (ast.FunctionDef, ast.AsyncFunctionDef, ast.Lambda, ast.ClassDef)
 
@@ -74,68 +76,9 @@ def read_tools(root):
     return edges, found
 
 
-def find_loops(edges):
-    """The strongly connected components of more than one module, or of one that imports itself
-    (Tarjan), each as a list of modules."""
-    index, low, stack, on_stack, components = {}, {}, [], set(), []
-
-    def visit(node):
-        index[node] = low[node] = len(index)
-        stack.append(node)
-        on_stack.add(node)
-        for target in edges.get(node, {}):
-            if target not in index:
-                visit(target)
-                low[node] = min(low[node], low[target])
-            elif target in on_stack:
-                low[node] = min(low[node], index[target])
-        if low[node] == index[node]:
-            component = []
-            while True:
-                top = stack.pop()
-                on_stack.discard(top)
-                component.append(top)
-                if top == node:
-                    break
-            if len(component) > 1 or node in edges.get(node, {}):
-                components.append(set(component))
-
-    nodes = set(edges) | {t for targets in edges.values() for t in targets}
-    for node in sorted(nodes):
-        if node not in index:
-            visit(node)
-    return [loop_through(component, edges) for component in components]
-
-
-def loop_through(component, edges):
-    """A shortest way from the component's first module back to itself, inside the component."""
-    start = min(component)
-    previous = {start: None}
-    queue = [start]
-    while queue:
-        node = queue.pop(0)
-        for target in sorted(edges.get(node, {})):
-            if target not in component:
-                continue
-            if target == start:
-                path = [node]
-                while previous[path[-1]] is not None:
-                    path.append(previous[path[-1]])
-                return list(reversed(path)) + [start]
-            if target not in previous:
-                previous[target] = node
-                queue.append(target)
-    return [start, start]
-
-
 def problems(root):
     edges, found = read_tools(root)
-    for loop in find_loops(edges):
-        lines = [f"import loop: {' -> '.join(loop)}"]
-        for source, target in zip(loop, loop[1:]):
-            lines.append(f"    {edges[source][target]}")
-        found.append("\n".join(lines))
-    return found
+    return found + cycle_reports(edges, "import loop")
 
 
 def append(root, name, text):
