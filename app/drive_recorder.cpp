@@ -4,9 +4,8 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "engine/vehicle/trailer.h"
-#include "game/menu/all_trailer_cargo.h"
-#include "game/menu/main_ui.h"
 #include "game/state/levels.h"
+#include "game/state/run_choice.h"
 
 namespace {
 
@@ -43,11 +42,12 @@ void DriveRecorder::AttemptBegins(int attempt) {
         return;
     }
     if (attempt == 1) {
-        replay_.Offroad = game::MainUI::IsOffroadMode;
-        replay_.Level = game::MainUI::LevelToPlay;
-        replay_.Truck = game::MainUI::TruckShowing;
-        replay_.Trailer = game::MainUI::TrailerShowing;
-        replay_.Cargo = game::AllTrailerCargo::SelectedCargo;
+        const game::RunChoice& choice = game::CurrentRun::Choice;
+        replay_.Offroad = choice.Offroad;
+        replay_.Level = choice.Level;
+        replay_.Truck = choice.Truck;
+        replay_.Trailer = choice.Trailer;
+        replay_.Cargo = choice.Cargo;
     }
     replay_.Attempts.emplace_back();
     taken_.reset();

@@ -6,15 +6,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 #include "game/drive/play_handler.h"
-#include "game/menu/main_ui.h"
+#include "game/state/run_choice.h"
 
 void PrintScreenReport(const engine::World& world) {
     const engine::Scene* scene = world.ActiveScene();
     std::printf("Scene: %s\n", scene ? scene->Name().c_str() : "(none)");
     if (const auto* driving = world.FindObjectOfType<game::PlayHandler>())
         std::printf("Driving: %s level %d, truck %d, trailer %d\n",
-                    game::MainUI::IsOffroadMode ? "offroad" : "parking", driving->leveltoplay,
-                    game::MainUI::TruckShowing, game::MainUI::TrailerShowing);
+                    game::CurrentRun::Choice.Offroad ? "offroad" : "parking", driving->leveltoplay,
+                    game::CurrentRun::Choice.Truck, game::CurrentRun::Choice.Trailer);
     world.ForEachObject([](engine::GameObject& o) {
         if (!o.ActiveInHierarchy()) return;
         const engine::GameObject* parent = o.Parent();

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "engine/base/log.h"
+#include "engine/camera/chase_camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/time/clock.h"
-#include "engine/vehicle/chase_camera.h"
 #include "game/world/camera_config.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "engine/camera/chase_camera.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_system.h"
-#include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "tests/vehicle_rig.h"
 

@@ -61,6 +61,10 @@ constexpr BrokenFile kBrokenFiles[] = {
     {"unknown component type",
      R"({ "objects": [ { "name": "Odd", "components": [ { "type": "NoSuchThing" } ] } ] })",
      "/Odd: NoSuchThing: unknown component type"},
+    // The base the driving scene's controller and its parts share is registered for references only.
+    {"abstract component type",
+     R"({ "objects": [ { "name": "Odd", "components": [ { "type": "LevelInPlay" } ] } ] })",
+     "/Odd: LevelInPlay: an abstract component type (name one of its kinds)"},
     {"unknown field",
      R"({ "objects": [ { "name": "P", "components": [ { "type": "Image", "Fill": 1 } ] } ] })",
      "/P: Image.Fill: unknown field"},

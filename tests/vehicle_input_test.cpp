@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera/chase_camera.h"
 #include "engine/controls/driving_input.h"
-#include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "tests/vehicle_rig.h"
 

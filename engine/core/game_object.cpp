@@ -142,6 +142,7 @@ void GameObject::SetRotation(Quat world) {
 }
 
 Component* GameObject::AddComponent(const TypeDesc& type) {
+    if (!type.Create) throw std::logic_error("component type " + type.Name + " is abstract");
     std::unique_ptr<Component> component = type.Create();
     component->owner_ = this;
     component->type_ = &type;

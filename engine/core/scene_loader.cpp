@@ -152,7 +152,8 @@ private:
         if (typeIt == node.end() || !typeIt->is_string()) Fail(path, "type", "missing or not a string");
         const std::string typeName = typeIt->get<std::string>();
         const TypeDesc* type = TypeRegistry::Find(typeName);
-        if (!type || !type->Create) Fail(path, typeName, "unknown component type");
+        if (!type) Fail(path, typeName, "unknown component type");
+        if (!type->Create) Fail(path, typeName, "an abstract component type (name one of its kinds)");
         std::unique_ptr<Component> component = type->Create();
         component->owner_ = &object;
         component->type_ = type;

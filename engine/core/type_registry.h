@@ -368,7 +368,9 @@ bool RegisterComponent(std::string name) {
     desc.HasFixedUpdate = !InheritsFixedUpdate<T>;
     desc.HasUpdate = !InheritsUpdate<T>;
     desc.HasLateUpdate = !InheritsLateUpdate<T>;
-    desc.Create = [] { return std::unique_ptr<Component>(new T()); };
+    // An abstract base (the fields and references its kinds share) is registered with no maker: a
+    // scene that names it is refused as naming no component type.
+    if constexpr (!std::is_abstract_v<T>) desc.Create = [] { return std::unique_ptr<Component>(new T()); };
     desc.IsInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     TypeInfo<T> info(desc);
     T::Describe(info);

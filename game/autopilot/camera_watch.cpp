@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/camera/chase_camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_system.h"
 #include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/player_vehicle.h"
 #include "engine/vehicle/rig_outline.h"
 #include "engine/vehicle/trailer.h"

@@ -7,7 +7,7 @@
 #include "engine/time/clock.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_vehicle.h"
-#include "game/drive/cargo_carrier.h"
+#include "game/play/cargo_carrier.h"
 #include "game/state/levels.h"
 #include "game/state/run_choice.h"
 #include "game/state/settings_keys.h"
@@ -127,11 +127,11 @@ void PlayHandler::CargoTrailerHandling(int WhichCargoNo) {
 }
 
 void PlayHandler::Describe(engine::TypeInfo<PlayHandler>& t) {
-    t.Field("AttachTruckIns", &PlayHandler::AttachTruckIns)
+    t.Base<LevelInPlay>()
+        .Field("AttachTruckIns", &PlayHandler::AttachTruckIns)
         .Field("ArrowsControl", &PlayHandler::ArrowsControl)
         .Field("SteeringControl", &PlayHandler::SteeringControl)
         .Field("DemoCanvas", &PlayHandler::DemoCanvas)
-        .Field("ScreenButtons", &PlayHandler::ScreenButtons)
         .Field("DashBoardCanvas", &PlayHandler::DashBoardCanvas)
         .Field("DragPanel", &PlayHandler::DragPanel)
         .Field("ArrowB", &PlayHandler::ArrowB)
@@ -147,20 +147,17 @@ void PlayHandler::Describe(engine::TypeInfo<PlayHandler>& t) {
         .Field("GameOverPanel", &PlayHandler::GameOverPanel)
         .Field("WaitPanel", &PlayHandler::WaitPanel)
         .Field("WaitPanelOver", &PlayHandler::WaitPanelOver)
-        .Field("OverPanel", &PlayHandler::OverPanel)
         .Field("DirecLight", &PlayHandler::DirecLight)
         .Field("ParkingEnv", &PlayHandler::ParkingEnv)
         .Field("Offroad", &PlayHandler::Offroad)
         .Field("AdvanceTruckInterior", &PlayHandler::AdvanceTruckInterior)
         .Field("RedTruckInterior", &PlayHandler::RedTruckInterior)
         .Field("NextLevelButton", &PlayHandler::NextLevelButton)
-        .Field("ParkingImage", &PlayHandler::ParkingImage)
         .Field("Levels", &PlayHandler::Levels)
         .Field("ParkingLevels", &PlayHandler::ParkingLevels)
         .Field("Trailers", &PlayHandler::Trailers)
         .Field("Night", &PlayHandler::Night)
         .Field("Day", &PlayHandler::Day)
-        .Field("ParkingFillImage", &PlayHandler::ParkingFillImage)
         .Field("leveltoplay", &PlayHandler::leveltoplay)
         .Field("cameracount", &PlayHandler::cameracount)
         .Field("WhichPanelNo", &PlayHandler::WhichPanelNo)

@@ -5,28 +5,27 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/base/math.h"
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_template.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/render_settings.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/widgets.h"
+#include "game/play/level_in_play.h"
 
 namespace game {
 
-// The controller of the driving scene: builds the level, truck, trailer and environment the menu
-// chose, registers the truck as the player's vehicle, runs the in-play buttons and pause, and ends
-// the level (reward, progress, panels) when the world rules report completion or failure.
-// Its definitions are split by concern: play_handler.cpp (set-up, opening routine, cargo),
+// The controller of the driving scene (the level in play that its parts report to): builds the level, truck,
+// trailer and environment the menu chose, registers the truck as the player's vehicle, runs the in-play
+// buttons and pause, and ends the level (reward, progress, panels) when the world rules report completion or
+// failure. Its definitions are split by concern: play_handler.cpp (set-up, opening routine, cargo),
 // play_handler_buttons.cpp (in-play buttons, pause, controls), play_handler_end.cpp (level end and
 // exits).
-class PlayHandler : public engine::Component {
+class PlayHandler : public LevelInPlay {
 public:
     // The names its routines are registered and started by, written once.
     static constexpr const char* kCouroutineHandling = "CouroutineHandling";
     static constexpr const char* kLoadingAdOnComplete = "LoadingAdOnComplete";
-    static constexpr const char* kOnGameOverCo = "OnGameOverCo";
     static constexpr const char* kLoadingAdC = "LoadingAdC";
     static constexpr const char* kOncomplt = "Oncomplt";
 
@@ -39,8 +38,6 @@ public:
     ObjectRef ArrowsControl;
     ObjectRef SteeringControl;
     ObjectRef DemoCanvas;
-    // While this layer is active in the scene the level is in play.
-    ObjectRef ScreenButtons;
     ObjectRef DashBoardCanvas;
     ObjectRef DragPanel;
     ObjectRef ArrowB;
@@ -57,8 +54,6 @@ public:
     ObjectRef GameOverPanel;
     ObjectRef WaitPanel;
     ObjectRef WaitPanelOver;
-    // Up from the moment the level fails, never taken down: further failure reports are ignored.
-    ObjectRef OverPanel;
     // An object carrying the scene's main directional light.
     ObjectRef DirecLight;
     engine::SceneTemplate ParkingEnv;
@@ -66,7 +61,6 @@ public:
     ObjectRef AdvanceTruckInterior;
     ObjectRef RedTruckInterior;
     ObjectRef NextLevelButton;
-    ObjectRef ParkingImage;
     // Entry n - 1 is level n.
     std::vector<ObjectRef> Levels;
     std::vector<engine::SceneTemplate> ParkingLevels;
@@ -74,8 +68,6 @@ public:
     std::vector<ObjectRef> Trailers;
     engine::Color Night{1, 1, 1, 1};
     engine::Color Day{1, 1, 1, 1};
-    // Its fill amount is the parking fill.
-    Ref<engine::Image> ParkingFillImage;
     int leveltoplay = 0;
     int cameracount = 0;
     // The panel LoadingAdC ends with: 1 pause, 2 game over.
@@ -111,7 +103,7 @@ public:
     void OnButtonSound();
 
     // Level end and exits.
-    void OnLevelComplete();
+    void OnLevelComplete() override;
     engine::Routine LoadingAdOnComplete();
     engine::Routine OnGameOverCo(float wait);
     engine::Routine LoadingAdC();

@@ -1,6 +1,6 @@
 #include "game/world/camera_config.h"
 
-#include "engine/vehicle/chase_camera.h"
+#include "engine/camera/chase_camera.h"
 
 namespace game {
 

@@ -2,12 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/drive/play_handler.h"
+#include "game/play/level_in_play.h"
 
 namespace game {
 
 void FailureReasonText::Start() {
-    handler_ = engine::FindObjectOfType<PlayHandler>();
+    handler_ = engine::FindObjectOfType<LevelInPlay>();
 }
 
 void FailureReasonText::Update() {

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class PlayHandler;
+class LevelInPlay;
 
 // Writes the failed panel's line that says why the level failed: the words of the object that
 // failed it (FailureReason) where it has them, else the words the scene gives for its kind of
@@ -32,7 +32,7 @@ public:
 private:
     [[nodiscard]] const std::string& WordsFor(FailureCause cause) const;
 
-    engine::Ref<PlayHandler> handler_;
+    engine::Ref<LevelInPlay> handler_;
     bool written_ = false;
 };
 

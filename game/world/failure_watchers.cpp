@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/world.h"
-#include "game/drive/play_handler.h"
+#include "game/play/level_in_play.h"
 #include "game/world/mission_rules.h"
 
 namespace game {
@@ -26,7 +26,7 @@ void CargoHandler::Describe(engine::TypeInfo<CargoHandler>& t) {
 }
 
 void OnFall::Start() {
-    PlayHndler = engine::FindObjectOfType<PlayHandler>();
+    PlayHndler = engine::FindObjectOfType<LevelInPlay>();
 }
 
 // A fall counts in the opening seconds and after completion too; only failure already under way

@@ -7,13 +7,13 @@
 
 namespace game {
 
-class PlayHandler;
+class LevelInPlay;
 
 // A cargo: the level fails when it touches the ground while the level is in play.
 class CargoHandler : public engine::Component {
 public:
     // Filled in by the scene.
-    engine::Ref<PlayHandler> PlayHndler;
+    engine::Ref<LevelInPlay> PlayHndler;
     // Optional: the thud of the cargo landing on the ground, heard when the drop fails the level.
     engine::Ref<engine::AudioSource> DropSound;
 
@@ -32,7 +32,7 @@ public:
     static void Describe(engine::TypeInfo<OnFall>& t);
 
 private:
-    engine::Ref<PlayHandler> PlayHndler;
+    engine::Ref<LevelInPlay> PlayHndler;
 };
 
 // Notes in the log when a loose part hits an object marked as a part.

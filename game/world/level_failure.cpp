@@ -2,14 +2,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "game/drive/play_handler.h"
+#include "game/play/level_in_play.h"
 
 namespace game {
 namespace {
 
 struct Noted {
     // A handler of an earlier load reads as gone, so its failure is never taken for this load's.
-    engine::Ref<const PlayHandler> Handler;
+    engine::Ref<const LevelInPlay> Handler;
     LevelFailure Failure;
 };
 
@@ -20,7 +20,7 @@ Noted& Last() {
 
 }  // namespace
 
-void NoteFailure(const PlayHandler& handler, FailureCause cause, std::string_view where,
+void NoteFailure(const LevelInPlay& handler, FailureCause cause, std::string_view where,
                  std::string_view reason) {
     if (handler.OverPanel && handler.OverPanel->ActiveInHierarchy()) return;
     Noted& noted = Last();
@@ -29,7 +29,7 @@ void NoteFailure(const PlayHandler& handler, FailureCause cause, std::string_vie
     noted.Failure = {cause, std::string(where), std::string(reason)};
 }
 
-LevelFailure FailureOf(const PlayHandler& handler) {
+LevelFailure FailureOf(const LevelInPlay& handler) {
     const Noted& noted = Last();
     if (noted.Handler != &handler) return {};
     return noted.Failure;

@@ -4,7 +4,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
-#include "game/drive/play_handler.h"
+#include "game/play/level_in_play.h"
 #include "game/world/failure_reason.h"
 
 namespace game::mission {
@@ -27,14 +27,14 @@ void SetGateOpen(engine::GameObject& gate, bool open) {
 
 }  // namespace
 
-bool InPlay(const PlayHandler& handler) {
+bool InPlay(const LevelInPlay& handler) {
     return handler.ScreenButtons->ActiveInHierarchy();
 }
 
-void StartGameOver(PlayHandler& handler, FailureCause cause, const engine::GameObject& where) {
+void StartGameOver(LevelInPlay& handler, FailureCause cause, const engine::GameObject& where) {
     const auto* reason = where.GetComponent<FailureReason>();
     NoteFailure(handler, cause, where.Path(), reason ? std::string_view(reason->Reason) : std::string_view());
-    handler.StartRoutine(PlayHandler::kOnGameOverCo, engine::Arg::OfFloat(kFailureWait));
+    handler.StartRoutine(LevelInPlay::kOnGameOverCo, engine::Arg::OfFloat(kFailureWait));
 }
 
 void OnEntry(const Side& side, engine::Collider& other) {
@@ -80,7 +80,7 @@ void OnExitUntagged(engine::Collider& other) {
     if (other.Owner().CompareTag(kBarrier)) SetGateOpen(other.Owner(), false);
 }
 
-engine::Routine RollBack(engine::Ref<PlayHandler> handler) {
+engine::Routine RollBack(engine::Ref<LevelInPlay> handler) {
     // The check comes first: leaving with a nearly empty gauge clears it at once.
     while (handler) {
         engine::Image& gauge = *handler->ParkingFillImage;

@@ -14,7 +14,7 @@ class GameObject;
 
 namespace game {
 
-class PlayHandler;
+class LevelInPlay;
 
 // The trigger rules the truck and the trailer share: failure volumes, obstacles, the target volume
 // with its parking fill, and barrier gates. Each side keeps its own guard flag and its own drain.
@@ -31,7 +31,7 @@ inline constexpr float kFailureWait = 2;
 // What differs between the truck and the trailer: whether the target volume counts this side now.
 struct Side {
     engine::Component& Self;
-    PlayHandler& Handler;
+    LevelInPlay& Handler;
     bool& LevelFailed;
     bool TargetCounts;
 };
@@ -43,12 +43,12 @@ void OnExit(const Side& side, engine::Collider& other);
 void OnExitUntagged(engine::Collider& other);
 
 // The drain of the parking fill after leaving the target: started by name on each side.
-engine::Routine RollBack(engine::Ref<PlayHandler> handler);
+engine::Routine RollBack(engine::Ref<LevelInPlay> handler);
 
 // The one way every world rule fails the level; `cause` and the object that made the contact are
 // noted for whoever asks why (LevelFailure).
-void StartGameOver(PlayHandler& handler, FailureCause cause, const engine::GameObject& where);
-[[nodiscard]] bool InPlay(const PlayHandler& handler);
+void StartGameOver(LevelInPlay& handler, FailureCause cause, const engine::GameObject& where);
+[[nodiscard]] bool InPlay(const LevelInPlay& handler);
 
 }  // namespace mission
 }  // namespace game

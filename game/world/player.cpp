@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/store/settings_store.h"
-#include "game/drive/play_handler.h"
+#include "game/play/level_in_play.h"
 #include "game/state/run_choice.h"
 #include "game/state/settings_keys.h"
 #include "game/state/trucks.h"
@@ -28,7 +28,7 @@ void Player::Awake() {
 
 void Player::Start() {
     engine::Log::Write("In");
-    PlayHndler = engine::FindObjectOfType<PlayHandler>();
+    PlayHndler = engine::FindObjectOfType<LevelInPlay>();
     // The headlight follows the night look the player chose in the menu (the integer "Day"); the
     // older "DayOrNight" string is still honoured, though nothing in the game writes it any more.
     const engine::SettingsStore& store = engine::World::Current().Store();

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class PlayHandler;
+class LevelInPlay;
 
 // The truck's share of the world rules: puts the truck at its level's start marker and turns its
 // trigger contacts into failure, the parking fill, completion and the barrier gates' signal.
@@ -23,7 +23,7 @@ public:
     // Only entry 0 is used, for every parking level.
     std::vector<ObjectRef> PlayerStartingPosParking;
     bool islevelFail = false;
-    engine::Ref<PlayHandler> PlayHndler;
+    engine::Ref<LevelInPlay> PlayHndler;
 
     void Awake() override;
     void Start() override;

@@ -5,7 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "game/drive/play_handler.h"
+#include "game/play/level_in_play.h"
 #include "game/state/run_choice.h"
 #include "game/state/trucks.h"
 #include "game/world/mission_rules.h"
@@ -24,7 +24,7 @@ void TrailerHandler::Awake() {
 }
 
 void TrailerHandler::Start() {
-    PlayHndler = engine::FindObjectOfType<PlayHandler>();
+    PlayHndler = engine::FindObjectOfType<LevelInPlay>();
     const int cargo = CurrentRun::Choice.Cargo;
     if (cargo < 0 || cargo >= static_cast<int>(FromCargoList.size())) {
         engine::Log::Write("No cargo " + std::to_string(cargo) + " on " + Owner().Path());

@@ -6,11 +6,11 @@
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
 #include "engine/routine/routine.h"
-#include "game/drive/cargo_carrier.h"
+#include "game/play/cargo_carrier.h"
 
 namespace game {
 
-class PlayHandler;
+class LevelInPlay;
 
 // The trailer's share of the world rules: its start marker, the cargo chosen in the menu, dropping
 // a cargo on request, and the truck's trigger rules, with the target counting it hitched or not.
@@ -27,7 +27,7 @@ public:
     // Shown together with cargos 0 and 1.
     ObjectRef Cell;
     bool islevelFail = false;
-    engine::Ref<PlayHandler> PlayHndler;
+    engine::Ref<LevelInPlay> PlayHndler;
 
     void Awake() override;
     void Start() override;

@@ -1,4 +1,4 @@
-#include "engine/vehicle/chase_camera.h"
+#include "engine/camera/chase_camera.h"
 
 #include <algorithm>
 #include <array>
