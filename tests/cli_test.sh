@@ -87,7 +87,7 @@ if command -v xvfb-run >/dev/null 2>&1; then
         failures=$((failures + 1))
     }
 else
-    echo "FAIL: xvfb-run is not installed (scripts/setup installs xvfb and xauth)"
+    echo "FAIL: xvfb-run is not installed (scripts/setup --dev installs xvfb and xauth)"
     failures=$((failures + 1))
 fi
 expect 0 "offroad: 1 2(locked)" --list-levels
