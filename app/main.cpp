@@ -480,8 +480,8 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     CommandLine cl = ParseCommandLine(argc, argv);
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "haulage: %s\n", cl.error.c_str());
-        PrintUsage();
+        // The mistake alone, where the error goes; the whole list is one option away.
+        std::fprintf(stderr, "haulage: %s\ntry 'haulage --help'\n", cl.error.c_str());
         return 2;
     }
     if (cl.help) {
