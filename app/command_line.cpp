@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <getopt.h>
+
 #include "engine/app/game_window.h"
 
 namespace {
@@ -363,40 +365,6 @@ const CommandLineOption* FindOption(std::string_view word) {
     return found == kOptions.end() ? nullptr : &*found;
 }
 
-// The command line's words after the program's name, taken in turn.
-class Words {
-public:
-    Words(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
-
-    [[nodiscard]] bool More() const { return next_ < argc_; }
-    std::string_view Take() { return argv_[next_++]; }
-
-    // The values the option's argument calls for; a mistake when its one value is missing or empty.
-    Values TakeValues(const CommandLineOption& option, std::string& mistake) {
-        if (option.Argument.empty()) return {};
-        if (option.Argument.ends_with("...")) return TakeList();
-        if (!More()) {
-            mistake = std::string(option.Name) + " needs a value";
-            return {};
-        }
-        // An empty value would stand for the default (the player's own data folder, say).
-        if (*argv_[next_] == '\0') mistake = std::string(option.Name) + " needs a value, not an empty one";
-        return {std::string(Take())};
-    }
-
-private:
-    Values TakeList() {
-        Values values;
-        while (More() && std::string_view(argv_[next_]).substr(0, 2) != "--")
-            values.emplace_back(Take());
-        return values;
-    }
-
-    int argc_;
-    const char* const* argv_;
-    int next_ = 1;
-};
-
 // An option only a window acts on, when one is given; empty when none is.
 std::string GivenWindowOnlyOption(const CommandLine& cl) {
     const CommandLineOption* named = nullptr;
@@ -488,6 +456,126 @@ std::string HelpLines(const CommandLineOption& option) {
     return text + "\n";
 }
 
+// getopt_long under the table: it splits "--name=value" and "--name value", stops at "--", and
+// hands back the words that are no option, which go to the list option before them (--scenario's
+// files). Its own messages are off: every mistake is named here, in the table's words.
+class OptionParser {
+public:
+    OptionParser(int argc, const char* const* argv) : argc_(argc), argv_(argv) {
+        for (const CommandLineOption& row : kOptions) {
+            const std::string name(row.Name.substr(2));
+            if (std::ranges::any_of(names_, [&name](const std::string& n) { return n == name; })) continue;
+            names_.push_back(name);
+            const int hasArgument = row.Argument.empty()            ? no_argument
+                                    : row.Argument.ends_with("...") ? optional_argument
+                                                                    : required_argument;
+            longs_.push_back(
+                {nullptr, hasArgument, nullptr, kFirstCode + static_cast<int>(&row - kOptions.data())});
+        }
+        // getopt_long keeps pointers to the names: they are taken once names_ is whole.
+        for (size_t i = 0; i < longs_.size(); ++i)
+            longs_[i].name = names_[i].c_str();
+        longs_.push_back({nullptr, 0, nullptr, 0});
+    }
+
+    void Run(CommandLine& cl) {
+        // getopt_long is reset by optind 0, and takes char* though it moves nothing in "-" mode.
+        std::vector<char*> words;
+        words.reserve(static_cast<size_t>(argc_) + 1);
+        for (int i = 0; i < argc_; ++i)
+            words.push_back(const_cast<char*>(argv_[i]));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+        words.push_back(nullptr);
+        optind = 0;
+        opterr = 0;
+        while (cl.error.empty()) {
+            if (std::string unknown = UnknownWord(optind == 0 ? 1 : optind); !unknown.empty()) {
+                cl.error = "unknown option " + unknown;
+                return;
+            }
+            const int code = getopt_long(argc_, words.data(), "-:h", longs_.data(), nullptr);
+            if (code == -1) break;
+            Take(cl, code);
+        }
+        // What follows "--" is a value of the list option before it, whatever it looks like.
+        for (int i = optind; i < argc_ && cl.error.empty(); ++i)
+            TakeWord(cl, argv_[i]);
+        if (cl.error.empty()) FinishList(cl);
+    }
+
+private:
+    static constexpr int kFirstCode = 256;
+
+    // An option's name as the command line writes it, only whole: getopt_long would take a short
+    // form of a long name (--lev for --level), which this game's command line never does.
+    [[nodiscard]] std::string UnknownWord(int at) const {
+        if (at >= argc_) return {};
+        const std::string_view word = argv_[at];
+        if (word == "--" || !word.starts_with('-') || word.size() == 1) return {};
+        if (word.starts_with("--")) {
+            const std::string_view name = word.substr(0, word.find('='));
+            return FindOption(name) ? std::string() : std::string(name);
+        }
+        return FindOption(word) ? std::string() : std::string(word);
+    }
+
+    void Take(CommandLine& cl, int code) {
+        if (code == 1) return TakeWord(cl, optarg);
+        FinishList(cl);
+        if (!cl.error.empty()) return;
+        if (code == ':' || code == '?') {
+            const CommandLineOption* row = Row(optopt);
+            const std::string name =
+                row ? std::string(row->Name) : std::string("-") + static_cast<char>(optopt);
+            cl.error = code == ':' ? name + " needs a value" : name + " takes no value";
+            return;
+        }
+        const CommandLineOption& row = code == 'h' ? *FindOption("-h") : *Row(code);
+        if (row.Argument.ends_with("...")) {
+            list_ = &row;
+            if (optarg) listValues_.emplace_back(optarg);
+            return;
+        }
+        Values values;
+        if (!row.Argument.empty()) {
+            // An empty value would stand for the default (the player's own data folder, say).
+            if (*optarg == '\0') {
+                cl.error = std::string(row.Name) + " needs a value, not an empty one";
+                return;
+            }
+            values.emplace_back(optarg);
+        }
+        cl.error = row.Set(cl, values);
+    }
+
+    void TakeWord(CommandLine& cl, const char* word) {
+        if (!list_) {
+            cl.error = "unknown option " + std::string(word);
+            return;
+        }
+        listValues_.emplace_back(word);
+    }
+
+    void FinishList(CommandLine& cl) {
+        if (!list_) return;
+        cl.error = list_->Set(cl, listValues_);
+        list_ = nullptr;
+        listValues_.clear();
+    }
+
+    [[nodiscard]] static const CommandLineOption* Row(int code) {
+        const int index = code - kFirstCode;
+        if (index < 0 || index >= static_cast<int>(kOptions.size())) return nullptr;
+        return &kOptions[static_cast<size_t>(index)];
+    }
+
+    int argc_;
+    const char* const* argv_;
+    std::vector<std::string> names_;
+    std::vector<option> longs_;
+    const CommandLineOption* list_ = nullptr;
+    Values listValues_;
+};
+
 }  // namespace
 
 std::span<const CommandLineOption> CommandLineOptions() {
@@ -496,16 +584,8 @@ std::span<const CommandLineOption> CommandLineOptions() {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine cl;
-    for (Words words(argc, argv); words.More() && cl.error.empty();) {
-        const std::string_view word = words.Take();
-        const CommandLineOption* option = FindOption(word);
-        if (!option) {
-            cl.error = "unknown option " + std::string(word);
-            break;
-        }
-        const Values values = words.TakeValues(*option, cl.error);
-        if (cl.error.empty()) cl.error = option->Set(cl, values);
-    }
+    OptionParser parser(argc, argv);
+    parser.Run(cl);
     if (cl.error.empty()) cl.error = CombinationMistake(cl);
     return cl;
 }

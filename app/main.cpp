@@ -31,6 +31,7 @@
 #include "engine/app/video_ad_screen.h"
 #include "engine/app/window_renderer.h"
 #include "engine/audio/mixer_output.h"
+#include "engine/base/display_mode.h"
 #include "engine/base/log.h"
 #include "engine/base/log_file.h"
 #include "engine/base/screen.h"
@@ -38,8 +39,10 @@
 #include "engine/render/render_settings.h"
 #include "engine/scenario/scenario_runner.h"
 #include "engine/store/data_folder_lock.h"
+#include "engine/store/settings_store.h"
 #include "engine/ui/ui_system.h"
 #include "game/state/game_state.h"
+#include "game/state/settings_keys.h"
 
 namespace {
 
@@ -125,13 +128,14 @@ int RunHeadless(const CommandLine& cl, RecordOrReplay& replay) {
     return replay.Finish();
 }
 
-engine::WindowOptions WindowOptionsFor(const CommandLine& cl) {
+// The window's full screen: the command line's for this run, else the player's stored choice.
+engine::WindowOptions WindowOptionsFor(const CommandLine& cl, const engine::SettingsStore& store) {
     engine::WindowOptions options;
     if (cl.screenSize) {
         options.Width = cl.screenSize->Width;
         options.Height = cl.screenSize->Height;
     }
-    options.Fullscreen = cl.fullscreen.value_or(false);
+    options.Fullscreen = cl.fullscreen.value_or(store.GetInt(game::keys::Fullscreen) == 1);
     return options;
 }
 
@@ -207,9 +211,9 @@ std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
     }
 }
 
-std::unique_ptr<engine::GameWindow> OpenWindow(const CommandLine& cl) {
+std::unique_ptr<engine::GameWindow> OpenWindow(const CommandLine& cl, const engine::SettingsStore& store) {
     try {
-        return std::make_unique<engine::GameWindow>(WindowOptionsFor(cl));
+        return std::make_unique<engine::GameWindow>(WindowOptionsFor(cl, store));
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(std::string(e.what()) + " (--headless runs without a window)");
     }
@@ -391,7 +395,7 @@ public:
           replay_(replay),
           timings_(started),
           session_(SessionOptions(cl)),
-          window_(OpenWindow(cl)),
+          window_(OpenWindow(cl, session_.GetWorld().Store())),
           renderer_(session_.GetWorld(), *window_),
           video_(session_.GetPlatform().Ads().RewardedVideo()),
           quality_(cl.quality),
@@ -415,6 +419,7 @@ public:
             input_.BeforeFrame(*window_, runTime_);
             video_.Update(session_.GetWorld().GetClock().RealTime());
             if (!window_->PumpEvents()) break;
+            RememberFullscreen();
             engine::LinkOpener::ReapFinished();
             const auto start = Clock::now();
             if (const auto status = Frame(start)) return *status;
@@ -427,6 +432,15 @@ public:
     }
 
 private:
+    // A change of full screen in the run (F11, the settings page) is the player's choice for the
+    // next runs too, in the driving scene as in the menu; the command line's holds for its run only.
+    void RememberFullscreen() {
+        const bool fullscreen = engine::DisplayMode::Fullscreen();
+        if (fullscreen == fullscreen_) return;
+        fullscreen_ = fullscreen;
+        session_.GetWorld().Store().SetInt(game::keys::Fullscreen, fullscreen ? 1 : 2);
+    }
+
     // The frame that begins at `start`; the run's exit status when the run ends with it.
     std::optional<int> Frame(Clock::time_point start) {
         double step = clock_.Step(start);
@@ -459,6 +473,7 @@ private:
     ScriptedInput input_;
     ScriptedShots shots_;
     FrameClock clock_;
+    bool fullscreen_ = engine::DisplayMode::Fullscreen();
     double runTime_ = 0;
 };
 
@@ -480,8 +495,8 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     CommandLine cl = ParseCommandLine(argc, argv);
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "haulage: %s\n", cl.error.c_str());
-        PrintUsage();
+        // The mistake alone, where the error goes; the whole list is one option away.
+        std::fprintf(stderr, "haulage: %s\ntry 'haulage --help'\n", cl.error.c_str());
         return 2;
     }
     if (cl.help) {

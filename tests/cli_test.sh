@@ -39,6 +39,14 @@ expect 2 "--truck needs a number, not two" --mode offroad --truck two
 expect 2 "--quality is 0, 2 or 4" --quality 3
 expect 2 "--screensize is WIDTHxHEIGHT" --screensize 12
 expect 2 "unknown option --bogus" --bogus
+# A mistake is one line and a pointer to --help, on standard error alone.
+out=$(timeout 10 "$bin" --level=0 --mode=offroad 2>"$data/stderr")
+status=$?
+if [ "$status" -ne 2 ] || [ -n "$out" ] || [ "$(cat "$data/stderr")" != "haulage: --level is 1 to 16, not 0
+try 'haulage --help'" ]; then
+    echo "FAIL: a usage error exited $status, printed \"$out\" and on stderr:"; cat "$data/stderr"
+    failures=$((failures + 1))
+fi
 expect 2 "--click is X,Y@SECONDS" --click 640,360
 # Values that would make a run endless, end at once or write the player's own data folder.
 for seconds in nan inf 1e309 -1; do
@@ -87,7 +95,7 @@ if command -v xvfb-run >/dev/null 2>&1; then
         failures=$((failures + 1))
     }
 else
-    echo "FAIL: xvfb-run is not installed (scripts/setup installs xvfb and xauth)"
+    echo "FAIL: xvfb-run is not installed (scripts/setup --dev installs xvfb and xauth)"
     failures=$((failures + 1))
 fi
 expect 0 "offroad: 1 2(locked)" --list-levels

@@ -57,4 +57,49 @@ TEST(CommandLine, ARunWithoutAWindowNamesOneOfItsWindowOptionsInAFixedOrder) {
               "--autopilot runs without a window: it takes no --quality");
 }
 
+// What getopt_long's conventions let a player write, and what it must still refuse: one case each.
+TEST(CommandLine, TakesValuesAfterAnEqualsSignAndEndsOptionsAtTwoDashes) {
+    struct Case {
+        std::vector<const char*> Words;
+        std::string Mistake;
+    };
+    const std::vector<Case> cases = {
+        {{"--mode=parking", "--level=3"}, ""},
+        {{"--mode", "parking", "--level", "3"}, ""},
+        {{"--data-dir="}, "--data-dir needs a value, not an empty one"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--lev", "3"}, "unknown option --lev"},
+        {{"--levels=3"}, "unknown option --levels"},
+        {{"-x"}, "unknown option -x"},
+        {{"stray"}, "unknown option stray"},
+        {{"--", "stray"}, "unknown option stray"},
+        {{"--scenario"}, "--scenario needs at least one file"},
+        {{"--level=0", "--mode=offroad"}, "--level is 1 to 16, not 0"},
+        {{"-h"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string words;
+        for (const char* w : c.Words)
+            words += std::string(" ") + w;
+        EXPECT_EQ(MistakeOf(c.Words), c.Mistake) << "haulage" << words;
+    }
+    std::vector<const char*> words = {"haulage", "--mode=parking", "--level=3", "--data-dir=x"};
+    const CommandLine joined = ParseCommandLine(static_cast<int>(words.size()), words.data());
+    ASSERT_TRUE(joined.start.has_value());
+    EXPECT_FALSE(joined.start->Offroad);
+    EXPECT_EQ(joined.start->Level, 3);
+    EXPECT_EQ(joined.dataDir, "x");
+}
+
+// A list option's values run to the next option; after "--" every word is one, dashes and all.
+TEST(CommandLine, AListOptionTakesTheWordsAfterItAndAfterTwoDashes) {
+    std::vector<const char*> words = {"haulage", "--scenario=a.scn", "b.scn", "--", "--c.scn", "-"};
+    const CommandLine cl = ParseCommandLine(static_cast<int>(words.size()), words.data());
+    EXPECT_EQ(cl.error, "");
+    EXPECT_EQ(cl.scenarios, (std::vector<std::string>{"a.scn", "b.scn", "--c.scn", "-"}));
+    words = {"haulage", "--scenario", "a.scn", "--verbose", "b.scn"};
+    EXPECT_EQ(ParseCommandLine(static_cast<int>(words.size()), words.data()).error, "unknown option b.scn");
+}
+
 }  // namespace

@@ -43,7 +43,7 @@ $1"; shift; done
 }
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "FAIL: xvfb-run is not installed (scripts/setup installs xvfb and xauth)"
+    echo "FAIL: xvfb-run is not installed (scripts/setup --dev installs xvfb and xauth)"
     exit 1
 fi
 

@@ -51,6 +51,8 @@ protected:
     }
     void TearDown() override {
         AudioListener::Pause = false;
+        AudioListener::MusicVolume = 1;
+        AudioListener::EffectsVolume = 1;
         engine::Log::SetEcho(true);
     }
 
@@ -113,6 +115,27 @@ TEST_F(MixerOutputTest, TheGlobalPauseSilencesEveryChannelAtTheFrameAndLiftsAgai
     AudioListener::Pause = false;
     world.Frame(1.0 / 60);
     EXPECT_EQ(Mix_Volume(voice.Channel, -1), 102);  // 0.8 of full
+}
+
+// The player's two volumes scale music and effects apart, from the next frame on and for a voice
+// started later alike; the Sound switch's pause still silences both.
+TEST_F(MixerOutputTest, MusicAndEffectsFollowTheirOwnVolumeAndThePauseSilencesBoth) {
+    MixerOutput mixer(world);
+    const Voice music = mixer.Play(mixer.Load("sounds/garage_theme.wav"), {1, 1, true, true});
+    const Voice wind = mixer.Play(mixer.Load("sounds/wind.wav"), {0.8f, 1, true});
+    AudioListener::MusicVolume = 0.5f;
+    AudioListener::EffectsVolume = 0.25f;
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(Mix_Volume(music.Channel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(wind.Channel, -1), 26);  // 0.8 x 0.25 of full
+    const Voice click = mixer.Play(mixer.Load("sounds/click.wav"), {});
+    EXPECT_EQ(Mix_Volume(click.Channel, -1), MIX_MAX_VOLUME / 4);
+    AudioListener::Pause = true;
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(Mix_Volume(music.Channel, -1), 0);
+    EXPECT_EQ(Mix_Volume(wind.Channel, -1), 0);
+    AudioListener::MusicVolume = 1;
+    AudioListener::EffectsVolume = 1;
 }
 
 TEST_F(MixerOutputTest, AMissingClipSaysSoOnceAndItsSourceIsSilent) {

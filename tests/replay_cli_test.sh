@@ -62,7 +62,7 @@ if command -v xvfb-run >/dev/null 2>&1; then
         fail "in a window the rig ended elsewhere than headless" "headless: $headless_end
 window: $window_end"
 else
-    fail "xvfb-run is not installed (scripts/setup installs xvfb and xauth)" ""
+    fail "xvfb-run is not installed (scripts/setup --dev installs xvfb and xauth)" ""
 fi
 
 # The autopilot drives through the same driving input: its run records and replays as a player's.

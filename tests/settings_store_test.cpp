@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/log_file.h"
 
 namespace {
 
@@ -921,6 +922,21 @@ TEST(SettingsStoreDirectory, FollowsXdgDataHomeThenHome) {
         SCOPED_TRACE(std::string(c.dataHome != nullptr ? c.dataHome : "(unset)") + " " + c.app);
         ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
         EXPECT_EQ(SettingsStore::DefaultDirectory(c.app), fs::path(c.expected));
+    }
+}
+
+// A relative HOME would put the settings under whatever folder the game was started in: it counts
+// as no home, and without an absolute XDG_DATA_HOME there is no folder at all.
+TEST(SettingsStoreDirectory, ARelativeHomeGivesNoFolderRatherThanOneUnderTheWorkingDirectory) {
+    for (const char* relative : {".", "player", "./home"}) {
+        SCOPED_TRACE(relative);
+        ScopedEnv home("HOME", relative);
+        ScopedEnv unset("XDG_DATA_HOME", nullptr);
+        ScopedEnv unsetState("XDG_STATE_HOME", nullptr);
+        EXPECT_EQ(SettingsStore::DefaultDirectory("haulage"), fs::path());
+        EXPECT_EQ(engine::LogFile::DefaultPath("haulage"), fs::path());
+        ScopedEnv dataHome("XDG_DATA_HOME", "/data/xdg");
+        EXPECT_EQ(SettingsStore::DefaultDirectory("haulage"), fs::path("/data/xdg/haulage"));
     }
 }
 

@@ -4,7 +4,7 @@
 # helpers that check the screenshots. Without xvfb-run the test fails, as a window that cannot be
 # tried is not a window that works.
 if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "FAIL: xvfb-run is not installed (scripts/setup installs xvfb and xauth)"
+    echo "FAIL: xvfb-run is not installed (scripts/setup --dev installs xvfb and xauth)"
     exit 1
 fi
 mkdir -p "$out"

@@ -6,7 +6,7 @@
 set -u
 bin="$1"
 if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "FAIL: xvfb-run is not installed (scripts/setup installs xvfb and xauth)"
+    echo "FAIL: xvfb-run is not installed (scripts/setup --dev installs xvfb and xauth)"
     exit 1
 fi
 data=$(mktemp -d)

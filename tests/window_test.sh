@@ -7,7 +7,7 @@
 # three quality levels (shadows from 2 on), the driver's view of the camera button, the rewarded
 # video and its close control, and the menu and level by night with fog. Every
 # screenshot is kept in OUT_DIR for a person to look at, and checked for what must be on it. Needs
-# xvfb-run (scripts/setup installs it): without it the test fails, as a window that cannot be tried
+# xvfb-run (scripts/setup --dev installs it): without it the test fails, as a window that cannot be tried
 # is not a window that works.
 # usage: window_test.sh HAULAGE_BINARY SOURCE_DIR OUT_DIR
 set -u

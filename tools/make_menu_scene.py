@@ -24,6 +24,7 @@ import vehicle_looks as looks
 from content import CARGOS, LEVELS, LINKS, TRAILERS, TRAILER_BUILD, TRUCKS
 from ui_widgets import (BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, LEFT, RIGHT, TOP, TOP_RIGHT, anchored, button,
     image, rect, shares_spot, stretched, text)
+from menu_desktop_settings import desktop_setting_panel, desktop_settings_component, keys_panel, more_settings_button
 from menu_showroom import camera_rig, garage_sign, showroom
 
 
@@ -133,7 +134,7 @@ def setting_panel():
         + setting_row("Night", 570, [("EnvOnBtn", "On", click("OnDayNightSystemOn"))],
                       [("EnvOffBtn", "Off", click("OnDayNightSystemOff"))])
         + setting_row("Graphics", 730, quality[:1], quality[1:])
-        + [back_button("OnBackFromSetting")],
+        + [back_button("OnBackFromSetting"), more_settings_button(call("OnButtonClick", "OnButtonClickSound"))],
     )
 
 
@@ -407,11 +408,13 @@ def main_ui():
 def canvas():
     return {
         "name": "Canvas",
-        "components": [{"type": "Canvas"}, main_ui()],
+        "components": [{"type": "Canvas"}, main_ui(), desktop_settings_component(CANVAS)],
         # Drawing order: later children are on top.
         "children": [
             main_panel(),
             setting_panel(),
+            desktop_setting_panel(page, call("OnButtonClick", "OnButtonClickSound")),
+            keys_panel(page, call("OnButtonClick", "OnButtonClickSound")),
             truck_panel(),
             trailer_panel(),
             cargo_panel(),
@@ -475,7 +478,7 @@ def audio():
         "children": [
             source("ButtonSound", "sounds/click.wav"),
             source("NotificationS", "sounds/notification.wav"),
-            source("GarageMusic", "sounds/garage_theme.wav", Loop=True, PlayOnAwake=True, Volume=0.5),
+            source("GarageMusic", "sounds/garage_theme.wav", Loop=True, PlayOnAwake=True, Volume=0.5, Music=True),
         ],
     }
 

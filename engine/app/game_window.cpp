@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/display_mode.h"
 #include "engine/base/input.h"
 #include "engine/base/log.h"
 #include "engine/base/screen.h"
 #include "engine/controls/driving_input.h"
+#include "engine/controls/key_bindings.h"
 
 namespace engine {
 namespace {
@@ -43,6 +45,14 @@ SDL_Window* CreateWindow(const WindowOptions& o, int samples) {
 // size for nothing: it is made to fit the display's usable area, and the log says so.
 WindowOptions FitToDisplay(const WindowOptions& wanted) {
     SDL_Rect usable{};
+    // A full-screen window is made at the display's size: one made smaller and grown by the switch
+    // keeps, under some GL drivers, a drawing surface of the size it was made at.
+    if (SDL_DisplayMode desktop{}; wanted.Fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        WindowOptions full = wanted;
+        full.Width = desktop.w;
+        full.Height = desktop.h;
+        return full;
+    }
     if (wanted.Fullscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         return wanted;
     if (wanted.Width <= usable.w && wanted.Height <= usable.h) return wanted;
@@ -102,6 +112,7 @@ GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.Fulls
     }
     SDL_GL_SetSwapInterval(options.Vsync ? 1 : 0);
     Resized();
+    DisplayMode::Shown(fullscreen_);
 }
 
 GameWindow::~GameWindow() {
@@ -191,13 +202,53 @@ void GameWindow::Finger(const SDL_TouchFingerEvent& f) {
 }
 
 void GameWindow::ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
+    SetFullscreen(!fullscreen_);
+}
+
+void GameWindow::SetFullscreen(bool fullscreen) {
+    fullscreen_ = fullscreen;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Resized();
+    DisplayMode::Shown(fullscreen_);
+}
+
+void GameWindow::ResolveBindings() {
+    if (bindingsVersion_ == KeyBindings::Version()) return;
+    bindingsVersion_ = KeyBindings::Version();
+    for (int i = 0; i < kDrivingActions; ++i) {
+        const auto action = static_cast<DrivingAction>(i);
+        SDL_Scancode code = SDL_GetScancodeFromName(std::string(KeyBindings::Bound(action)).c_str());
+        // A stored name this keyboard has no key for drives by the default key instead.
+        if (code == SDL_SCANCODE_UNKNOWN)
+            code = SDL_GetScancodeFromName(std::string(KeyBindings::Default(action)).c_str());
+        bound_[static_cast<size_t>(i)] = code;
+    }
+}
+
+bool GameWindow::Held(DrivingAction action, int alternate) const {
+    const int code = bound_[static_cast<size_t>(action)];
+    // WASD drive beside the arrows while no action is bound to their key.
+    const bool alternateFree = std::ranges::find(bound_, alternate) == bound_.end();
+    return held_[static_cast<size_t>(code)] ||
+           (alternate != 0 && alternateFree && held_[static_cast<size_t>(alternate)]);
+}
+
+// While an action waits for its key, the next key pressed is its new key and does nothing else;
+// Escape gives up the wait, and the keys that move through the interface are never bound.
+bool GameWindow::CaptureKey(const SDL_Keysym& key) {
+    if (!KeyBindings::Capturing()) return false;
+    if (key.sym == SDLK_ESCAPE || key.sym == SDLK_AC_BACK)
+        KeyBindings::CancelCapture();
+    else if (key.sym != SDLK_TAB && key.sym != SDLK_RETURN && key.sym != SDLK_KP_ENTER && key.sym != SDLK_F11)
+        KeyBindings::Offer(SDL_GetScancodeName(key.scancode));
+    return true;
 }
 
 bool GameWindow::PumpEvents() {
     bool open = true;
+    if (const auto wanted = DisplayMode::TakeRequest(); wanted && *wanted != fullscreen_)
+        SetFullscreen(*wanted);
+    ResolveBindings();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -232,7 +283,7 @@ bool GameWindow::PumpEvents() {
             case SDL_KEYDOWN:
                 if (e.key.keysym.scancode < static_cast<int>(held_.size()))
                     held_[e.key.keysym.scancode] = true;
-                if (e.key.repeat) break;
+                if (e.key.repeat || CaptureKey(e.key.keysym)) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     Input::QueueKeyDown(Key::Escape);
                 else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
@@ -240,7 +291,7 @@ bool GameWindow::PumpEvents() {
                 else if (e.key.keysym.sym == SDLK_TAB)
                     Input::QueueKeyDown((e.key.keysym.mod & KMOD_SHIFT) ? Key::FocusPrevious
                                                                         : Key::FocusNext);
-                else if (e.key.keysym.sym == SDLK_h)
+                else if (e.key.keysym.scancode == bound_[static_cast<size_t>(DrivingAction::Hitch)])
                     DrivingInput::PressHitch();
                 else if (e.key.keysym.sym == SDLK_F11)
                     ToggleFullscreen();
@@ -263,10 +314,11 @@ bool GameWindow::PumpEvents() {
                 break;
         }
     }
-    const auto& k = held_;
-    DrivingInput::SetKeys({k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W], k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S],
-                           k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A],
-                           k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D], k[SDL_SCANCODE_SPACE] != 0});
+    ResolveBindings();
+    DrivingInput::SetKeys({Held(DrivingAction::Throttle, SDL_SCANCODE_W),
+                           Held(DrivingAction::Brake, SDL_SCANCODE_S),
+                           Held(DrivingAction::Left, SDL_SCANCODE_A),
+                           Held(DrivingAction::Right, SDL_SCANCODE_D), Held(DrivingAction::Handbrake, 0)});
     if (controller_)
         DrivingInput::SetGamepad({Trigger(controller_, SDL_CONTROLLER_AXIS_LEFTX),
                                   Trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT),

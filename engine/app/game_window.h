@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "engine/base/input.h"
+#include "engine/controls/key_bindings.h"
 
 struct SDL_Window;
 struct SDL_TouchFingerEvent;
+struct SDL_Keysym;
 struct _SDL_GameController;
 
 namespace engine {
@@ -28,8 +30,9 @@ struct WindowOptions {
 // become the engine's input before the frame runs: pointer presses, moves and releases (each finger
 // of a touch screen a pointer of its own) to Input, Escape (or the pad's B) as the back key, the pad's Start
 // as the pause key, the window losing the focus or being minimised as FocusLost, Tab and Enter (or the pad's
-// D-pad and A) to move and press the interface's focus, H as the hitch, the held driving keys (arrows or
-// WASD, space) and the first game controller to DrivingInput, and the window's size to Screen.
+// D-pad and A) to move and press the interface's focus, the held driving keys (as KeyBindings binds
+// them: the arrows, space and H, with WASD beside the arrows while free) and the first game
+// controller to DrivingInput, and the window's size to Screen. It shows DisplayMode's full screen.
 class GameWindow {
 public:
     // Throws std::runtime_error with SDL's reason when no window or context can be made.
@@ -42,6 +45,7 @@ public:
     bool PumpEvents();
     void Swap();
     void ToggleFullscreen();
+    void SetFullscreen(bool fullscreen);
     // Sees each pointer event (window pixels) before the game does; one it answers true for is
     // taken and never reaches the game (a full-screen video over the interface).
     void SetPointerFilter(std::function<bool(const PointerEvent&)> filter) {
@@ -74,6 +78,9 @@ private:
     void ControllerButton(int button);
     void Pointer(const PointerEvent& e);
     void Finger(const SDL_TouchFingerEvent& f);
+    void ResolveBindings();
+    [[nodiscard]] bool Held(DrivingAction action, int alternate) const;
+    bool CaptureKey(const SDL_Keysym& key);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -84,6 +91,9 @@ private:
     // The keys held, by scan code, as the events tell them: the system's own keyboard state would
     // not see keys that come through the event queue alone.
     std::array<bool, 512> held_{};
+    // The scan code of each driving action's key, as KeyBindings named them at bindingsVersion_.
+    std::array<int, kDrivingActions> bound_{};
+    unsigned bindingsVersion_ = ~0U;
     std::function<bool(const PointerEvent&)> pointerFilter_;
     // The system's id of the finger in each of the game's finger pointers (1 to MaxFingers).
     static constexpr std::int64_t kNoFinger = -1;

@@ -11,12 +11,14 @@ struct Voice {
     unsigned Serial = 0;
 };
 
-// How a voice plays: its loudness (0 to 1), its speed and so its pitch (1 as recorded), and whether
-// it starts again at its end until stopped.
+// How a voice plays: its loudness (0 to 1), its speed and so its pitch (1 as recorded), whether it
+// starts again at its end until stopped, and which of the player's two volumes it follows.
 struct VoiceSettings {
     float Volume = 1;
     float Pitch = 1;
     bool Loop = false;
+    // Music follows the music volume, everything else the effects volume.
+    bool Music = false;
 };
 
 // Where the audio sources' sounds go. Headless runs keep the silent output, which hears nothing

@@ -18,7 +18,7 @@ void AudioSource::Play() {
     AudioOutput& output = AudioOutput::Current();
     output.Stop(voice_);
     voice_ = {};
-    if (const int clip = OutputClip(); clip >= 0) voice_ = output.Play(clip, {Volume, Pitch, Loop});
+    if (const int clip = OutputClip(); clip >= 0) voice_ = output.Play(clip, {Volume, Pitch, Loop, Music});
 }
 
 void AudioSource::Stop() {
@@ -53,6 +53,7 @@ void AudioSource::OnDestroy() {
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {
     t.Field("Clip", &AudioSource::Clip)
         .Field("Volume", &AudioSource::Volume)
+        .Field("Music", &AudioSource::Music)
         .Field("Pitch", &AudioSource::Pitch)
         .Field("Loop", &AudioSource::Loop)
         .Field("PlayOnAwake", &AudioSource::PlayOnAwake)
@@ -61,7 +62,11 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
 }
 
 namespace {
-const bool unpausedEachRun = RunScope::ResetAtStart([] { AudioListener::Pause = false; });
+const bool unpausedEachRun = RunScope::ResetAtStart([] {
+    AudioListener::Pause = false;
+    AudioListener::MusicVolume = 1;
+    AudioListener::EffectsVolume = 1;
+});
 const bool registered = RegisterComponent<AudioSource>("AudioSource");
 }  // namespace
 

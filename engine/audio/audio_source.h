@@ -20,6 +20,8 @@ public:
     float Pitch = 1;
     bool Loop = false;
     bool PlayOnAwake = false;
+    // The player's music volume sets its loudness, not the effects volume.
+    bool Music = false;
 
     void Play();
     void Stop();
@@ -47,9 +49,12 @@ private:
     Voice voice_;
 };
 
-// The global audio pause: while on, no source is heard anywhere in the app.
+// The global audio pause: while on, no source is heard anywhere in the app. Beside it the player's
+// two volumes (0 to 1), by which every voice's own volume is scaled: music's and the effects'.
 struct AudioListener {
     static inline bool Pause = false;
+    static inline float MusicVolume = 1;
+    static inline float EffectsVolume = 1;
 };
 
 }  // namespace engine

@@ -112,6 +112,7 @@ Voice MixerOutput::Play(int clip, const VoiceSettings& settings) {
     if (channel == kChannels) return {};
     Channel& c = channels_[channel];
     c.Volume = settings.Volume;
+    c.Music = settings.Music;
     ApplyVolume(channel);
     if (settings.Loop) {
         if (Mix_PlayChannel(channel, silence_, -1) < 0) return {};
@@ -152,13 +153,17 @@ bool MixerOutput::IsPlaying(Voice voice) const {
 }
 
 void MixerOutput::ApplyVolume(int channel) {
-    const float volume = AudioListener::Pause ? 0.0f : std::clamp(channels_[channel].Volume, 0.0f, 1.0f);
+    const Channel& c = channels_[channel];
+    const float player =
+        std::clamp(c.Music ? AudioListener::MusicVolume : AudioListener::EffectsVolume, 0.0f, 1.0f);
+    const float volume = AudioListener::Pause ? 0.0f : std::clamp(c.Volume, 0.0f, 1.0f) * player;
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
 void MixerOutput::OnRender() {
-    if (AudioListener::Pause == muted_) return;
-    muted_ = AudioListener::Pause;
+    const Mix now{AudioListener::Pause, AudioListener::MusicVolume, AudioListener::EffectsVolume};
+    if (now == applied_) return;
+    applied_ = now;
     for (int channel = 0; channel < kChannels; ++channel)
         ApplyVolume(channel);
 }

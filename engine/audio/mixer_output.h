@@ -55,6 +55,7 @@ private:
     struct Channel {
         unsigned Serial = 0;
         float Volume = 1;
+        bool Music = false;
         std::unique_ptr<LoopVoice> Loop = std::make_unique<LoopVoice>();
     };
 
@@ -69,7 +70,14 @@ private:
     std::array<Channel, kChannels> channels_;
     std::vector<std::int16_t> silentFrames_;
     Mix_Chunk* silence_ = nullptr;
-    bool muted_ = false;
+    // The pause and the player's volumes as the channels were last set by them.
+    struct Mix {
+        bool Muted = false;
+        float Music = 1;
+        float Effects = 1;
+        bool operator==(const Mix&) const = default;
+    };
+    Mix applied_;
 };
 
 }  // namespace engine

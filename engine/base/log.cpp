@@ -100,6 +100,11 @@ void Log::SetVerbose(bool verbose) {
 }
 
 bool Log::OpenFile(const std::filesystem::path& file) {
+    if (file.empty()) {
+        std::fputs("no home folder (HOME is unset) and no XDG_STATE_HOME: the log file is not kept\n",
+                   stderr);
+        return false;
+    }
     std::string error;
     std::unique_ptr<LogFile> opened = LogFile::Open(file, error);
     if (!opened) {

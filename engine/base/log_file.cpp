@@ -21,8 +21,9 @@ constexpr std::size_t kBufferBytes = 16 * 1024;
 }  // namespace
 
 fs::path LogFile::DefaultPath(std::string_view appName) {
-    return UserDirectory("XDG_STATE_HOME", fs::path(".local") / "state", appName) /
-           (std::string(appName) + ".log");
+    const fs::path folder = UserDirectory("XDG_STATE_HOME", fs::path(".local") / "state", appName);
+    if (folder.empty()) return {};
+    return folder / (std::string(appName) + ".log");
 }
 
 std::unique_ptr<LogFile> LogFile::Open(const fs::path& file, std::string& error, std::size_t limit) {

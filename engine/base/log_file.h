@@ -18,7 +18,7 @@ public:
     static constexpr std::size_t kDefaultLimit = 512 * 1024;
 
     // The file in the user's state directory: $XDG_STATE_HOME/APP/APP.log, or
-    // ~/.local/state/APP/APP.log.
+    // ~/.local/state/APP/APP.log; empty when there is no home folder either.
     [[nodiscard]] static std::filesystem::path DefaultPath(std::string_view appName);
 
     // Opens `file` for appending, making its folder; null with `error` set when it cannot.

@@ -1,9 +1,10 @@
 #include "engine/base/resources.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
+
+#include "engine/base/regular_file.h"
 
 namespace engine {
 namespace {
@@ -15,23 +16,34 @@ bool HoldsGameFiles(const fs::path& root) {
     return fs::is_regular_file(root / "scenes" / "build.json", ec);
 }
 
-fs::path InstalledRoot() {
+fs::path BinaryFolder() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return {};
-    return exe.parent_path().parent_path() / "share" / "haulage";
+    return exe.parent_path();
 }
 
-// Only a binary of the build tree itself may fall back on the sources: an installed or copied one
-// must find its own files, or say where it looked.
-bool InBuildTree() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return true;
-    const fs::path build = fs::weakly_canonical(HAULAGE_BUILD_DIR, ec);
-    if (ec) return false;
-    const auto [end, rest] = std::mismatch(build.begin(), build.end(), exe.begin(), exe.end());
-    return end == build.end();
+// The data folder as configured at build time, relative to the binary's folder, so that the
+// installed tree can be moved to any prefix and still find its files.
+fs::path InstalledRoot(const fs::path& binaryFolder) {
+    if (binaryFolder.empty()) return {};
+    return (binaryFolder / HAULAGE_DATA_FROM_BINARY).lexically_normal();
+}
+
+// The build writes the source tree's path into a small file beside each binary it makes, so the
+// binaries themselves hold no path of the machine they were built on; an installed or copied binary
+// has no such file beside it and never reads a source tree.
+fs::path SourceTreeOfBuild(const fs::path& binaryFolder) {
+    if (binaryFolder.empty()) return {};
+    constexpr std::size_t kLongestPath = 4096;
+    const FileRead marker = ReadRegularFile(binaryFolder / Resources::kSourceTreeMarker, kLongestPath,
+                                            "the source tree's marker");
+    if (!marker.Ok()) return {};
+    std::string path = marker.Bytes;
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+        path.pop_back();
+    if (path.empty() || !fs::path(path).is_absolute()) return {};
+    return path;
 }
 
 }  // namespace
@@ -39,8 +51,9 @@ bool InBuildTree() {
 std::vector<fs::path> Resources::Candidates() {
     std::vector<fs::path> places;
     if (const char* root = std::getenv("HAULAGE_ROOT"); root && *root) places.emplace_back(root);
-    if (fs::path installed = InstalledRoot(); !installed.empty()) places.push_back(installed);
-    if (InBuildTree()) places.emplace_back(HAULAGE_SOURCE_DIR);
+    const fs::path binaryFolder = BinaryFolder();
+    if (fs::path installed = InstalledRoot(binaryFolder); !installed.empty()) places.push_back(installed);
+    if (fs::path sources = SourceTreeOfBuild(binaryFolder); !sources.empty()) places.push_back(sources);
     return places;
 }
 

@@ -7,9 +7,13 @@
 namespace engine {
 
 // Where the game's files (scenes/, assets/) are found: the first that holds scenes/build.json of
-// $HAULAGE_ROOT, the installed share/haulage beside the binary's bin/, and, for a binary of the build
-// tree itself, the source tree it was built from.
+// $HAULAGE_ROOT, the installed data folder (the configured one, taken relative to the binary's
+// folder: share/haulage beside bin/, or share/games/haulage beside games/), and, for a binary of the
+// build tree itself, the source tree named in the marker file beside it.
 struct Resources {
+    // The marker's name; the build writes it beside its binaries, an install copies none.
+    static constexpr const char* kSourceTreeMarker = "haulage-source-tree";
+
     // Throws std::runtime_error naming every place looked in when none holds the game's files.
     [[nodiscard]] static std::filesystem::path Root();
     // The places Root() looks in, in order.

@@ -11,14 +11,16 @@
 namespace engine {
 namespace {
 
+// HOME, else the account's home folder; a relative one counts as none, as it would name a folder
+// under wherever the game happens to be started.
 std::filesystem::path HomeDirectory() {
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
+    if (home != nullptr && *home != '\0') return std::filesystem::path(home).is_absolute() ? home : "";
     passwd entry{};
     passwd* found = nullptr;
     std::array<char, 4096> buffer{};
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr) {
+        found->pw_dir != nullptr && std::filesystem::path(found->pw_dir).is_absolute()) {
         return found->pw_dir;
     }
     return {};
@@ -33,7 +35,9 @@ std::filesystem::path UserDirectory(const char* variable, const std::filesystem:
     const char* base = std::getenv(variable);
     if (base != nullptr && std::filesystem::path(base).is_absolute())
         return std::filesystem::path(base) / appName;
-    return HomeDirectory() / underHome / appName;
+    const std::filesystem::path home = HomeDirectory();
+    if (home.empty()) return {};
+    return home / underHome / appName;
 }
 
 }  // namespace engine

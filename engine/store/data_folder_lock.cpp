@@ -99,15 +99,18 @@ DataFolderLock::DataFolderLock(const fs::path& folder) {
 
 DataFolderLock::~DataFolderLock() {
     if (fd_ < 0) return;
-    // Emptied first, so that a process id left in the file never names a process that has ended.
-    (void)::ftruncate(fd_, 0);
+    // Emptied first, so that a process id left in the file never names a process that has ended; a
+    // file that cannot be emptied only names an ended process, which the next run's lock overrules.
+    if (::ftruncate(fd_, 0) != 0) Log::Write("Data folder lock: the holder's process id stays in the file");
     ::close(fd_);
 }
 
 void DataFolderLock::WriteHolder() const {
     const std::string holder = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd_, 0) != 0) return;
-    (void)::pwrite(fd_, holder.data(), holder.size(), 0);
+    // The holder's id only names it in a refusal: the lock holds without it.
+    if (::ftruncate(fd_, 0) != 0 ||
+        ::pwrite(fd_, holder.data(), holder.size(), 0) != static_cast<ssize_t>(holder.size()))
+        Log::Write("Data folder lock: the holder's process id cannot be written");
 }
 
 }  // namespace engine

@@ -31,7 +31,8 @@ public:
     static constexpr int ApplicationId = SettingsDatabase::ApplicationId;
 
     // $XDG_DATA_HOME/APP, or ~/.local/share/APP when that is unset or not absolute, for the app
-    // named `appName`. Throws std::invalid_argument unless the name is one plain folder name.
+    // named `appName`; empty when there is no home folder either. Throws std::invalid_argument
+    // unless the name is one plain folder name.
     static std::filesystem::path DefaultDirectory(std::string_view appName);
 
     SettingsStore() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ inline constexpr std::string_view TrailerNoUnlock = "TrailerNoUnlock";
 inline constexpr std::string_view Tutorial = "Tutorial";
 inline constexpr std::string_view Gdpr = "Gdpr";
 inline constexpr std::string_view DayOrNight = "DayOrNight";
+// The desktop's settings: full screen (1 on, 2 off; absent: the window's default), the music and
+// effects volumes in tenths (seeded with 10), and the key of each driving action by its name
+// (absent or empty: the default key).
+inline constexpr std::string_view Fullscreen = "Fullscreen";
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";
+inline constexpr std::array<std::string_view, 6> DrivingKeys = {"KeyThrottle", "KeyBrake",     "KeyLeft",
+                                                                "KeyRight",    "KeyHandbrake", "KeyHitch"};
 
 inline constexpr std::string_view TruckOwnershipPrefix = "TruckNo";
 inline constexpr std::string_view TrailerOwnershipPrefix = "TrailerNo";
