@@ -1,6 +1,8 @@
 // A level's load headless, as the garage hands it over: the driving scene built into a fresh world
-// (the menu scene loaded first, as a run starts), woken, and its first frame run. Every run checks
-// that the level it loaded is the driving scene with the rig the hand-over chose in it.
+// (the menu scene loaded first, as a run starts), woken, and its first frame run. The first load of
+// the process also reads the file's text (first_load_ms); the later ones build from what it read.
+// Every run checks that the level it loaded is the driving scene with the rig the hand-over chose
+// in it.
 
 #include <benchmark/benchmark.h>
 
@@ -49,10 +51,13 @@ double LoadLevel(bool offroad, int level) {
 void BM_LevelLoad(benchmark::State& state) {
     const bool offroad = state.range(0) == 1;
     const int level = static_cast<int>(state.range(1));
+    static bool first = true;
     for (auto _ : state) {
         const double took = LoadLevel(offroad, level);
         if (took < 0) return state.SkipWithError("the driving scene did not come up with its truck");
         state.SetIterationTime(took);
+        if (first) state.counters["first_load_ms"] = took * 1e3;
+        first = false;
     }
 }
 // Mode 1 off-road, 2 parking.
