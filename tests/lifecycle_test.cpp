@@ -602,6 +602,30 @@ TEST_F(Lifecycle, FindObjectOfTypeReturnsTheFirstActiveOne) {
     EXPECT_EQ(world.FindObjectOfType<LifeKeeper>(), nullptr);
 }
 
+// The list is gathered when first asked for and kept from then on: components made later (on an
+// object switched off too, and of a type derived from the one asked for) join it in creation order,
+// and a destroyed one is no longer alive in it, then gone once the frame ends.
+TEST_F(Lifecycle, ComponentsOfATypeAreKeptInCreationOrder) {
+    GameObject* early = Probed("Early");
+    world.CreateObject("Plain")->AddComponent<LifeStill>();
+    const std::vector<Component*>& probes = world.ComponentsOf<LifeProbe>();
+    GameObject* off = Probed("Off", nullptr, false);
+    GameObject* heir = world.CreateObject("Heir");
+    heir->AddComponent<LifeProbeHeir>();
+    const std::vector<Component*> expected = {
+        early->GetComponent<LifeProbe>(), off->GetComponent<LifeProbe>(), heir->GetComponent<LifeProbe>()};
+    EXPECT_EQ(probes, expected);
+    EXPECT_EQ(&world.ComponentsOf<LifeProbe>(), &probes) << "one list per type, kept";
+    (void)world.ComponentsOf<LifeStill>();
+    EXPECT_EQ(world.ComponentsOf<LifeProbe>(), expected) << "asking for another type leaves this one";
+
+    world.Destroy(off);
+    ASSERT_EQ(probes.size(), 3u);
+    EXPECT_FALSE(probes[1]->IsAlive()) << "destroyed this frame: still listed, no longer alive";
+    Frames(1);
+    EXPECT_EQ(probes, (std::vector<Component*>{expected[0], expected[2]}));
+}
+
 TEST_F(Lifecycle, SurvivorsAreKeptAcrossSceneLoads) {
     const std::string a = dir.Write("a.json", R"({ "objects": [
         { "name": "Keeper", "components": [ { "type": "LifeProbe" } ],

@@ -194,6 +194,67 @@ TEST(SceneLoader, BuildListEntriesNameTheirFileAndField) {
     }
 }
 
+// A file read once is kept in its parsed form; the same path with another text (of the same length
+// here) is read anew.
+TEST(SceneLoader, AFileWrittenAgainLoadsItsNewText) {
+    testing_support::SceneDir dir;
+    const std::string file = dir.Write("again.json", R"({ "objects": [ { "name": "A" } ] })");
+    World world;
+    world.LoadSceneNow(file);
+    EXPECT_NE(world.ActiveScene()->FindRoot("A"), nullptr);
+    dir.Write("again.json", R"({ "objects": [ { "name": "B" } ] })");
+    world.LoadSceneNow(file);
+    EXPECT_EQ(world.ActiveScene()->FindRoot("A"), nullptr);
+    EXPECT_NE(world.ActiveScene()->FindRoot("B"), nullptr);
+}
+
+// The templates' check is passed over for a text already checked, but not where the check depended
+// on more than the file: an object among the survivors that the next run lacks, or overrides that
+// the next run sets. Each case loads the file twice, in two runs, and the second must fail.
+TEST(SceneLoader, TemplatesAreCheckedAgainWhereTheRunDiffers) {
+    struct Case {
+        const char* what;
+        bool firstKeepsASurvivor;
+        std::vector<engine::FieldOverride> secondOverrides;
+        const char* template_;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a survivor the second run lacks",
+         true,
+         {},
+         R"({ "name": "T", "components": [
+              { "type": "Wheel", "Visual": "/Kept" } ] })",
+         "template T: /T: Wheel.Visual: no object at /Kept"},
+        {"an override only the second run sets",
+         false,
+         {{"Image", "FillAmount", "half"}},
+         R"({ "name": "T", "components": [ { "type": "Image" } ] })",
+         "template T: /T: Image.FillAmount: override: not a number: half"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::SceneDir dir;
+        const std::string file = dir.Write(
+            "checked.json", std::string(R"({ "objects": [], "templates": { "T": )") + c.template_ + " } }");
+        {
+            World first;
+            first.ActivateScene(std::make_unique<engine::Scene>("Before", -1));
+            if (c.firstKeepsASurvivor) first.DontDestroyOnLoad(first.CreateObject("Kept"));
+            EXPECT_NO_THROW(first.LoadSceneNow(file));
+        }
+        World second;
+        for (const engine::FieldOverride& o : c.secondOverrides)
+            second.AddOverride(o);
+        try {
+            second.LoadSceneNow(file);
+            FAIL() << "the second run loaded a template it cannot build";
+        } catch (const SceneLoadError& e) {
+            EXPECT_EQ(std::string(e.what()), file + ": " + c.error);
+        }
+    }
+}
+
 TEST(SceneLoader, MissingFileIsNamed) {
     World world;
     EXPECT_THROW(world.LoadSceneNow("no-such-scene.json"), SceneLoadError);

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -16,20 +18,38 @@
 #include "engine/base/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_document.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
 namespace engine {
 namespace {
 
-using json = nlohmann::json;
-
 struct PendingField {
     Component* Target;
     const FieldDesc* Field;
-    const json* Node;
-    std::string ObjectPath;
+    SceneNode Node;
 };
+
+// Where a value being read sits, for its errors: the field as the file names it, with its
+// component type and the element of an array ("Button.OnClick[0]"), on its object's path.
+struct FieldAt {
+    const PendingField& Pending;
+    std::size_t Element = kWhole;
+
+    static constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
+
+    [[nodiscard]] std::string Path() const { return Pending.Target->Owner().Path(); }
+    [[nodiscard]] std::string Name() const {
+        std::string name = Pending.Target->Type().Name + "." + Pending.Field->Name;
+        if (Element != kWhole) name += "[" + std::to_string(Element) + "]";
+        return name;
+    }
+};
+
+std::string ChildPath(const GameObject* parent) {
+    return (parent ? parent->Path() : std::string()) + "/?";
+}
 
 bool ReadColorHex(std::string_view text, Color& out) {
     if (text.size() != 7 && text.size() != 9) return false;
@@ -54,17 +74,14 @@ public:
                  const std::map<std::string, SceneTemplate, std::less<>>* templates)
         : file_(std::move(file)), scene_(scene), templates_(templates) {}
 
-    std::unique_ptr<GameObject> BuildObject(const json& node, GameObject* parent,
-                                            const std::string& parentPath) {
-        if (!node.is_object()) Fail(parentPath + "/?", "", "an object must be a JSON object");
-        auto nameIt = node.find("name");
-        if (nameIt == node.end() || !nameIt->is_string())
-            Fail(parentPath + "/?", "name", "missing or not a string");
-        auto object = std::make_unique<GameObject>(nameIt->get<std::string>());
-        const std::string path = parentPath + "/" + object->Name;
+    std::unique_ptr<GameObject> BuildObject(SceneNode node, GameObject* parent) {
+        if (!node.IsObject()) Fail(ChildPath(parent), "", "an object must be a JSON object");
+        const SceneNode name = node.Find("name");
+        if (!name.IsString()) Fail(ChildPath(parent), "name", "missing or not a string");
+        auto object = std::make_unique<GameObject>(std::string(name.String()));
         object->parent_ = parent;
-        for (const auto& [key, value] : node.items())
-            ReadObjectKey(*object, path, key, value);
+        for (const SceneNode::Member& member : node.Entries())
+            ReadObjectKey(*object, member.Key, member.Value);
         return object;
     }
 
@@ -72,20 +89,22 @@ public:
 
     void ResolveFields(World& world) {
         for (const PendingField& p : pending_) {
-            Value value = ToValue(p.Target->Type().Name, *p.Field, *p.Node, p.ObjectPath);
+            Value value = ToValue(p);
             // A property refuses a value it has no meaning for (an unknown name) by throwing.
             try {
                 p.Field->Set(*p.Target, value);
             } catch (const std::invalid_argument& e) {
-                Fail(p.ObjectPath, p.Target->Type().Name + "." + p.Field->Name, e.what());
+                Fail(p.Target->Owner().Path(), p.Target->Type().Name + "." + p.Field->Name, e.what());
             }
         }
+        if (world.Overrides().empty()) return;
+        std::set<Component*> seen;
         for (const PendingField& p : pending_)
-            seen_.insert(p.Target);
-        for (Component* c : seen_)
+            seen.insert(p.Target);
+        for (Component* c : seen)
             ApplyOverrides(*c, world);
         for (Component* c : unconfigured_)
-            if (!seen_.count(c)) ApplyOverrides(*c, world);
+            if (!seen.count(c)) ApplyOverrides(*c, world);
     }
 
     GameObject* Find(std::string_view path) const {
@@ -104,11 +123,16 @@ public:
             }
             if (current) return current;
         }
+        lookedOutside_ = true;
         if (scene_)
             if (GameObject* found = scene_->FindPath(path)) return found;
         if (World::HasCurrent()) return World::Current().Survivors().FindPath(path);
         return nullptr;
     }
+
+    // Whether a path was looked for beyond the trees this builder made: in the running scene or
+    // among the survivors, which another load may not have.
+    [[nodiscard]] bool LookedOutside() const noexcept { return lookedOutside_; }
 
     [[noreturn]] void Fail(const std::string& path, const std::string& field, const std::string& why) const {
         std::string message = file_ + ": " + path;
@@ -117,218 +141,234 @@ public:
     }
 
 private:
-    void ReadObjectKey(GameObject& object, const std::string& path, const std::string& key,
-                       const json& value) {
+    void ReadObjectKey(GameObject& object, std::string_view key, SceneNode value) {
         if (key == "name") return;
         if (key == "tag") {
-            if (!value.is_string()) Fail(path, key, "expected a string");
-            object.Tag = value.get<std::string>();
+            if (!value.IsString()) Fail(object.Path(), "tag", "expected a string");
+            object.Tag = std::string(value.String());
         } else if (key == "active") {
-            if (!value.is_boolean()) Fail(path, key, "expected true or false");
-            object.activeSelf_ = value.get<bool>();
+            if (!value.IsBool()) Fail(object.Path(), "active", "expected true or false");
+            object.activeSelf_ = value.Bool();
         } else if (key == "position") {
-            object.LocalPosition = ReadVec3(value, path, key);
+            object.LocalPosition = ReadVec3(value, object, "position");
         } else if (key == "scale") {
-            object.LocalScale = ReadVec3(value, path, key);
+            object.LocalScale = ReadVec3(value, object, "scale");
         } else if (key == "rotation") {
-            object.LocalRotation = ReadRotation(value, path);
+            object.LocalRotation = ReadRotation(value, object);
         } else if (key == "components") {
-            if (!value.is_array()) Fail(path, key, "expected an array");
-            for (const json& c : value)
-                ReadComponent(object, path, c);
+            if (!value.IsArray()) Fail(object.Path(), "components", "expected an array");
+            for (const SceneNode c : value.Items())
+                ReadComponent(object, c);
         } else if (key == "children") {
-            if (!value.is_array()) Fail(path, key, "expected an array");
-            for (const json& child : value)
-                object.children_.Add(BuildObject(child, &object, path));
+            if (!value.IsArray()) Fail(object.Path(), "children", "expected an array");
+            for (const SceneNode child : value.Items())
+                object.children_.Add(BuildObject(child, &object));
         } else {
-            Fail(path, key,
+            Fail(object.Path(), std::string(key),
                  "unknown key (expected name, tag, active, position, rotation, scale, components, children)");
         }
     }
 
-    void ReadComponent(GameObject& object, const std::string& path, const json& node) {
-        if (!node.is_object()) Fail(path, "components", "a component must be a JSON object");
-        auto typeIt = node.find("type");
-        if (typeIt == node.end() || !typeIt->is_string()) Fail(path, "type", "missing or not a string");
-        const std::string typeName = typeIt->get<std::string>();
+    void ReadComponent(GameObject& object, SceneNode node) {
+        if (!node.IsObject()) Fail(object.Path(), "components", "a component must be a JSON object");
+        const SceneNode typeNode = node.Find("type");
+        if (!typeNode.IsString()) Fail(object.Path(), "type", "missing or not a string");
+        const std::string_view typeName = typeNode.String();
         const TypeDesc* type = TypeRegistry::Find(typeName);
-        if (!type) Fail(path, typeName, "unknown component type");
-        if (!type->Create) Fail(path, typeName, "an abstract component type (name one of its kinds)");
+        if (!type) Fail(object.Path(), std::string(typeName), "unknown component type");
+        if (!type->Create)
+            Fail(object.Path(), std::string(typeName), "an abstract component type (name one of its kinds)");
         std::unique_ptr<Component> component = type->Create();
         component->owner_ = &object;
         component->type_ = type;
         Component* raw = component.get();
         object.components_.push_back(std::move(component));
         unconfigured_.push_back(raw);
-        for (const auto& [key, value] : node.items()) {
+        for (const SceneNode::Member& member : node.Entries()) {
+            const std::string_view key = member.Key;
             if (key == "type") continue;
             if (key == "enabled") {
-                if (!value.is_boolean()) Fail(path, typeName + ".enabled", "expected true or false");
-                raw->enabled_ = value.get<bool>();
+                if (!member.Value.IsBool())
+                    Fail(object.Path(), std::string(typeName) + ".enabled", "expected true or false");
+                raw->enabled_ = member.Value.Bool();
                 continue;
             }
             const FieldDesc* field = type->FindField(key);
-            if (!field) Fail(path, typeName + "." + key, "unknown field");
-            pending_.push_back({raw, field, &value, path});
+            if (!field) Fail(object.Path(), std::string(typeName) + "." + std::string(key), "unknown field");
+            pending_.push_back({raw, field, member.Value});
         }
     }
 
     // Every number of a scene ends up in a float: one past its range would load as infinity and
     // turn whatever it touches into NaN.
-    float ReadFloat(const json& v, const std::string& path, const std::string& field) const {
-        const double d = v.get<double>();
+    template <class Where>
+    float ReadFloat(SceneNode v, const Where& where) const {
+        const double d = v.Number();
         if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
-            Fail(path, field, "not a finite number");
+            Fail(where.Path(), where.Name(), "not a finite number");
         return static_cast<float>(d);
     }
 
-    Vec3 ReadVec3(const json& v, const std::string& path, const std::string& field) const {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            Fail(path, field, "expected a vector [x, y, z]");
-        return {ReadFloat(v[0], path, field), ReadFloat(v[1], path, field), ReadFloat(v[2], path, field)};
+    template <class Where>
+    Vec3 ReadVec3(SceneNode v, const Where& where) const {
+        if (!v.IsArray() || v.Size() != 3 || !v[0].IsNumber() || !v[1].IsNumber() || !v[2].IsNumber())
+            Fail(where.Path(), where.Name(), "expected a vector [x, y, z]");
+        return {ReadFloat(v[0], where), ReadFloat(v[1], where), ReadFloat(v[2], where)};
     }
 
-    Quat ReadRotation(const json& v, const std::string& path) const {
-        if (v.is_array() && v.size() == 4) {
-            for (const json& e : v)
-                if (!e.is_number()) Fail(path, "rotation", "expected numbers");
-            const Quat q{ReadFloat(v[0], path, "rotation"), ReadFloat(v[1], path, "rotation"),
-                         ReadFloat(v[2], path, "rotation"), ReadFloat(v[3], path, "rotation")};
+    // An object's own key, for its errors.
+    struct KeyAt {
+        const GameObject& Object;
+        const char* Key;
+        [[nodiscard]] std::string Path() const { return Object.Path(); }
+        [[nodiscard]] std::string Name() const { return Key; }
+    };
+
+    Vec3 ReadVec3(SceneNode v, const GameObject& object, const char* key) const {
+        return ReadVec3(v, KeyAt{object, key});
+    }
+
+    Quat ReadRotation(SceneNode v, const GameObject& object) const {
+        const KeyAt where{object, "rotation"};
+        if (v.IsArray() && v.Size() == 4) {
+            for (const SceneNode e : v.Items())
+                if (!e.IsNumber()) Fail(object.Path(), "rotation", "expected numbers");
+            const Quat q{ReadFloat(v[0], where), ReadFloat(v[1], where), ReadFloat(v[2], where),
+                         ReadFloat(v[3], where)};
             const double length = std::sqrt(static_cast<double>(q.x) * q.x + static_cast<double>(q.y) * q.y +
                                             static_cast<double>(q.z) * q.z + static_cast<double>(q.w) * q.w);
             if (!(length > 1e-6) || !std::isfinite(length))
-                Fail(path, "rotation", "a quaternion [x, y, z, w] must not be zero");
+                Fail(object.Path(), "rotation", "a quaternion [x, y, z, w] must not be zero");
             return q.Normalized();
         }
-        const Quat q = Quat::Euler(ReadVec3(v, path, "rotation"));
+        const Quat q = Quat::Euler(ReadVec3(v, where));
         if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
-            Fail(path, "rotation", "not a finite rotation");
+            Fail(object.Path(), "rotation", "not a finite rotation");
         return q;
     }
 
     // Errors name the field as the file does, with its component type: "Image.FillAmount".
-    Value ToValue(const std::string& typeName, const FieldDesc& field, const json& node,
-                  const std::string& path) const {
-        const std::string name = typeName + "." + field.Name;
+    Value ToValue(const PendingField& p) const {
+        const FieldDesc& field = *p.Field;
         if (field.IsArray) {
-            if (!node.is_array())
-                Fail(path, name, "expected an array of " + std::string(FieldKindName(field.Kind)));
+            if (!p.Node.IsArray())
+                Fail(FieldAt{p}.Path(), FieldAt{p}.Name(),
+                     "expected an array of " + std::string(FieldKindName(field.Kind)));
             ValueList list;
-            for (size_t i = 0; i < node.size(); ++i)
-                list.push_back(Element(field, node[i], path, name + "[" + std::to_string(i) + "]"));
+            list.reserve(p.Node.Size());
+            for (size_t i = 0; i < p.Node.Size(); ++i)
+                list.push_back(Element(p.Node[i], FieldAt{p, i}));
             return list;
         }
-        return Element(field, node, path, name);
+        return Element(p.Node, FieldAt{p});
     }
 
-    Value Element(const FieldDesc& field, const json& v, const std::string& path,
-                  const std::string& name) const {
-        const std::string qualified = name;
-        switch (field.Kind) {
+    Value Element(SceneNode v, const FieldAt& at) const {
+        switch (at.Pending.Field->Kind) {
             case FieldKind::Bool:
-                if (!v.is_boolean()) Fail(path, qualified, "expected true or false");
-                return v.get<bool>();
+                if (!v.IsBool()) Fail(at.Path(), at.Name(), "expected true or false");
+                return v.Bool();
             case FieldKind::Int: {
-                if (!v.is_number()) Fail(path, qualified, "expected an integer");
-                double d = v.get<double>();
+                if (!v.IsNumber()) Fail(at.Path(), at.Name(), "expected an integer");
+                double d = v.Number();
                 if (d != std::floor(d) || d < std::numeric_limits<int>::min() ||
                     d > std::numeric_limits<int>::max())
-                    Fail(path, qualified, "expected a 32-bit integer");
+                    Fail(at.Path(), at.Name(), "expected a 32-bit integer");
                 return static_cast<int>(d);
             }
             case FieldKind::Float:
-                if (!v.is_number()) Fail(path, qualified, "expected a number");
-                return static_cast<double>(ReadFloat(v, path, qualified));
+                if (!v.IsNumber()) Fail(at.Path(), at.Name(), "expected a number");
+                return static_cast<double>(ReadFloat(v, at));
             case FieldKind::String:
-                if (!v.is_string()) Fail(path, qualified, "expected a string");
-                return v.get<std::string>();
+                if (!v.IsString()) Fail(at.Path(), at.Name(), "expected a string");
+                return std::string(v.String());
             case FieldKind::Color:
-                return ReadColor(v, path, qualified);
+                return ReadColor(v, at);
             case FieldKind::Vec3:
-                return ReadVec3(v, path, qualified);
+                return ReadVec3(v, at);
             case FieldKind::Object:
-                if (v.is_null()) return Value(static_cast<GameObject*>(nullptr));
-                return ResolveObject(v, path, qualified);
+                if (v.IsNull()) return Value(static_cast<GameObject*>(nullptr));
+                return ResolveObject(v, at.Path(), at.Name());
             case FieldKind::Component:
-                return ResolveComponent(field, v, path, qualified);
+                return ResolveComponent(v, at);
             case FieldKind::Template:
-                return ResolveTemplate(v, path, qualified);
+                return ResolveTemplate(v, at);
             case FieldKind::Call:
-                return ResolveCall(v, path, qualified);
+                return ResolveCall(v, at.Path(), at.Name());
         }
-        Fail(path, qualified, "unsupported field kind");
+        Fail(at.Path(), at.Name(), "unsupported field kind");
     }
 
-    Color ReadColor(const json& v, const std::string& path, const std::string& name) const {
+    Color ReadColor(SceneNode v, const FieldAt& at) const {
         Color c;
-        if (v.is_string() && ReadColorHex(v.get<std::string>(), c)) return c;
-        if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        if (v.IsString() && ReadColorHex(v.String(), c)) return c;
+        if (v.IsArray() && (v.Size() == 3 || v.Size() == 4)) {
             float parts[4] = {0, 0, 0, 1};
-            for (size_t i = 0; i < v.size(); ++i) {
-                if (!v[i].is_number()) Fail(path, name, "colour parts must be numbers");
-                parts[i] = ReadFloat(v[i], path, name);
+            for (size_t i = 0; i < v.Size(); ++i) {
+                if (!v[i].IsNumber()) Fail(at.Path(), at.Name(), "colour parts must be numbers");
+                parts[i] = ReadFloat(v[i], at);
             }
             return {parts[0], parts[1], parts[2], parts[3]};
         }
-        Fail(path, name, "expected a colour [r, g, b, a] or \"#rrggbb\"");
+        Fail(at.Path(), at.Name(), "expected a colour [r, g, b, a] or \"#rrggbb\"");
     }
 
-    GameObject* ResolveObject(const json& v, const std::string& path, const std::string& name) const {
-        if (!v.is_string()) Fail(path, name, "expected an object path such as \"/Canvas/Panel\" or null");
-        const std::string target = v.get<std::string>();
+    GameObject* ResolveObject(SceneNode v, const std::string& path, const std::string& name) const {
+        if (!v.IsString()) Fail(path, name, "expected an object path such as \"/Canvas/Panel\" or null");
+        const std::string_view target = v.String();
         GameObject* found = Find(target);
-        if (!found) Fail(path, name, "no object at " + target);
+        if (!found) Fail(path, name, "no object at " + std::string(target));
         return found;
     }
 
-    Value ResolveComponent(const FieldDesc& field, const json& v, const std::string& path,
-                           const std::string& name) const {
-        if (v.is_null()) return Value(static_cast<Component*>(nullptr));
-        GameObject* object = ResolveObject(v, path, name);
-        const TypeDesc* wanted = field.ReferencedType();
-        if (!wanted) Fail(path, name, "field refers to an unregistered component type");
+    Value ResolveComponent(SceneNode v, const FieldAt& at) const {
+        if (v.IsNull()) return Value(static_cast<Component*>(nullptr));
+        GameObject* object = ResolveObject(v, at.Path(), at.Name());
+        const TypeDesc* wanted = at.Pending.Field->ReferencedType();
+        if (!wanted) Fail(at.Path(), at.Name(), "field refers to an unregistered component type");
         Component* c = object->GetComponent(*wanted);
-        if (!c) Fail(path, name, "object " + v.get<std::string>() + " has no " + wanted->Name);
+        if (!c) Fail(at.Path(), at.Name(), "object " + std::string(v.String()) + " has no " + wanted->Name);
         return c;
     }
 
     // {"target": "/Canvas", "type": "MainUI", "method": "OnButtonClick", "arg": "PlayBtn"}
-    Value ResolveCall(const json& v, const std::string& path, const std::string& name) const {
-        if (!v.is_object()) Fail(path, name, "expected a call {target, type, method, arg}");
-        for (const auto& [key, value] : v.items())
-            if (key != "target" && key != "type" && key != "method" && key != "arg")
-                Fail(path, name + "." + key, "unknown key (expected target, type, method, arg)");
+    Value ResolveCall(SceneNode v, const std::string& path, const std::string& name) const {
+        if (!v.IsObject()) Fail(path, name, "expected a call {target, type, method, arg}");
+        for (const SceneNode::Member& member : v.Entries())
+            if (member.Key != "target" && member.Key != "type" && member.Key != "method" &&
+                member.Key != "arg")
+                Fail(path, name + "." + std::string(member.Key),
+                     "unknown key (expected target, type, method, arg)");
         auto text = [&](const char* key) {
-            auto it = v.find(key);
-            if (it == v.end() || !it->is_string()) Fail(path, name + "." + key, "missing or not a string");
-            return it->get<std::string>();
+            const SceneNode found = v.Find(key);
+            if (!found.IsString()) Fail(path, name + "." + key, "missing or not a string");
+            return std::string(found.String());
         };
         CallBinding call;
-        auto target = v.find("target");
-        if (target == v.end()) Fail(path, name + ".target", "missing (the object whose method is called)");
-        call.Target = ResolveObject(*target, path, name + ".target");
+        const SceneNode target = v.Find("target");
+        if (!target.Exists()) Fail(path, name + ".target", "missing (the object whose method is called)");
+        call.Target = ResolveObject(target, path, name + ".target");
         call.TargetToken = call.Target->Token();
         call.Type = text("type");
         call.Method = text("method");
-        if (auto arg = v.find("arg"); arg != v.end()) {
-            if (arg->is_number_integer()) {
-                const bool fits = arg->is_number_unsigned()
-                                      ? arg->get<std::uint64_t>() <= std::numeric_limits<int>::max()
-                                      : arg->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                            arg->get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (const SceneNode arg = v.Find("arg"); arg.Exists()) {
+            if (arg.IsInteger()) {
+                const bool fits = arg.IsUnsigned() ? arg.Unsigned() <= std::numeric_limits<int>::max()
+                                                   : arg.Integer() >= std::numeric_limits<int>::min() &&
+                                                         arg.Integer() <= std::numeric_limits<int>::max();
                 if (!fits) Fail(path, name + ".arg", "expected a 32-bit integer");
-                call.Argument = Arg::OfInt(arg->get<int>());
-            } else if (arg->is_number()) {
-                call.Argument = Arg::OfFloat(ReadFloat(*arg, path, name + ".arg"));
-            } else if (arg->is_string())
-                call.Argument = Arg::OfString(arg->get<std::string>());
+                call.Argument = Arg::OfInt(static_cast<int>(arg.Integer()));
+            } else if (arg.IsNumber()) {
+                call.Argument = Arg::OfFloat(ReadFloat(arg, KeyText{path, name + ".arg"}));
+            } else if (arg.IsString())
+                call.Argument = Arg::OfString(std::string(arg.String()));
             else
                 Fail(path, name + ".arg", "expected a number or a string");
         }
         const TypeDesc* type = TypeRegistry::Find(call.Type);
         if (!type) Fail(path, name + ".type", "unknown component type " + call.Type);
         if (!call.Target->GetComponent(*type))
-            Fail(path, name + ".target", target->get<std::string>() + " has no " + call.Type);
+            Fail(path, name + ".target", std::string(target.String()) + " has no " + call.Type);
         const MethodDesc* method = type->FindMethod(call.Method, call.Argument.Kind);
         if (!method) Fail(path, name + ".method", call.Type + " has no method " + call.Method);
         bool fits = method->Arg == call.Argument.Kind ||
@@ -338,15 +378,23 @@ private:
         return call;
     }
 
-    Value ResolveTemplate(const json& v, const std::string& path, const std::string& name) const {
-        if (v.is_null()) return SceneTemplate();
-        if (!v.is_string()) Fail(path, name, "expected a template name");
-        const std::string wanted = v.get<std::string>();
+    // A place already written out, for its errors.
+    struct KeyText {
+        const std::string& PathText;
+        std::string NameText;
+        [[nodiscard]] const std::string& Path() const { return PathText; }
+        [[nodiscard]] const std::string& Name() const { return NameText; }
+    };
+
+    Value ResolveTemplate(SceneNode v, const FieldAt& at) const {
+        if (v.IsNull()) return SceneTemplate();
+        if (!v.IsString()) Fail(at.Path(), at.Name(), "expected a template name");
+        const std::string_view wanted = v.String();
         if (templates_)
             if (auto it = templates_->find(wanted); it != templates_->end()) return it->second;
         if (scene_)
             if (const SceneTemplate* t = scene_->FindTemplate(wanted)) return *t;
-        Fail(path, name, "no template named " + wanted);
+        Fail(at.Path(), at.Name(), "no template named " + std::string(wanted));
     }
 
     void ApplyOverrides(Component& c, World& world) const {
@@ -372,7 +420,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<PendingField> pending_;
     std::vector<Component*> unconfigured_;
-    std::set<Component*> seen_;
+    mutable bool lookedOutside_ = false;
 };
 
 namespace {
@@ -386,116 +434,61 @@ std::string ReadFile(const std::string& file) {
     return std::move(read.Bytes);
 }
 
-// How deep objects, templates and values may nest (JSON levels; an object under another takes two).
-// The loader walks trees recursively, and no scene of ours comes near this.
-constexpr size_t kMaxNesting = 64;
-
-size_t LineAt(const std::string& text, size_t byte) {
-    const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(byte, text.size()));
-    return 1 + static_cast<size_t>(std::count(text.begin(), end, '\n'));
-}
-
-// Builds the document through nlohmann's own DOM builder while keeping track of where it is (the
-// object names and the field being read), so that a number out of range, a syntax error or nesting
-// past the cap names the object path and the field. The parser itself does not recurse.
-class SceneParser {
+// The scene files read so far, each kept as its compact document while its text stays the same:
+// a level loads the driving scene anew each time, and reading its text into a tree is most of a
+// load. The few most recently used are kept.
+class DocumentCache {
 public:
-    SceneParser(const std::string& file, const std::string& text, json& out)
-        : file_(file), text_(text), dom_(out, true) {}
+    struct Entry {
+        std::string File;
+        std::size_t Size = 0;
+        std::size_t Hash = 0;
+        std::shared_ptr<const SceneDocument> Doc;
+        // The field overrides its templates were last checked with, when that check did not
+        // depend on anything beyond the file (objects that another run may not have).
+        std::optional<std::vector<FieldOverride>> TemplatesCheckedWith;
+    };
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
-    bool string(std::string& v) {
-        if (!levels_.empty() && levels_.back().IsObject) {
-            Level& l = levels_.back();
-            if (l.Key == "name") l.Name = v;
-            if (l.Key == "type") l.Type = v;
+    static DocumentCache& Instance() {
+        static DocumentCache cache;
+        return cache;
+    }
+
+    // The file's document, parsed now when the text is new.
+    std::shared_ptr<Entry> For(const std::string& file, const std::string& text) {
+        const std::size_t hash = std::hash<std::string_view>{}(text);
+        const std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if ((*it)->File != file) continue;
+            if ((*it)->Size == text.size() && (*it)->Hash == hash) {
+                std::rotate(entries_.begin(), it, it + 1);
+                return entries_.front();
+            }
+            entries_.erase(it);
+            break;
         }
-        return dom_.string(v);
+        auto entry =
+            std::make_shared<Entry>(Entry{file, text.size(), hash, SceneDocument::Parse(file, text), {}});
+        if (entries_.size() >= kKept) entries_.pop_back();
+        entries_.insert(entries_.begin(), entry);
+        return entry;
     }
-    bool binary(json::binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) {
-        Enter(true);
-        return dom_.start_object(n);
+
+    bool TemplatesChecked(const Entry& entry, const std::vector<FieldOverride>& overrides) {
+        const std::lock_guard lock(mutex_);
+        return entry.TemplatesCheckedWith == overrides;
     }
-    bool key(std::string& k) {
-        levels_.back().Key = k;
-        return dom_.key(k);
-    }
-    bool end_object() {
-        levels_.pop_back();
-        return dom_.end_object();
-    }
-    bool start_array(std::size_t n) {
-        Enter(false);
-        return dom_.start_array(n);
-    }
-    bool end_array() {
-        levels_.pop_back();
-        return dom_.end_array();
-    }
-    template <class Exception>
-    bool parse_error(std::size_t byte, const std::string&, const Exception& e) {
-        const std::string line = std::to_string(LineAt(text_, byte));
-        // 406: a number that does not fit a double, such as 1e400.
-        if (e.id == 406)
-            throw SceneLoadError(file_ + ": " + Where() + ": not a finite number (line " + line + ")");
-        throw SceneLoadError(file_ + ":" + line + ": not valid JSON: " + e.what() + Near());
+
+    void SetTemplatesChecked(Entry& entry, const std::vector<FieldOverride>& overrides) {
+        const std::lock_guard lock(mutex_);
+        entry.TemplatesCheckedWith = overrides;
     }
 
 private:
-    struct Level {
-        bool IsObject = false;
-        std::string Key;   // the key being read, in an object
-        std::string Name;  // its "name", for an object of the scene
-        std::string Type;  // its "type", for a component
-    };
-
-    void Enter(bool isObject) {
-        if (levels_.size() >= kMaxNesting)
-            throw SceneLoadError(file_ + ": " + Where() + ": nested deeper than " +
-                                 std::to_string(kMaxNesting) + " levels");
-        levels_.push_back({isObject, {}, {}, {}});
-    }
-
-    // "/Canvas/Panel: Image.FillAmount": the named objects down to here, then the innermost field
-    // with its component's type.
-    [[nodiscard]] std::string Where() const {
-        std::string path;
-        for (const Level& l : levels_)
-            if (l.IsObject && !l.Name.empty()) path += "/" + l.Name;
-        std::string field;
-        for (auto l = levels_.rbegin(); l != levels_.rend(); ++l) {
-            if (!l->IsObject) continue;
-            field = l->Type.empty() ? l->Key : l->Type + "." + l->Key;
-            break;
-        }
-        if (path.empty()) path = "/";
-        return field.empty() ? path : path + ": " + field;
-    }
-
-    [[nodiscard]] std::string Near() const { return levels_.empty() ? "" : " (at " + Where() + ")"; }
-
-    const std::string& file_;
-    const std::string& text_;
-    nlohmann::detail::json_sax_dom_parser<json> dom_;
-    std::vector<Level> levels_;
+    static constexpr std::size_t kKept = 4;
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Entry>> entries_;
 };
-
-json Parse(const std::string& file, const std::string& text) {
-    json doc;
-    SceneParser parser(file, text, doc);
-    try {
-        json::sax_parse(text, &parser);
-    } catch (const json::exception& e) {
-        // The parser reports through parse_error; anything else is still this file's fault.
-        throw SceneLoadError(file + ": not valid JSON: " + e.what());
-    }
-    return doc;
-}
 
 void RegisterTree(GameObject& object, World& world) {
     for (auto& c : object.Components())
@@ -518,53 +511,52 @@ std::unique_ptr<Scene> SceneLoader::Load(const std::string& file, const std::str
 
 std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& file, const std::string& text,
                                              const std::string& name, int buildIndex, World& world) {
-    // Every check above names what it refuses; one that slips through still names the file.
-    try {
-        return LoadChecked(file, text, name, buildIndex, world);
-    } catch (const json::exception& e) {
-        throw SceneLoadError(file + ": " + e.what());
-    }
-}
-
-std::unique_ptr<Scene> SceneLoader::LoadChecked(const std::string& file, const std::string& text,
-                                                const std::string& name, int buildIndex, World& world) {
-    const json doc = Parse(file, text);
-    if (!doc.is_object()) throw SceneLoadError(file + ": a scene file must be a JSON object");
+    DocumentCache& cache = DocumentCache::Instance();
+    const std::shared_ptr<DocumentCache::Entry> cached = cache.For(file, text);
+    const std::shared_ptr<const SceneDocument> document = cached->Doc;
+    const SceneNode doc = document->Root();
+    if (!doc.IsObject()) throw SceneLoadError(file + ": a scene file must be a JSON object");
     auto scene = std::make_unique<Scene>(name, buildIndex);
-    for (const auto& [key, value] : doc.items()) {
-        if (key == "objects" || key == "templates") continue;
-        if (key == "fixedStep") {
-            if (!value.is_number() || value.get<double>() <= 0)
+    for (const SceneNode::Member& member : doc.Entries()) {
+        if (member.Key == "objects" || member.Key == "templates") continue;
+        if (member.Key == "fixedStep") {
+            if (!member.Value.IsNumber() || member.Value.Number() <= 0)
                 throw SceneLoadError(file + ": fixedStep: expected a positive number");
-            scene->SetFixedStep(value.get<double>());
+            scene->SetFixedStep(member.Value.Number());
             continue;
         }
-        throw SceneLoadError(file + ": " + key + ": unknown key (expected objects, templates, fixedStep)");
+        throw SceneLoadError(file + ": " + std::string(member.Key) +
+                             ": unknown key (expected objects, templates, fixedStep)");
     }
-    if (auto t = doc.find("templates"); t != doc.end()) {
-        if (!t->is_object())
-            throw SceneLoadError(file + ": templates: expected an object of named templates");
-        for (const auto& [tname, tree] : t->items())
-            scene->AddTemplate(SceneTemplate(tname, file, std::make_shared<const json>(tree)));
+    if (const SceneNode t = doc.Find("templates"); t.Exists()) {
+        if (!t.IsObject()) throw SceneLoadError(file + ": templates: expected an object of named templates");
+        for (const SceneNode::Member& member : t.Entries())
+            scene->AddTemplate(SceneTemplate(std::string(member.Key), file, document, member.Value));
     }
     SceneBuilder builder(file, nullptr, &scene->templates_);
-    if (auto o = doc.find("objects"); o != doc.end()) {
-        if (!o->is_array()) throw SceneLoadError(file + ": objects: expected an array");
-        for (const json& node : *o) {
-            auto root = builder.BuildObject(node, nullptr, "");
+    if (const SceneNode o = doc.Find("objects"); o.Exists()) {
+        if (!o.IsArray()) throw SceneLoadError(file + ": objects: expected an array");
+        for (const SceneNode node : o.Items()) {
+            auto root = builder.BuildObject(node, nullptr);
             builder.AddRoot(root.get());
             scene->roots_.Add(std::move(root));
         }
     }
     builder.ResolveFields(world);
-    // Templates are checked now, so a broken one fails the load rather than a level later on.
-    for (const auto& [tname, tmpl] : scene->templates_) {
-        SceneBuilder check(file + ": template " + tname, nullptr, &scene->templates_);
-        for (auto& root : scene->roots_.Items())
-            check.AddRoot(root.get());
-        auto copy = check.BuildObject(tmpl.Tree(), nullptr, "");
-        check.AddRoot(copy.get());
-        check.ResolveFields(world);
+    // Templates are checked, so a broken one fails the load rather than a level later on; once
+    // for the same text and overrides, when the check found nothing outside the scene's own trees.
+    if (!cache.TemplatesChecked(*cached, world.Overrides())) {
+        bool lookedOutside = false;
+        for (const auto& [tname, tmpl] : scene->templates_) {
+            SceneBuilder check(file + ": template " + tname, nullptr, &scene->templates_);
+            for (auto& root : scene->roots_.Items())
+                check.AddRoot(root.get());
+            auto copy = check.BuildObject(tmpl.Tree(), nullptr);
+            check.AddRoot(copy.get());
+            check.ResolveFields(world);
+            lookedOutside = lookedOutside || check.LookedOutside();
+        }
+        if (!lookedOutside) cache.SetTemplatesChecked(*cached, world.Overrides());
     }
     for (auto& root : scene->roots_.Items()) {
         root->SetSceneRecursive(scene.get());
@@ -576,7 +568,7 @@ std::unique_ptr<Scene> SceneLoader::LoadChecked(const std::string& file, const s
 GameObject* SceneLoader::BuildTemplate(const SceneTemplate& tmpl, Scene& scene, GameObject* parent,
                                        World& world) {
     SceneBuilder builder(tmpl.File() + ": template " + tmpl.Name(), &scene, nullptr);
-    std::unique_ptr<GameObject> copy = builder.BuildObject(tmpl.Tree(), nullptr, "");
+    std::unique_ptr<GameObject> copy = builder.BuildObject(tmpl.Tree(), nullptr);
     builder.AddRoot(copy.get());
     builder.ResolveFields(world);
     GameObject* raw = copy.get();

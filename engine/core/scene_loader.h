@@ -2,10 +2,10 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/core/scene_load_error.h"
 #include "engine/core/scene_template.h"
 #include "engine/core/value.h"
 
@@ -17,13 +17,8 @@ class Scene;
 class World;
 struct FieldDesc;
 
-// A scene file that cannot be loaded. The message names the file, the object path and the field.
-class SceneLoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Builds scenes and template copies from scene files (JSON):
+// Builds scenes and template copies from scene files (JSON), each file read once into its compact
+// document (engine/core/scene_document.h) while its text stays the same:
 //   { "fixedStep": 0.02,
 //     "objects": [ { "name": "Canvas", "tag": "Untagged", "active": true,
 //                    "position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1],
@@ -48,10 +43,6 @@ public:
     // Reads a field value written as text (scenario overrides): numbers, true/false, strings, paths.
     // Throws std::invalid_argument with the reason when the text does not fit the field.
     static Value ParseText(const FieldDesc& field, const std::string& text, const ObjectLookup& find);
-
-private:
-    static std::unique_ptr<Scene> LoadChecked(const std::string& file, const std::string& text,
-                                              const std::string& name, int buildIndex, World& world);
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include "engine/core/scene_document.h"
 
 namespace engine {
 
@@ -11,19 +12,21 @@ namespace engine {
 class SceneTemplate {
 public:
     SceneTemplate() = default;
-    SceneTemplate(std::string name, std::string file, std::shared_ptr<const nlohmann::json> tree)
-        : name_(std::move(name)), file_(std::move(file)), tree_(std::move(tree)) {}
+    SceneTemplate(std::string name, std::string file, std::shared_ptr<const SceneDocument> doc,
+                  SceneNode tree)
+        : name_(std::move(name)), file_(std::move(file)), doc_(std::move(doc)), tree_(tree) {}
 
     [[nodiscard]] const std::string& Name() const noexcept { return name_; }
     [[nodiscard]] const std::string& File() const noexcept { return file_; }
-    [[nodiscard]] bool IsSet() const noexcept { return tree_ != nullptr; }
-    [[nodiscard]] const nlohmann::json& Tree() const { return *tree_; }
-    bool operator==(const SceneTemplate& o) const noexcept { return tree_ == o.tree_; }
+    [[nodiscard]] bool IsSet() const noexcept { return doc_ != nullptr; }
+    [[nodiscard]] SceneNode Tree() const noexcept { return tree_; }
+    bool operator==(const SceneTemplate& o) const noexcept { return doc_ == o.doc_ && tree_ == o.tree_; }
 
 private:
     std::string name_;
     std::string file_;
-    std::shared_ptr<const nlohmann::json> tree_;
+    std::shared_ptr<const SceneDocument> doc_;
+    SceneNode tree_;
 };
 
 }  // namespace engine

@@ -185,6 +185,15 @@ void World::DontDestroyOnLoad(GameObject* object) {
     survivors_->roots_.Add(std::move(moved));
 }
 
+const std::vector<Component*>& World::Kept(std::type_index type, IsA isA) {
+    for (const KeptList& list : kept_)
+        if (list.Type == type) return list.Items;
+    KeptList& list = kept_.emplace_back(KeptList{type, isA, {}});
+    for (Component* c : components_)
+        if (c && isA(*c)) list.Items.push_back(c);
+    return list.Items;
+}
+
 void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
     // Index walks that skip holes: a visit may destroy what it is shown.
     std::function<void(const SiblingList&)> walkList;
@@ -231,6 +240,8 @@ void World::OnComponentAdded(Component& component) {
     if (type.HasFixedUpdate) fixedUpdaters_.push_back(&component);
     if (type.HasUpdate) updaters_.push_back(&component);
     if (type.HasLateUpdate) lateUpdaters_.push_back(&component);
+    for (KeptList& list : kept_)
+        if (list.Matches(component)) list.Items.push_back(&component);
     if (component.Owner().ActiveInHierarchy()) AwakeObjects({&component.Owner()});
 }
 
@@ -345,6 +356,8 @@ void World::Compact() {
     for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
         std::erase_if(*list, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(pendingStarts_, [](Component* c) { return !c->IsAlive(); });
+    for (KeptList& list : kept_)
+        std::erase_if(list.Items, [](Component* c) { return !c->IsAlive(); });
     needsCompaction_ = false;
 }
 
@@ -379,6 +392,7 @@ void World::Shutdown() {
     updaters_.clear();
     lateUpdaters_.clear();
     pendingStarts_.clear();
+    kept_.clear();
     pendingLoad_.reset();
     for (FrameSystem* s : systems_)
         s->OnShutdown();

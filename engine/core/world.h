@@ -1,10 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/base/current_instance.h"
@@ -29,6 +31,8 @@ struct FieldOverride {
     std::string Type;
     std::string Field;
     std::string Text;
+
+    bool operator==(const FieldOverride&) const = default;
 };
 
 // The running app: scenes, survivors, lifecycle, the frame, and the services components use. One
@@ -75,6 +79,12 @@ public:
     [[nodiscard]] const std::vector<Component*>& AllComponents() const noexcept { return components_; }
     template <class T>
     [[nodiscard]] T* FindObjectOfType() const;
+    // The components that are a T, in creation order, for a lookup a frame makes (the camera the
+    // screen is drawn through): the list is gathered the first time a T is asked for and kept up
+    // from then on, so a frame does not walk the thousands of components. One destroyed this
+    // frame stays in it, no longer alive, until the frame ends.
+    template <class T>
+    [[nodiscard]] const std::vector<Component*>& ComponentsOf();
     // Calls `visit` for every live object of the active scene and the survivors, parents first.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
 
@@ -111,6 +121,8 @@ private:
     void Compact();
     void Call(Component& c, void (Component::*step)(), const char* what);
     std::optional<size_t> FindBuildIndex(std::string_view name) const;
+    using IsA = bool (*)(const Component&);
+    const std::vector<Component*>& Kept(std::type_index type, IsA isA);
 
     Clock clock_;
     CurrentInstance<Clock> currentClock_{clock_};
@@ -130,6 +142,14 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStarts_;
+    // The lists ComponentsOf keeps, one per type asked for; a deque, so that asking for a new type
+    // leaves the lists handed out before where they are.
+    struct KeptList {
+        std::type_index Type;
+        IsA Matches;
+        std::vector<Component*> Items;
+    };
+    std::deque<KeptList> kept_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     double physicsAccumulator_ = 0;
     bool needsCompaction_ = false;
@@ -144,6 +164,11 @@ void DontDestroyOnLoad(GameObject* object);
 template <class T>
 T* FindObjectOfType() {
     return World::Current().FindObjectOfType<T>();
+}
+
+template <class T>
+const std::vector<Component*>& World::ComponentsOf() {
+    return Kept(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
 }
 
 template <class T>

@@ -11,20 +11,19 @@ namespace engine {
 
 Camera* Camera::Main() {
     if (!World::HasCurrent()) return nullptr;
-    for (Component* c : World::Current().AllComponents()) {
-        if (!c || !c->IsActiveAndEnabled() || !c->Owner().CompareTag(MainCameraTag)) continue;
-        if (auto* camera = dynamic_cast<Camera*>(c)) return camera;
-    }
+    for (Component* c : World::Current().ComponentsOf<Camera>())
+        if (c->IsAlive() && c->IsActiveAndEnabled() && c->Owner().CompareTag(MainCameraTag))
+            return static_cast<Camera*>(c);
     return nullptr;
 }
 
 const Camera* Camera::Drawing() {
     if (!World::HasCurrent()) return nullptr;
     const Camera* best = Main();
-    for (Component* c : World::Current().AllComponents()) {
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        const auto* camera = dynamic_cast<const Camera*>(c);
-        if (camera && (!best || camera->Depth > best->Depth)) best = camera;
+    for (Component* c : World::Current().ComponentsOf<Camera>()) {
+        if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
+        const auto* camera = static_cast<const Camera*>(c);
+        if (!best || camera->Depth > best->Depth) best = camera;
     }
     return best;
 }

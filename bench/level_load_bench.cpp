@@ -1,0 +1,71 @@
+// A level's load headless, as the garage hands it over: the driving scene built into a fresh world
+// (the menu scene loaded first, as a run starts), woken, and its first frame run. The first load of
+// the process also reads the file's text (first_load_ms); the later ones build from what it read.
+// Every run checks that the level it loaded is the driving scene with the rig the hand-over chose
+// in it.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/app/application.h"
+#include "engine/app/platform.h"
+#include "engine/base/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/store/settings_store.h"
+#include "engine/vehicle/player_vehicle.h"
+#include "game/state/game_state.h"
+#include "game/state/run_choice.h"
+#include "game/state/trucks.h"
+
+namespace {
+
+constexpr double kFrame = 0.02;
+
+// Seconds the driving scene's load and its first frame take, or a negative number when the level
+// did not come up.
+double LoadLevel(bool offroad, int level) {
+    game::ResetGameState();
+    engine::Log::SetEcho(false);
+    engine::World world;
+    engine::Platform platform{world};
+    world.Store().OpenInMemory();
+    world.SetBuildList(engine::Application::LoadBuildList(engine::Application::DefaultBuildList()));
+    world.LoadSceneNow("MainMenu");
+    world.Frame(kFrame);
+    game::HandOver({.Mode = game::ModeOf(offroad),
+                    .Level = level,
+                    .Truck = game::kLongestRigTruck,
+                    .Trailer = game::kLongestRigTrailer});
+    const auto began = std::chrono::steady_clock::now();
+    world.LoadSceneNow("Playground");
+    world.Frame(kFrame);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const bool loaded = world.ActiveScene() && world.ActiveScene()->Name() == "Playground" &&
+                        engine::PlayerVehicle::Current() != nullptr;
+    world.Shutdown();
+    return loaded ? took : -1;
+}
+
+void BM_LevelLoad(benchmark::State& state) {
+    const bool offroad = state.range(0) == 1;
+    const int level = static_cast<int>(state.range(1));
+    static bool first = true;
+    for (auto _ : state) {
+        const double took = LoadLevel(offroad, level);
+        if (took < 0) return state.SkipWithError("the driving scene did not come up with its truck");
+        state.SetIterationTime(took);
+        if (first) state.counters["first_load_ms"] = took * 1e3;
+        first = false;
+    }
+}
+// Mode 1 off-road, 2 parking.
+BENCHMARK(BM_LevelLoad)
+    ->Args({1, 1})
+    ->Args({2, 16})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseManualTime();
+
+}  // namespace
