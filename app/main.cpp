@@ -39,6 +39,7 @@
 #include "engine/scenario/scenario_runner.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/ui/ui_system.h"
+#include "game/menu/main_ui.h"
 #include "game/state/game_state.h"
 
 namespace {
@@ -158,16 +159,22 @@ private:
     bool startPending_ = true;
 };
 
-// Seconds from the program's start to its first drawn frame and to the first click a button took.
+// Seconds from the program's start to its first drawn frame (the splash screen's, when it starts
+// on the menu), to the first frame of the menu itself once the splash is gone, and to the first
+// click a button took.
 class StartTimings {
 public:
     explicit StartTimings(std::chrono::steady_clock::time_point start) : start_(start) {}
 
-    void AfterFrame(int clicksTaken) {
+    void AfterFrame(const engine::World& world, int clicksTaken) {
         const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         if (!drawn_) {
             drawn_ = true;
             std::printf("timings: first frame drawn %.3f s after start\n", now);
+        }
+        if (!menuShown_ && MenuShown(world)) {
+            menuShown_ = true;
+            std::printf("timings: menu's first frame drawn %.3f s after start\n", now);
         }
         if (!clicked_ && clicksTaken > 0) {
             clicked_ = true;
@@ -177,8 +184,15 @@ public:
     }
 
 private:
+    // The garage's pages show, the splash screen over them gone.
+    static bool MenuShown(const engine::World& world) {
+        const auto* menu = world.FindObjectOfType<game::MainUI>();
+        return menu && menu->LoadingMainScreen && !menu->LoadingMainScreen->ActiveInHierarchy();
+    }
+
     std::chrono::steady_clock::time_point start_;
     bool drawn_ = false;
+    bool menuShown_ = false;
     bool clicked_ = false;
 };
 
@@ -419,7 +433,7 @@ public:
             const auto start = Clock::now();
             if (const auto status = Frame(start)) return *status;
             window_->Swap();
-            if (cl_.timings) timings_.AfterFrame(session_.GetPlatform().Ui().ClicksTaken());
+            if (cl_.timings) timings_.AfterFrame(session_.GetWorld(), session_.GetPlatform().Ui().ClicksTaken());
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(kShortestFrame)));
         }
