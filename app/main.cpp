@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -157,6 +160,32 @@ private:
     std::optional<int> level_;
     const engine::Scene* scene_ = nullptr;
     bool startPending_ = true;
+};
+
+// Hands the heap's free pages back to the system a little while after each scene's load: the load's
+// passing data (the scene file's text and tree) and the graphics driver's first compiles of the
+// scene's shaders leave much of the heap free but still resident, which the allocator keeps unless
+// asked.
+class HeapTrim {
+public:
+    void AfterFrame(const engine::World& world) {
+        const engine::Scene* scene = world.ActiveScene();
+        if (scene != scene_) {
+            scene_ = scene;
+            frames_ = 0;
+        }
+        if (++frames_ == kFramesAfterLoad) {
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+        }
+    }
+
+private:
+    // By then the level's opening has drawn what the scene shows at its start.
+    static constexpr int kFramesAfterLoad = 60;
+    const engine::Scene* scene_ = nullptr;
+    int frames_ = 0;
 };
 
 // Seconds from the program's start to its first drawn frame (the splash screen's, when it starts
@@ -450,6 +479,7 @@ private:
         runTime_ += step;
         clock_.Counted(runTime_);
         quality_.AfterFrame(session_.GetWorld());
+        heap_.AfterFrame(session_.GetWorld());
         if (!shots_.AfterFrame(renderer_, runTime_)) return 1;
         if (!TimeIsUp()) return std::nullopt;
         if (!cl_.screenshot.empty() && !SaveScreenshot(renderer_, cl_.screenshot)) return 1;
@@ -470,6 +500,7 @@ private:
     std::unique_ptr<engine::MixerOutput> sound_;
     engine::VideoAdScreen video_;
     QualityOverride quality_;
+    HeapTrim heap_;
     ScriptedInput input_;
     ScriptedShots shots_;
     FrameClock clock_;
