@@ -70,6 +70,19 @@ void main() {
 }
 )";
 
+// The sun's or moon's disc stands where the light comes from across the ground, but no higher than
+// this over the horizon: the views of the game look at most a few degrees up, and a disc at the
+// light's true height would never be seen.
+constexpr float kHighestDisc = 0.16f;  // the sine of about 9 degrees
+
+Vec3 DiscDirection(Vec3 toLight) {
+    const float across = std::sqrt(toLight.x * toLight.x + toLight.z * toLight.z);
+    if (across < 1e-4f) return {0, 1, 0};
+    const float up = std::min(toLight.y, kHighestDisc);
+    const float side = std::sqrt(1 - up * up) / across;
+    return {toLight.x * side, up, toLight.z * side};
+}
+
 // A value noise that wraps at the texture's edges, in octaves: soft heaps with ragged rims.
 std::vector<std::uint8_t> CloudNoise() {
     std::vector<float> sum(static_cast<size_t>(kCloudSize) * kCloudSize, 0.0f);
@@ -145,8 +158,8 @@ void Sky::Draw(const View& view) {
     glUniform3f(forward_, view.Forward.x, view.Forward.y, view.Forward.z);
     glUniform3f(right_, view.Right.x, view.Right.y, view.Right.z);
     glUniform3f(up_, view.Up.x, view.Up.y, view.Up.z);
-    const Vec3 toLight = view.LightDirection * -1.0f;
-    glUniform3f(toLight_, toLight.x, toLight.y, toLight.z);
+    const Vec3 disc = DiscDirection(view.LightDirection * -1.0f);
+    glUniform3f(toLight_, disc.x, disc.y, disc.z);
     glUniform3f(colour_, view.Colour.r, view.Colour.g, view.Colour.b);
     const float brightness = 0.3f * view.Colour.r + 0.55f * view.Colour.g + 0.15f * view.Colour.b;
     glUniform1f(night_, brightness < NightBelow ? 1.0f : 0.0f);

@@ -8,7 +8,8 @@
 namespace engine {
 
 // The sky behind the scene: a gradient from a pale horizon through the sky's colour to a deeper
-// zenith, the sun's disc and glow by day or the moon's by night, and a few clouds drifting in a
+// zenith, the sun's disc and glow by day or the moon's by night (low over the horizon, on the side
+// the light comes from), and a few clouds drifting in a
 // layer overhead. In fog it is the fog's colour alone, which everything far off fades into. Drawn
 // after the opaque scene at the far plane, so only the pixels nothing else covers are shaded. Needs
 // a current GL context for its whole life.
