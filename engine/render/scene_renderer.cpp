@@ -40,14 +40,6 @@ Color AmbientFromSky(Color ambient, Color sky) {
 Color GroundBounce(Color ambient) {
     return {ambient.r * 0.5f, ambient.g * 0.46f, ambient.b * 0.38f, 1};
 }
-// A wide, flat slab (the ground, a road, a pad, a painted line) casts no shadow worth drawing it
-// into the shadow map for, where it would cover most of the map.
-bool IsFlatAndWide(Vec3 half) {
-    const float thinnest = std::min({half.x, half.y, half.z});
-    const float widest = std::max({half.x, half.y, half.z});
-    const float middle = half.x + half.y + half.z - thinnest - widest;
-    return thinnest < 0.25f && middle > 4;
-}
 // How far ahead of the camera the shadowed square is centred, in metres: most of what the view
 // shows near enough for a shadow to be seen lies there.
 constexpr float kShadowAhead = 25;
@@ -257,6 +249,13 @@ SceneRenderer::Program::Program(bool shadows, bool fog, bool window)
     glUseProgram(0);
 }
 
+bool SceneRenderer::CastsShadow(Vec3 halfSize) {
+    const float thinnest = std::min({halfSize.x, halfSize.y, halfSize.z});
+    const float widest = std::max({halfSize.x, halfSize.y, halfSize.z});
+    const float middle = halfSize.x + halfSize.y + halfSize.z - thinnest - widest;
+    return thinnest >= ThinnestCaster || middle <= WidestThinCaster;
+}
+
 std::size_t SceneRenderer::Slot(bool shadows, bool fog, bool window) {
     return (shadows ? 4 : 0) + (fog ? 2 : 0) + (window ? 1 : 0);
 }
@@ -432,7 +431,7 @@ bool SceneRenderer::DrawShadows(const Mat4& lightViewProjection) {
         const Vec3 position = o.Position(), scale = o.LossyScale();
         const Vec3 c = position + o.Rotation().Rotate(range.Centre.Scaled(scale));
         const Vec3 half = range.HalfSize.Scaled(scale);
-        if (IsFlatAndWide(half)) continue;
+        if (!CastsShadow(half)) continue;
         const float radius = half.Length();
         const float x = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12];
         const float y = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];

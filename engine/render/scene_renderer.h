@@ -41,6 +41,14 @@ public:
     static constexpr int ShadowQuality = 2;
     static constexpr int SoftShadowQuality = 4;
 
+    // Whether an object of this size (half its box along each of its axes, in metres) is drawn into
+    // the shadow map: a wide, flat slab (the ground, a road, a pad, a painted line) is not, as the
+    // shadow it casts is hidden under it and it would fill most of the map; a post, a log or a
+    // box is.
+    static constexpr float ThinnestCaster = 0.25f;
+    static constexpr float WidestThinCaster = 4;
+    [[nodiscard]] static bool CastsShadow(Vec3 halfSize);
+
     // Model files are read from this folder (see MeshLibrary); textures through `readPicture`.
     SceneRenderer(const std::filesystem::path& modelFolder, TextureLibrary::PictureReader readPicture);
     SceneRenderer(const SceneRenderer&) = delete;

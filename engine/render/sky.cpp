@@ -62,26 +62,13 @@ void main() {
         vec2 p = d.xz / (d.y + 0.12) * 0.18 + uDrift;
         float density = texture(uClouds, p).r;
         float cover = smoothstep(0.58, 0.78, density) * smoothstep(0.005, 0.05, d.y);
-        vec3 cloud = mix(vec3(0.97, 0.97, 0.99) - 0.18 * smoothstep(0.7, 0.95, density),
+        vec3 cloud = mix(vec3(0.97, 0.97, 0.99) - 0.08 * smoothstep(0.7, 0.95, density),
                          uColour * 2.2 + vec3(0.03), uNight);
         colour = mix(colour, cloud, cover * mix(0.9, 0.6, uNight));
     }
     fragColour = vec4(colour, 1.0);
 }
 )";
-
-// The sun's or moon's disc stands where the light comes from across the ground, but no higher than
-// this over the horizon: the views of the game look at most a few degrees up, and a disc at the
-// light's true height would never be seen.
-constexpr float kHighestDisc = 0.16f;  // the sine of about 9 degrees
-
-Vec3 DiscDirection(Vec3 toLight) {
-    const float across = std::sqrt(toLight.x * toLight.x + toLight.z * toLight.z);
-    if (across < 1e-4f) return {0, 1, 0};
-    const float up = std::min(toLight.y, kHighestDisc);
-    const float side = std::sqrt(1 - up * up) / across;
-    return {toLight.x * side, up, toLight.z * side};
-}
 
 // A value noise that wraps at the texture's edges, in octaves: soft heaps with ragged rims.
 std::vector<std::uint8_t> CloudNoise() {
@@ -120,6 +107,14 @@ std::vector<std::uint8_t> CloudNoise() {
 }
 
 }  // namespace
+
+Vec3 Sky::DiscDirection(Vec3 toLight) {
+    const float across = std::sqrt(toLight.x * toLight.x + toLight.z * toLight.z);
+    if (across < 1e-4f) return {0, HighestDisc, std::sqrt(1 - HighestDisc * HighestDisc)};
+    const float up = std::min(toLight.y / toLight.Length(), HighestDisc);
+    const float side = std::sqrt(1 - up * up) / across;
+    return {toLight.x * side, up, toLight.z * side};
+}
 
 Sky::Sky()
     : shader_(ShaderSource(kVertex, {}).c_str(), ShaderSource(kFragment, {}).c_str()),

@@ -28,6 +28,14 @@ public:
     // A sky colour darker than this (by its brightness) is a night's, with the moon in it.
     static constexpr float NightBelow = 0.2f;
 
+    // The sun's or moon's disc stands where the light comes from across the ground, but no higher
+    // over the horizon than this (the sine of about 9 degrees): the views of the game look at most
+    // a few degrees up, and a disc at the light's true height would never be seen.
+    static constexpr float HighestDisc = 0.16f;
+    // The unit direction towards the disc, from the direction towards the light; a light straight
+    // overhead puts it ahead (+z).
+    [[nodiscard]] static Vec3 DiscDirection(Vec3 toLight);
+
     Sky();
     Sky(const Sky&) = delete;
     Sky& operator=(const Sky&) = delete;
