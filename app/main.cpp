@@ -462,7 +462,8 @@ public:
             const auto start = Clock::now();
             if (const auto status = Frame(start)) return *status;
             window_->Swap();
-            if (cl_.timings) timings_.AfterFrame(session_.GetWorld(), session_.GetPlatform().Ui().ClicksTaken());
+            if (cl_.timings)
+                timings_.AfterFrame(session_.GetWorld(), session_.GetPlatform().Ui().ClicksTaken());
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(kShortestFrame)));
         }

@@ -54,7 +54,7 @@ void WindowRenderer::OnRender() {
     // all straight edges and smoothed glyphs, is drawn on the window's own frame at every level.
     if (RenderSettings::GetQualityLevel() >= SmoothQuality && target_.Begin(w, h)) {
         scene_.Draw(world_, w, h);
-        target_.End(w, h, true);
+        target_.End();
     } else
         scene_.Draw(world_, w, h);
     UiPainter::PointerState pointer;

@@ -272,9 +272,7 @@ const SceneRenderer::Program& SceneRenderer::ProgramFor(bool shadows, bool fog, 
 
 SceneRenderer::SceneRenderer(const std::filesystem::path& modelFolder,
                              TextureLibrary::PictureReader readPicture)
-    : meshes_(modelFolder),
-      depthShader_(kDepthVertex, kDepthFragment),
-      textures_(std::move(readPicture)) {
+    : meshes_(modelFolder), depthShader_(kDepthVertex, kDepthFragment), textures_(std::move(readPicture)) {
     depthModel_ = depthShader_.Uniform("uModel");
     depthViewProjection_ = depthShader_.Uniform("uViewProjection");
     // The nearest texel of the nearest level: one texture read where filtering takes four or eight.
@@ -370,8 +368,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     fog_ = RenderSettings::Fog;
     frame_ = f;
     for (const bool window : {false, true})
-        if (const auto& p = programs_[Slot(shadows_, fog_, window)])
-            GiveFrameUniforms(*p, f);
+        if (const auto& p = programs_[Slot(shadows_, fog_, window)]) GiveFrameUniforms(*p, f);
     current_ = nullptr;
 
     glEnable(GL_DEPTH_TEST);

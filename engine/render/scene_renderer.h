@@ -42,9 +42,9 @@ public:
     static constexpr int SoftShadowQuality = 4;
 
     // Whether an object of this size (half its box along each of its axes, in metres) is drawn into
-    // the shadow map: a wide, flat slab (the ground, a road, a pad, a painted line) is not, as the
-    // shadow it casts is hidden under it and it would fill most of the map; a post, a log or a
-    // box is.
+    // the shadow map: a slab thin one way and wide both others (the ground, a road, a pad) is not,
+    // as the shadow it casts is hidden under it and it would fill most of the map; a post, a log,
+    // a painted line or a box is.
     static constexpr float ThinnestCaster = 0.25f;
     static constexpr float WidestThinCaster = 4;
     [[nodiscard]] static bool CastsShadow(Vec3 halfSize);

@@ -6,29 +6,21 @@
 namespace engine {
 namespace {
 
-// One triangle that covers the screen, its corners made from the vertex's number: no buffer needed.
 const char* kVertex = R"(
-out vec2 vUv;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vUv = corner * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(ScreenCorner(), 0.0, 1.0);
 }
 )";
 
+// The frame is the window's size: each pixel reads its own texel and its four diagonal neighbours
+// as they are, unfiltered (the cheapest reads there are).
 const char* kFragment = R"(
-in vec2 vUv;
 uniform sampler2D uFrame;
-out vec4 fragColour;
-#if SMOOTH
 uniform vec2 uTexel;
+out vec4 fragColour;
 // Green stands for brightness: the eye's most of it, and no sum to work out.
 float Luma(ivec2 at) { return texelFetch(uFrame, at, 0).g; }
-#endif
 void main() {
-#if SMOOTH
-    // The frame is the window's size here: each pixel reads its own texel and its four diagonal
-    // neighbours as they are, unfiltered (the cheapest reads there are).
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(uFrame, 0) - 1;
     vec3 middle = texelFetch(uFrame, at, 0).rgb;
@@ -53,22 +45,16 @@ void main() {
     vec3 blended = 0.5 * (textureLod(uFrame, uv - along * (1.0 / 6.0), 0.0).rgb +
                           textureLod(uFrame, uv + along * (1.0 / 6.0), 0.0).rgb);
     fragColour = vec4(blended, 1.0);
-#else
-    fragColour = vec4(textureLod(uFrame, vUv, 0.0).rgb, 1.0);
-#endif
 }
 )";
 
 }  // namespace
 
 SceneTarget::SceneTarget()
-    : smooth_(ShaderSource(kVertex, {}).c_str(), ShaderSource(kFragment, {{"SMOOTH", true}}).c_str()),
-      plain_(ShaderSource(kVertex, {}).c_str(), ShaderSource(kFragment, {{"SMOOTH", false}}).c_str()) {
-    smoothTexel_ = smooth_.Uniform("uTexel");
-    for (const GlShader* s : {&smooth_, &plain_}) {
-        glUseProgram(s->Id());
-        glUniform1i(s->Uniform("uFrame"), 0);
-    }
+    : smooth_(ShaderSource(kVertex, {}, ScreenCornerSource).c_str(), ShaderSource(kFragment, {}).c_str()),
+      texel_(smooth_.Uniform("uTexel")) {
+    glUseProgram(smooth_.Id());
+    glUniform1i(smooth_.Uniform("uFrame"), 0);
     glUseProgram(0);
     glGenVertexArrays(1, &noVertices_);
 }
@@ -119,17 +105,14 @@ bool SceneTarget::Begin(int width, int height) {
     return true;
 }
 
-void SceneTarget::End(int width, int height, bool smooth) {
+void SceneTarget::End() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    if (smooth) {
-        glUseProgram(smooth_.Id());
-        glUniform2f(smoothTexel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
-    } else
-        glUseProgram(plain_.Id());
+    glUseProgram(smooth_.Id());
+    glUniform2f(texel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glBindVertexArray(noVertices_);

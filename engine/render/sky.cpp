@@ -22,7 +22,7 @@ uniform vec3 uRight;
 uniform vec3 uUp;
 out vec3 vDirection;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vec2 corner = ScreenCorner();
     vDirection = uForward + corner.x * uRight + corner.y * uUp;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
@@ -84,7 +84,7 @@ std::vector<std::uint8_t> CloudNoise() {
         for (float& v : lattice)
             v = next();
         auto at = [&](int x, int y) {
-            return lattice[static_cast<size_t>((y % cells) * cells + (x % cells))];
+            return lattice[static_cast<size_t>(y % cells) * cells + static_cast<size_t>(x % cells)];
         };
         const float step = static_cast<float>(cells) / kCloudSize;
         for (int y = 0; y < kCloudSize; ++y)
@@ -101,7 +101,7 @@ std::vector<std::uint8_t> CloudNoise() {
     }
     std::vector<std::uint8_t> texels(sum.size());
     std::transform(sum.begin(), sum.end(), texels.begin(), [](float v) {
-        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
     });
     return texels;
 }
@@ -117,7 +117,7 @@ Vec3 Sky::DiscDirection(Vec3 toLight) {
 }
 
 Sky::Sky()
-    : shader_(ShaderSource(kVertex, {}).c_str(), ShaderSource(kFragment, {}).c_str()),
+    : shader_(ShaderSource(kVertex, {}, ScreenCornerSource).c_str(), ShaderSource(kFragment, {}).c_str()),
       forward_(shader_.Uniform("uForward")),
       right_(shader_.Uniform("uRight")),
       up_(shader_.Uniform("uUp")),

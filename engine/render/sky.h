@@ -9,15 +9,14 @@ namespace engine {
 
 // The sky behind the scene: a gradient from a pale horizon through the sky's colour to a deeper
 // zenith, the sun's disc and glow by day or the moon's by night (low over the horizon, on the side
-// the light comes from), and a few clouds drifting in a
-// layer overhead. In fog it is the fog's colour alone, which everything far off fades into. Drawn
-// after the opaque scene at the far plane, so only the pixels nothing else covers are shaded. Needs
-// a current GL context for its whole life.
+// the light comes from), and a few clouds drifting in a layer overhead. In fog it is the fog's
+// colour alone, which everything far off fades into. Drawn after the opaque scene at the far plane,
+// so only the pixels nothing else covers are shaded. Needs a current GL context for its whole life.
 class Sky {
 public:
     // What a frame's sky is drawn from: the camera's axes (Right and Up scaled by the tangents of
-    // the view's half angles), the direction the light shines, the sky's colour and the game's
-    // clock in seconds (the clouds' drift).
+    // the view's half angles), the direction the light shines, the sky's colour and the real clock
+    // in seconds (the clouds' drift).
     struct View {
         Vec3 Forward, Right, Up;
         Vec3 LightDirection{0, -1, 0};
