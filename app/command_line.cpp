@@ -308,7 +308,8 @@ constexpr auto kOptions = std::to_array<CommandLineOption>({
      {4, FocusLossGiven}},
     {"--timings",
      "",
-     "a window run prints when its first frame was drawn, first click taken",
+     "a window run prints when its first frame was drawn, the menu's\n"
+     "first frame (the splash gone), the first click taken",
      Switch<&CommandLine::timings>,
      {6, TimingsGiven}},
     {"--verbose", "",

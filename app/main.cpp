@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -41,6 +44,7 @@
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/ui_system.h"
+#include "game/menu/main_ui.h"
 #include "game/state/game_state.h"
 #include "game/state/settings_keys.h"
 
@@ -162,16 +166,48 @@ private:
     bool startPending_ = true;
 };
 
-// Seconds from the program's start to its first drawn frame and to the first click a button took.
+// Hands the heap's free pages back to the system a little while after each scene's load: the load's
+// passing data (the scene file's text and tree) and the graphics driver's first compiles of the
+// scene's shaders leave much of the heap free but still resident, which the allocator keeps unless
+// asked.
+class HeapTrim {
+public:
+    void AfterFrame(const engine::World& world) {
+        const engine::Scene* scene = world.ActiveScene();
+        if (scene != scene_) {
+            scene_ = scene;
+            frames_ = 0;
+        }
+        if (++frames_ == kFramesAfterLoad) {
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+        }
+    }
+
+private:
+    // By then the level's opening has drawn what the scene shows at its start.
+    static constexpr int kFramesAfterLoad = 60;
+    const engine::Scene* scene_ = nullptr;
+    int frames_ = 0;
+};
+
+// Seconds from the program's start to its first drawn frame (the splash screen's, when it starts
+// on the menu), to the first frame of the menu itself once the splash is gone, and to the first
+// click a button took.
 class StartTimings {
 public:
     explicit StartTimings(std::chrono::steady_clock::time_point start) : start_(start) {}
 
-    void AfterFrame(int clicksTaken) {
+    void AfterFrame(const engine::World& world, int clicksTaken) {
         const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         if (!drawn_) {
             drawn_ = true;
             std::printf("timings: first frame drawn %.3f s after start\n", now);
+        }
+        if (!menuShown_ && MenuShown(world)) {
+            menuShown_ = true;
+            std::printf("timings: menu's first frame drawn %.3f s after start\n", now);
         }
         if (!clicked_ && clicksTaken > 0) {
             clicked_ = true;
@@ -181,8 +217,15 @@ public:
     }
 
 private:
+    // The garage's pages show, the splash screen over them gone.
+    static bool MenuShown(const engine::World& world) {
+        const auto* menu = world.FindObjectOfType<game::MainUI>();
+        return menu && menu->LoadingMainScreen && !menu->LoadingMainScreen->ActiveInHierarchy();
+    }
+
     std::chrono::steady_clock::time_point start_;
     bool drawn_ = false;
+    bool menuShown_ = false;
     bool clicked_ = false;
 };
 
@@ -424,7 +467,8 @@ public:
             const auto start = Clock::now();
             if (const auto status = Frame(start)) return *status;
             window_->Swap();
-            if (cl_.timings) timings_.AfterFrame(session_.GetPlatform().Ui().ClicksTaken());
+            if (cl_.timings)
+                timings_.AfterFrame(session_.GetWorld(), session_.GetPlatform().Ui().ClicksTaken());
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(kShortestFrame)));
         }
@@ -450,6 +494,7 @@ private:
         runTime_ += step;
         clock_.Counted(runTime_);
         quality_.AfterFrame(session_.GetWorld());
+        heap_.AfterFrame(session_.GetWorld());
         if (!shots_.AfterFrame(renderer_, runTime_)) return 1;
         if (!TimeIsUp()) return std::nullopt;
         if (!cl_.screenshot.empty() && !SaveScreenshot(renderer_, cl_.screenshot)) return 1;
@@ -470,6 +515,7 @@ private:
     std::unique_ptr<engine::MixerOutput> sound_;
     engine::VideoAdScreen video_;
     QualityOverride quality_;
+    HeapTrim heap_;
     ScriptedInput input_;
     ScriptedShots shots_;
     FrameClock clock_;

@@ -6,6 +6,8 @@ Regions are in the interface's reference pixels (1920 x 1080, y down) whatever t
   varied                    not blank: many colours over the whole picture
   colour X0 Y0 X1 Y1 RRGGBB nearly all of the region is this colour (within a tolerance)
   not X0 Y0 X1 Y1 RRGGBB    little of the region is this colour
+  sky X0 Y0 X1 Y1 RRGGBB    nearly all of the region is this sky colour or a cloud over it: the colour
+                            whitened by any amount (within the tolerance of that mix)
   marks X0 Y0 X1 Y1         strokes on a plain ground in the region, as drawn text makes
   darker OTHER X0 Y0 X1 Y1 P  at least P percent more of the region's pixels are clearly darker than in
                             the picture OTHER than are lighter (shadows, where OTHER has none); the
@@ -73,6 +75,13 @@ def near(pixel, colour):
     return all(abs(p - c) <= TOLERANCE for p, c in zip(pixel, colour))
 
 
+def in_sky(pixel, colour):
+    # The share of white mixed into the sky's colour that comes nearest the pixel.
+    room = sum(255 - c for c in colour) or 1
+    t = min(max(sum(p - c for p, c in zip(pixel, colour)) / room, 0), 1)
+    return near(pixel, tuple(c + t * (255 - c) for c in colour))
+
+
 def hex_colour(text):
     return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
 
@@ -100,10 +109,10 @@ def main():
         params, args = args[:count], args[count:]
         pixels = region(picture, params)
         where = "region %s" % " ".join(params[:4])
-        if check in ("colour", "not"):
+        if check in ("colour", "not", "sky"):
             colour = hex_colour(params[4])
-            share = sum(near(p, colour) for p in pixels) / len(pixels)
-            if check == "colour" and share < 0.9:
+            share = sum((in_sky if check == "sky" else near)(p, colour) for p in pixels) / len(pixels)
+            if check in ("colour", "sky") and share < 0.9:
                 failures.append("%s is %s in only %.0f%% of its pixels (e.g. %s)" %
                                 (where, params[4], share * 100, pixels[len(pixels) // 2]))
             if check == "not" and share > 0.5:

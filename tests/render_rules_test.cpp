@@ -1,14 +1,18 @@
 // Rules of the window's drawing that hold without a GL context: text alignment by name, which
-// texture names are looked up on disk, and the light's view that shadows are drawn through.
+// texture names are looked up on disk, the light's view that shadows are drawn through, what casts
+// a shadow, and where the sky shows the sun.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "engine/base/math.h"
 #include "engine/render/mat4.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/render/shadow_map.h"
+#include "engine/render/sky.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/widgets.h"
 
@@ -98,6 +102,55 @@ TEST(ShadowMapView, TheFocusMovesInWholeTexelsSoShadowsHoldStill) {
     const engine::Mat4 b = ShadowMap::LightViewProjection(focus + right * (texelMetres * 0.1f), sun);
     const float shift = (b.Data()[12] - a.Data()[12]) * ShadowMap::Size / 2;
     EXPECT_TRUE(std::abs(shift) < 1e-2 || std::abs(std::abs(shift) - 1) < 1e-2) << shift;
+}
+
+TEST(ShadowCasters, WideFlatSlabsCastNothingAndEverythingElseDoes) {
+    struct Case {
+        const char* what;
+        engine::Vec3 half;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"the ground, 400 m a side and 10 cm thick", {200, 0.05f, 200}, false},
+        {"a road stretch standing on its edge in the file's axes", {0.1f, 30, 5}, false},
+        {"a painted line, long but narrow", {0.08f, 0.01f, 6}, true},
+        {"a log, long and thin across both other axes", {0.2f, 0.2f, 6}, true},
+        {"a trailer's bed, thin but only 1.2 m wide", {1.2f, 0.1f, 6}, true},
+        {"a cone", {0.2f, 0.4f, 0.2f}, true},
+        {"a slab 30 cm thick, thick enough to cast", {10, 0.3f, 10}, true},
+        {"a hill", {80, 20, 80}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::SceneRenderer::CastsShadow(c.half), c.casts) << c.what;
+}
+
+TEST(SkyDisc, StandsOnTheLightsSideOfTheSkyLowEnoughToBeSeen) {
+    using engine::Sky;
+    using engine::Vec3;
+    struct Case {
+        const char* what;
+        Vec3 toLight;
+        float height;  // the sine of the disc's height over the horizon
+    };
+    const Case cases[] = {
+        {"a high sun comes down to the highest a view sees", {0.3f, 0.8f, -0.5f}, Sky::HighestDisc},
+        {"a low sun keeps its height", {0.6f, 0.1f, 0.79f}, 0.1f / Vec3{0.6f, 0.1f, 0.79f}.Length()},
+        {"a long vector is the same direction", {6, 1, 7.9f}, 1 / Vec3{6, 1, 7.9f}.Length()},
+        {"a light from below the horizon stays below it", {1, -0.2f, 0}, -0.2f / Vec3{1, -0.2f, 0}.Length()},
+    };
+    for (const Case& c : cases) {
+        const Vec3 d = Sky::DiscDirection(c.toLight);
+        EXPECT_NEAR(d.Length(), 1, 1e-4) << c.what;
+        EXPECT_NEAR(d.y, c.height, 1e-4) << c.what;
+        // The same compass direction as the light's.
+        const float across = std::sqrt(c.toLight.x * c.toLight.x + c.toLight.z * c.toLight.z);
+        const float dAcross = std::sqrt(d.x * d.x + d.z * d.z);
+        EXPECT_NEAR(d.x / dAcross, c.toLight.x / across, 1e-4) << c.what;
+        EXPECT_NEAR(d.z / dAcross, c.toLight.z / across, 1e-4) << c.what;
+    }
+    const Vec3 overhead = Sky::DiscDirection({0, 1, 0});
+    EXPECT_NEAR(overhead.Length(), 1, 1e-4);
+    EXPECT_NEAR(overhead.y, Sky::HighestDisc, 1e-4) << "a light straight overhead still shows a disc";
 }
 
 }  // namespace

@@ -63,10 +63,10 @@ check "$out/showroom.png" varied \
 check "$out/loading.png" \
     colour 100 100 500 400 000000 \
     marks 860 660 1060 740
-# The level in play, the tutorial tapped away: the day sky above, the ground below, the goal's banner
-# text, the blue pause button.
+# The level in play, the tutorial tapped away: the day sky above (a cloud passing or not), the
+# ground below, the goal's banner text, the blue pause button.
 check "$out/level.png" varied \
-    colour 300 0 390 30 85b3eb \
+    sky 300 0 390 30 85b3eb \
     not 0 700 300 1000 85b3eb \
     marks 580 50 1340 120 \
     colour 50 50 80 170 245799
@@ -84,10 +84,10 @@ check "$out/complete.png" varied \
     colour 780 450 850 550 29853d \
     not 780 370 850 420 29853d
 # Quality 2 draws the light's shadows, which quality 0 does not: the ground beside the rig and the
-# cones is darker in many places; quality 4 (multisampled, softer shadows) too.
+# cones is darker in many places; quality 4 (edges smoothed, softer shadows) too.
 check "$out/level_q2.png" varied darker "$out/level_q0.png" 0 540 1920 1080 1
 check "$out/level_q4.png" varied darker "$out/level_q0.png" 0 540 1920 1080 1 \
-    colour 300 0 390 30 85b3eb
+    sky 300 0 390 30 85b3eb
 # The camera button's first press: the driver's view from the cab, its dashboard across the bottom
 # where the chase camera shows the load, and the road ahead through its windows.
 check "$out/cab.png" varied \

@@ -49,12 +49,12 @@ WindowRenderer::~WindowRenderer() {
 
 void WindowRenderer::OnRender() {
     const int w = window_.DrawableWidth(), h = window_.DrawableHeight();
-    // The top quality levels draw the view with 4x multisampling; the others, cheaper on a software
-    // renderer, straight into the window. The interface, all straight edges and smoothed glyphs,
-    // is drawn on the window's own frame at every level.
-    if (RenderSettings::GetQualityLevel() >= 4 && multisample_.Begin(w, h)) {
+    // The top quality level draws the view off screen and smooths its edges on the way to the
+    // window; the others, cheaper on a software renderer, straight into the window. The interface,
+    // all straight edges and smoothed glyphs, is drawn on the window's own frame at every level.
+    if (RenderSettings::GetQualityLevel() >= SmoothQuality && target_.Begin(w, h)) {
         scene_.Draw(world_, w, h);
-        multisample_.End();
+        target_.End();
     } else
         scene_.Draw(world_, w, h);
     UiPainter::PointerState pointer;

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "engine/core/frame_system.h"
-#include "engine/render/multisample_target.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/scene_target.h"
 #include "engine/ui/ui_painter.h"
 
 namespace engine {
@@ -17,6 +17,9 @@ class World;
 // it. It adds itself to the world's frame and leaves it when destroyed; headless runs never make one.
 class WindowRenderer final : public FrameSystem {
 public:
+    // The quality level from which the scene's edges are smoothed.
+    static constexpr int SmoothQuality = 4;
+
     WindowRenderer(World& world, const GameWindow& window);
     WindowRenderer(const WindowRenderer&) = delete;
     WindowRenderer& operator=(const WindowRenderer&) = delete;
@@ -38,7 +41,7 @@ private:
     const GameWindow& window_;
     SceneRenderer scene_;
     UiPainter ui_;
-    MultisampleTarget multisample_;
+    SceneTarget target_;
     const VideoAdScreen* video_ = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/shader_source.h"
 
 namespace engine {
 namespace {
@@ -28,13 +28,30 @@ constexpr float kDaylightGlow = 0.35f;
 float Glow(float sunIntensity) {
     return std::clamp(1.2f - 0.85f * sunIntensity, kDaylightGlow, kDarkGlow);
 }
+// The ambient light from above, a little of the sky's own hue in it; and from below, the ground's
+// duller, warmer bounce of it. A face turned sideways gets about the mean of the two.
+Color AmbientFromSky(Color ambient, Color sky) {
+    const float brightness = std::max(0.3f * sky.r + 0.55f * sky.g + 0.15f * sky.b, 1e-3f);
+    auto hue = [&](float ambientPart, float skyPart) {
+        return ambientPart * 1.1f * (0.8f + 0.2f * std::min(skyPart / brightness, 1.5f));
+    };
+    return {hue(ambient.r, sky.r), hue(ambient.g, sky.g), hue(ambient.b, sky.b), 1};
+}
+Color GroundBounce(Color ambient) {
+    return {ambient.r * 0.5f, ambient.g * 0.46f, ambient.b * 0.38f, 1};
+}
 // How far ahead of the camera the shadowed square is centred, in metres: most of what the view
 // shows near enough for a shadow to be seen lies there.
 constexpr float kShadowAhead = 25;
 constexpr GLenum kShadowUnit = GL_TEXTURE1;
 
-// Built twice, without shadows and with (SHADOWS 1): a software renderer shades every pixel
-// through all of a shader's code, so the cheap levels get a shader that has none of the shadows'.
+// The scene's shaders, for a software renderer that shades every pixel through all of a shader's
+// code: the light is worked out per vertex (exact for the flat faces the meshes are made of, under a
+// directional light: a hemisphere of sky above and ground below, and the sun), leaving a pixel its
+// texture read, the sun's share through the shadow map (SHADOWS) and the fog (FOG, from the
+// interpolated offset to the camera, which stays exact across the large faces of the ground).
+// WINDOW is for a material that shows a window of its texture (a sprite sheet's frame) or stretches
+// it once; the others repeat their whole texture by the sampler's wrapping.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -42,113 +59,18 @@ layout(location = 2) in vec3 aColour;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormal;
+uniform vec3 uScale;
+uniform float uTiling;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uGroundLight;
+uniform vec3 uCamera;
 #if SHADOWS
 uniform mat4 uLightMatrix;
-out vec4 vLight;
+out vec3 vLight;
+out vec3 vSun;
 #endif
-uniform vec3 uScale;
-uniform float uTiling;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec3 vColour;
-void main() {
-    vColour = aColour;
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
-#if SHADOWS
-    vLight = uLightMatrix * world;
-#endif
-    // Texture coordinates laid on each face from the side it faces: across the face once, or in
-    // metres of the scaled model when the material tiles.
-    vec3 p = uTiling > 0.0 ? aPosition * uScale / uTiling : aPosition + 0.5;
-    vec3 a = abs(aNormal);
-    vUv = (a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy);
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec3 vColour;
-uniform vec4 uTint;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform float uTiling;
-uniform vec4 uTextureWindow;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform vec3 uCamera;
-uniform vec3 uFogColour;
-uniform vec2 uFog;
-out vec4 fragColour;
-#if SHADOWS
-in vec4 vLight;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowTaps;
-// The share of the sunlight that reaches this point: 0 in shadow, 1 in the open.
-float Sunlit() {
-    vec3 p = vLight.xyz * 0.5 + 0.5;
-    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
-    if (uShadowTaps == 1) return texture(uShadowMap, p);
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float sum = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * texel;
-        sum += texture(uShadowMap, vec3(p.xy + o, p.z));
-    }
-    return sum * 0.25;
-}
-#else
-float Sunlit() { return 1.0; }
-#endif
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toCamera = uCamera - vWorld;
-    // Thin shapes (planes, scaled flat boxes) are seen from both sides.
-    if (dot(n, toCamera) < 0.0) n = -n;
-    // The material's window of its texture (a frame of a sprite sheet), repeated when it tiles; the
-    // gradients of the unrepeated coordinates keep the seams free of the smallest mipmap.
-    vec2 inWindow = uTiling > 0.0 ? fract(vUv) : clamp(vUv, 0.0, 1.0);
-    vec2 st = uTextureWindow.xy + inWindow * uTextureWindow.zw;
-    vec2 gradient = uTextureWindow.zw * vec2(1.0, -1.0);
-    vec4 texel = textureGrad(uTexture, vec2(st.x, 1.0 - st.y), dFdx(vUv) * gradient, dFdy(vUv) * gradient);
-    vec4 base = uTint * texel;
-    float diffuse = max(dot(n, -uLightDirection), 0.0) * Sunlit();
-    // The sky lights what faces up more than what faces down, so shapes keep their edges in shade.
-    float sky = 0.75 + 0.25 * n.y;
-    vec3 colour = base.rgb * vColour * (uAmbient * sky + uLightColour * diffuse) + uEmission;
-    if (uFog.y > uFog.x) {
-        float f = clamp((length(toCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        colour = mix(colour, uFogColour, f);
-    }
-    fragColour = vec4(colour, base.a);
-}
-)";
-
-// The lowest quality level's shaders, for a software renderer that shades every pixel through all of
-// a shader's code: the light is worked out per vertex (exact for the flat faces the meshes are made
-// of, under a directional light) and one texture read with the sampler's own level of detail. Built
-// in four variants: with fog (from the interpolated offset to the camera, which stays exact across
-// the large faces of the ground) or without, and for a material that repeats its whole texture
-// (most surfaces) or one that shows a window of it (a sprite sheet's frame) or stretches it once.
-const char* kCheapVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColour;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormal;
-uniform vec3 uScale;
-uniform float uTiling;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform vec3 uCamera;
 #if FOG
 out vec3 vToCamera;
 #endif
@@ -161,27 +83,42 @@ void main() {
     vToCamera = toCamera;
 #endif
     vec3 n = normalize(uNormal * aNormal);
+    // Thin shapes (planes, scaled flat boxes) are seen from both sides.
     if (dot(n, toCamera) < 0.0) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    float sky = 0.75 + 0.25 * n.y;
-    vLit = aColour * (uAmbient * sky + uLightColour * diffuse);
+    vec3 sun = aColour * uLightColour * max(dot(n, -uLightDirection), 0.0);
+    // The sky lights what faces up, the ground's bounce what faces down: faces keep their edges in
+    // the shade.
+    vLit = aColour * mix(uGroundLight, uAmbient, n.y * 0.5 + 0.5);
+#if SHADOWS
+    vSun = sun;
+    vLight = (uLightMatrix * world).xyz * 0.5 + 0.5;
+#else
+    vLit += sun;
+#endif
+    // Texture coordinates laid on each face from the side it faces: across the face once, or in
+    // metres of the scaled model when the material tiles.
     vec3 p = uTiling > 0.0 ? aPosition * uScale / uTiling : aPosition + 0.5;
     vec3 a = abs(aNormal);
     vUv = (a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy);
 #if !WINDOW
-    // The whole texture, repeated by the sampler's wrapping: nothing is left to work out per pixel
-    // but the read.
     vUv.y = 1.0 - vUv.y;
 #endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kCheapFragment = R"(
+const char* kFragment = R"(
 #if FOG
 in vec3 vToCamera;
 uniform vec3 uFogColour;
 uniform vec2 uFog;
+#endif
+#if SHADOWS
+in vec3 vLight;
+in vec3 vSun;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowTaps;
+uniform vec2 uShadowTexel;
 #endif
 in vec2 vUv;
 in vec3 vLit;
@@ -191,16 +128,38 @@ uniform sampler2D uTexture;
 uniform float uTiling;
 uniform vec4 uTextureWindow;
 out vec4 fragColour;
+#if SHADOWS
+// The share of the sunlight that reaches this point: 0 in shadow, 1 in the open; each lookup is
+// already the mean of four comparisons, four of them soften the edge further.
+float Sunlit() {
+    vec3 p = vLight;
+    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
+    if (uShadowTaps == 1) return texture(uShadowMap, p);
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * uShadowTexel;
+        sum += texture(uShadowMap, vec3(p.xy + o, p.z));
+    }
+    return sum * 0.25;
+}
+#endif
 void main() {
 #if WINDOW
-    // A frame of a sprite sheet repeated, or a texture stretched once over each face.
+    // The material's window of its texture, repeated when it tiles; the gradients of the unrepeated
+    // coordinates keep the seams free of the smallest mipmap.
     vec2 inWindow = uTiling > 0.0 ? fract(vUv) : clamp(vUv, 0.0, 1.0);
     vec2 st = uTextureWindow.xy + inWindow * uTextureWindow.zw;
-    vec4 base = uTint * texture(uTexture, vec2(st.x, 1.0 - st.y));
+    vec2 gradient = uTextureWindow.zw * vec2(1.0, -1.0);
+    vec4 base = uTint * textureGrad(uTexture, vec2(st.x, 1.0 - st.y), dFdx(vUv) * gradient, dFdy(vUv) * gradient);
 #else
     vec4 base = uTint * texture(uTexture, vUv);
 #endif
-    vec3 colour = base.rgb * vLit + uEmission;
+#if SHADOWS
+    vec3 light = vLit + vSun * Sunlit();
+#else
+    vec3 light = vLit;
+#endif
+    vec3 colour = base.rgb * light + uEmission;
 #if FOG
     float f = clamp((length(vToCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     colour = mix(colour, uFogColour, f);
@@ -248,19 +207,6 @@ void NormalMatrix(Quat q, Vec3 s, float out[9]) {
     std::copy(m, m + 9, out);
 }
 
-// The shader's source with its switches defined, each to 1 or 0.
-std::string Variant(const char* source, std::initializer_list<std::pair<const char*, bool>> switches) {
-    // Appended piece by piece: g++ 12 warns of a bound it misreads in a chain of + on literals.
-    std::string text = "#version 330 core\n";
-    for (const auto& [name, on] : switches) {
-        text.append("#define ");
-        text.append(name);
-        text.append(on ? " 1\n" : " 0\n");
-    }
-    text.append(source);
-    return text;
-}
-
 }  // namespace
 
 bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
@@ -274,8 +220,9 @@ bool SceneRenderer::Frustum::Sees(Vec3 centre, float radius) const {
     return true;
 }
 
-SceneRenderer::Program::Program(const std::string& vertex, const std::string& fragment)
-    : Shader(vertex.c_str(), fragment.c_str()) {
+SceneRenderer::Program::Program(bool shadows, bool fog, bool window)
+    : Shader(ShaderSource(kVertex, {{"SHADOWS", shadows}, {"FOG", fog}, {"WINDOW", window}}).c_str(),
+             ShaderSource(kFragment, {{"SHADOWS", shadows}, {"FOG", fog}, {"WINDOW", window}}).c_str()) {
     U.ViewProjection = Shader.Uniform("uViewProjection");
     U.Model = Shader.Uniform("uModel");
     U.Normal = Shader.Uniform("uNormal");
@@ -287,27 +234,45 @@ SceneRenderer::Program::Program(const std::string& vertex, const std::string& fr
     U.LightDirection = Shader.Uniform("uLightDirection");
     U.LightColour = Shader.Uniform("uLightColour");
     U.Ambient = Shader.Uniform("uAmbient");
+    U.GroundLight = Shader.Uniform("uGroundLight");
     U.Camera = Shader.Uniform("uCamera");
+    // Absent (-1) from the shaders without fog or shadows, where setting them does nothing.
     U.FogColour = Shader.Uniform("uFogColour");
     U.Fog = Shader.Uniform("uFog");
-    // Absent (-1) from the shaders without shadows, where setting them does nothing.
     U.LightMatrix = Shader.Uniform("uLightMatrix");
     U.ShadowTaps = Shader.Uniform("uShadowTaps");
+    U.ShadowTexel = Shader.Uniform("uShadowTexel");
     glUseProgram(Shader.Id());
     glUniform1i(Shader.Uniform("uTexture"), 0);
     glUniform1i(Shader.Uniform("uShadowMap"), static_cast<GLint>(kShadowUnit - GL_TEXTURE0));
+    glUniform2f(U.ShadowTexel, 1.0f / ShadowMap::Size, 1.0f / ShadowMap::Size);
     glUseProgram(0);
+}
+
+bool SceneRenderer::CastsShadow(Vec3 halfSize) {
+    const float thinnest = std::min({halfSize.x, halfSize.y, halfSize.z});
+    const float widest = std::max({halfSize.x, halfSize.y, halfSize.z});
+    const float middle = halfSize.x + halfSize.y + halfSize.z - thinnest - widest;
+    return thinnest >= ThinnestCaster || middle <= WidestThinCaster;
+}
+
+std::size_t SceneRenderer::Slot(bool shadows, bool fog, bool window) {
+    return (shadows ? 4 : 0) + (fog ? 2 : 0) + (window ? 1 : 0);
+}
+
+const SceneRenderer::Program& SceneRenderer::ProgramFor(bool shadows, bool fog, bool window) {
+    std::unique_ptr<Program>& p = programs_[Slot(shadows, fog, window)];
+    if (!p) {
+        p = std::make_unique<Program>(shadows, fog, window);
+        GiveFrameUniforms(*p, frame_);
+        current_ = nullptr;
+    }
+    return *p;
 }
 
 SceneRenderer::SceneRenderer(const std::filesystem::path& modelFolder,
                              TextureLibrary::PictureReader readPicture)
-    : meshes_(modelFolder),
-      cheap_{{{CheapProgram(false, false), CheapProgram(false, true)},
-              {CheapProgram(true, false), CheapProgram(true, true)}}},
-      plain_(Variant(kVertex, {{"SHADOWS", false}}), Variant(kFragment, {{"SHADOWS", false}})),
-      shadowed_(Variant(kVertex, {{"SHADOWS", true}}), Variant(kFragment, {{"SHADOWS", true}})),
-      depthShader_(kDepthVertex, kDepthFragment),
-      textures_(std::move(readPicture)) {
+    : meshes_(modelFolder), depthShader_(kDepthVertex, kDepthFragment), textures_(std::move(readPicture)) {
     depthModel_ = depthShader_.Uniform("uModel");
     depthViewProjection_ = depthShader_.Uniform("uViewProjection");
     // The nearest texel of the nearest level: one texture read where filtering takes four or eight.
@@ -347,7 +312,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     const Color sky = SkyColour();
     const Camera* camera = Camera::Drawing();
     visible_.clear();
-    if (camera && width > 0 && height > 0) {
+    const bool drawn = camera && width > 0 && height > 0;
+    if (drawn) {
         const bool hides = !camera->HiddenTag.empty();
         for (Component* c : world.AllComponents()) {
             if (!c || !c->IsActiveAndEnabled()) continue;
@@ -355,12 +321,14 @@ void SceneRenderer::Draw(World& world, int width, int height) {
             if (!r || (hides && r->Owner().CompareTag(camera->HiddenTag))) continue;
             visible_.push_back(r);
         }
+        AimFrustum(*camera, static_cast<float>(width) / static_cast<float>(height));
     }
     const Light* sun = FindSun(world);
+    const int quality = RenderSettings::GetQualityLevel();
     Mat4 lightViewProjection;
     bool shadows = false;
     meshes_.Bind();
-    if (camera && sun && RenderSettings::GetQualityLevel() >= ShadowQuality) {
+    if (drawn && sun && quality >= ShadowQuality) {
         const Vec3 focus = camera->Owner().Position() + camera->Owner().Forward() * kShadowAhead;
         lightViewProjection = ShadowMap::LightViewProjection(focus, sun->Owner().Rotation());
         shadows = DrawShadows(lightViewProjection);
@@ -369,7 +337,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || width <= 0 || height <= 0) {
+    if (!drawn) {
         glBindVertexArray(0);
         return;
     }
@@ -377,18 +345,14 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     const GameObject& eye = camera->Owner();
     const Vec3 eyePosition = eye.Position();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const Mat4 viewProjection = Mat4::Perspective(camera->VerticalFieldOfView(aspect), aspect, kNear, kFar) *
-                                Mat4::View(eyePosition, eye.Rotation());
-    AimFrustum(*camera, aspect);
-
-    const int quality = RenderSettings::GetQualityLevel();
-    const bool cheapest = quality <= 0;
     FrameUniforms f;
-    f.ViewProjection = viewProjection;
+    f.ViewProjection = Mat4::Perspective(camera->VerticalFieldOfView(aspect), aspect, kNear, kFar) *
+                       Mat4::View(eyePosition, eye.Rotation());
     f.LightViewProjection = lightViewProjection;
     f.ShadowTaps = !shadows ? 0 : (quality >= SoftShadowQuality ? 4 : 1);
     f.Eye = eyePosition;
-    f.Ambient = RenderSettings::AmbientLight;
+    f.Ambient = AmbientFromSky(RenderSettings::AmbientLight, sky);
+    f.GroundLight = GroundBounce(RenderSettings::AmbientLight);
     f.LightDirection = {0, -1, 0};
     f.LightColour = {0, 0, 0};
     glow_ = kDarkGlow;
@@ -399,17 +363,13 @@ void SceneRenderer::Draw(World& world, int width, int height) {
         f.LightColour = {sun->Tint.r * i, sun->Tint.g * i, sun->Tint.b * i};
     }
     f.FogColour = sky;
-    f.FogEnd = RenderSettings::Fog ? FogEnd : 0.0f;
-    cheapest_ = cheapest;
-    fogged_ = RenderSettings::Fog;
-    // The programs this frame draws with: the lowest level's two for its fog, else the one.
-    if (cheapest) {
-        for (const Program& p : cheap_[fogged_ ? 1 : 0])
-            GiveFrameUniforms(p, f);
-    } else
-        GiveFrameUniforms(shadows ? shadowed_ : plain_, f);
+    f.FogEnd = FogEnd;
+    shadows_ = shadows;
+    fog_ = RenderSettings::Fog;
+    frame_ = f;
+    for (const bool window : {false, true})
+        if (const auto& p = programs_[Slot(shadows_, fog_, window)]) GiveFrameUniforms(*p, f);
     current_ = nullptr;
-    if (!cheapest) Use(shadows ? shadowed_ : plain_);
 
     glEnable(GL_DEPTH_TEST);
     glFrontFace(GL_CW);
@@ -419,8 +379,13 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     else
         glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glBindSampler(0, cheapest ? cheapSampler_ : 0);
+    glBindSampler(0, quality <= 0 ? cheapSampler_ : 0);
     DrawPass(false);
+    DrawSky(world, f, sky);
+    meshes_.Bind();
+    current_ = nullptr;
+    if (camera->CullBackFaces) glEnable(GL_CULL_FACE);
+    glBindSampler(0, quality <= 0 ? cheapSampler_ : 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -430,6 +395,18 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawSky(World& world, const FrameUniforms& f, Color sky) {
+    Sky::View view;
+    view.Forward = frustum_.Forward;
+    view.Right = frustum_.Right * frustum_.TanX;
+    view.Up = frustum_.Up * frustum_.TanY;
+    view.LightDirection = f.LightDirection;
+    view.Colour = sky;
+    view.Fog = RenderSettings::Fog;
+    view.Seconds = static_cast<float>(world.GetClock().RealTime());
+    sky_.Draw(view);
 }
 
 bool SceneRenderer::DrawShadows(const Mat4& lightViewProjection) {
@@ -450,7 +427,9 @@ bool SceneRenderer::DrawShadows(const Mat4& lightViewProjection) {
         const MeshLibrary::Range& range = meshes_.Find(r->Mesh);
         const Vec3 position = o.Position(), scale = o.LossyScale();
         const Vec3 c = position + o.Rotation().Rotate(range.Centre.Scaled(scale));
-        const float radius = range.HalfSize.Scaled(scale).Length();
+        const Vec3 half = range.HalfSize.Scaled(scale);
+        if (!CastsShadow(half)) continue;
+        const float radius = half.Length();
         const float x = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12];
         const float y = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];
         if (std::abs(x) - radius / ShadowMap::Reach > 1 || std::abs(y) - radius / ShadowMap::Reach > 1)
@@ -492,6 +471,7 @@ void SceneRenderer::GiveFrameUniforms(const Program& program, const FrameUniform
     glUniform1i(u.ShadowTaps, f.ShadowTaps);
     glUniform3f(u.Camera, f.Eye.x, f.Eye.y, f.Eye.z);
     glUniform3f(u.Ambient, f.Ambient.r, f.Ambient.g, f.Ambient.b);
+    glUniform3f(u.GroundLight, f.GroundLight.r, f.GroundLight.g, f.GroundLight.b);
     glUniform3f(u.LightDirection, f.LightDirection.x, f.LightDirection.y, f.LightDirection.z);
     glUniform3f(u.LightColour, f.LightColour.x, f.LightColour.y, f.LightColour.z);
     glUniform3f(u.FogColour, f.FogColour.r, f.FogColour.g, f.FogColour.b);
@@ -503,11 +483,6 @@ void SceneRenderer::Use(const Program& program) {
     current_ = &program;
     u_ = program.U;
     glUseProgram(program.Shader.Id());
-}
-
-SceneRenderer::Program SceneRenderer::CheapProgram(bool fog, bool window) {
-    return {Variant(kCheapVertex, {{"FOG", fog}, {"WINDOW", window}}),
-            Variant(kCheapFragment, {{"FOG", fog}, {"WINDOW", window}})};
 }
 
 void SceneRenderer::DrawPass(bool transparent) {
@@ -530,12 +505,10 @@ void SceneRenderer::DrawPass(bool transparent) {
     for (const auto& [distance, r] : order_) {
         const Material* material = r->SharedMaterial.Get();
         const Color tint = material ? material->Tint : kNoMaterial;
-        if (cheapest_) {
-            const bool wholeTexture = material && material->TextureTiling > 0 &&
-                                      material->TextureOffset.x == 0 && material->TextureOffset.y == 0 &&
-                                      material->TextureScale.x == 1 && material->TextureScale.y == 1;
-            Use(cheap_[fogged_ ? 1 : 0][wholeTexture ? 0 : 1]);
-        }
+        const bool wholeTexture = material && material->TextureTiling > 0 && material->TextureOffset.x == 0 &&
+                                  material->TextureOffset.y == 0 && material->TextureScale.x == 1 &&
+                                  material->TextureScale.y == 1;
+        Use(ProgramFor(shadows_, fog_, !wholeTexture));
         const GameObject& o = r->Owner();
         const MeshLibrary::Range& range = meshes_.Find(r->Mesh);
         const Vec3 position = o.Position(), scale = o.LossyScale();

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/render/mat4.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/shadow_map.h"
+#include "engine/render/sky.h"
 #include "engine/render/texture_library.h"
 
 namespace engine {
@@ -22,13 +24,14 @@ class Renderer;
 class World;
 
 // Draws the running scene through the camera the screen shows: every active renderer's unit mesh
-// under its object's transform, in its material's tint and texture, lit by one directional light
-// and the ambient colour, over a clear colour that stands for the sky, with linear fog when the
-// render settings turn it on. A material's emission is added unlit, the more the dimmer the sun, so
-// lamps stand out at night. From quality level 2 on the light casts shadows (a shadow map), at 4
-// with softer edges; level 0 lights per vertex and reads the nearest texel, the cheapest for a
-// software renderer. Back faces are passed over and opaque objects are drawn nearest first, the
-// large surfaces around the camera last. Needs a current GL context for its whole life.
+// under its object's transform, in its material's tint and texture, lit by one directional light and
+// a hemisphere of ambient light (the sky's above, the ground's bounce below), under a sky drawn
+// behind everything (see Sky), with linear fog when the render settings turn it on. A material's
+// emission is added unlit, the more the dimmer the sun, so lamps stand out at night. From quality
+// level 2 on the light casts shadows (a shadow map), at 4 with softer edges; level 0 reads the
+// nearest texel, the cheapest for a software renderer. Back faces are passed over and opaque objects
+// are drawn nearest first, the large surfaces around the camera last. Needs a current GL context
+// for its whole life.
 class SceneRenderer {
 public:
     // Fog begins this far from the camera and hides everything from its end on, in metres.
@@ -37,6 +40,14 @@ public:
     // The quality levels from which shadows are drawn, and drawn with softer edges.
     static constexpr int ShadowQuality = 2;
     static constexpr int SoftShadowQuality = 4;
+
+    // Whether an object of this size (half its box along each of its axes, in metres) is drawn into
+    // the shadow map: a slab thin one way and wide both others (the ground, a road, a pad) is not,
+    // as the shadow it casts is hidden under it and it would fill most of the map; a post, a log,
+    // a painted line or a box is.
+    static constexpr float ThinnestCaster = 0.25f;
+    static constexpr float WidestThinCaster = 4;
+    [[nodiscard]] static bool CastsShadow(Vec3 halfSize);
 
     // Model files are read from this folder (see MeshLibrary); textures through `readPicture`.
     SceneRenderer(const std::filesystem::path& modelFolder, TextureLibrary::PictureReader readPicture);
@@ -55,12 +66,11 @@ public:
 private:
     struct Uniforms {
         GLint ViewProjection, Model, Normal, Scale, Tiling, TextureWindow, Tint, Emission, LightDirection,
-            LightColour, Ambient, Camera, FogColour, Fog, LightMatrix, ShadowTaps;
+            LightColour, Ambient, GroundLight, Camera, FogColour, Fog, LightMatrix, ShadowTaps, ShadowTexel;
     };
-    // One of the scene's shaders (the lowest level's, or the full one with or without the shadows'
-    // part) and its uniforms' locations.
+    // One of the scene's shaders and its uniforms' locations.
     struct Program {
-        Program(const std::string& vertex, const std::string& fragment);
+        Program(bool shadows, bool fog, bool window);
         GlShader Shader;
         Uniforms U{};
     };
@@ -69,7 +79,7 @@ private:
         Mat4 ViewProjection, LightViewProjection;
         int ShadowTaps = 0;
         Vec3 Eye, LightDirection, LightColour;
-        Color Ambient, FogColour;
+        Color Ambient, GroundLight, FogColour;
         float FogEnd = 0;
     };
 
@@ -84,30 +94,35 @@ private:
     // The depth of what the sun lights, into the shadow map; false when there is none this frame.
     bool DrawShadows(const Mat4& lightViewProjection);
     void DrawPass(bool transparent);
+    void DrawSky(World& world, const FrameUniforms& f, Color sky);
     static void GiveFrameUniforms(const Program& program, const FrameUniforms& f);
     // Draws with this program from now on.
     void Use(const Program& program);
-    static Program CheapProgram(bool fog, bool window);
+    // The program for this set-up, built the first time it is asked for: a software renderer's
+    // compiler takes tenths of a second and megabytes for each, and most runs draw with a few.
+    const Program& ProgramFor(bool shadows, bool fog, bool window);
+    [[nodiscard]] static std::size_t Slot(bool shadows, bool fog, bool window);
     // The key opaque objects are drawn by, least first.
     [[nodiscard]] float DrawOrder(const GameObject& o, Vec3 centre, float radius) const;
     void SetFrontFace(GLenum winding);
 
     MeshLibrary meshes_;
-    // The lowest level's, by fog (off, on) and by texture (whole and repeated, or a window of it).
-    std::array<std::array<Program, 2>, 2> cheap_;
-    Program plain_;
-    Program shadowed_;
+    // By shadows, fog and window (each without, with), as Slot numbers them.
+    std::array<std::unique_ptr<Program>, 8> programs_;
+    // This frame's set-up.
+    bool shadows_ = false;
+    bool fog_ = false;
+    FrameUniforms frame_;
     GlShader depthShader_;
     Uniforms u_{};
     const Program* current_ = nullptr;
-    bool cheapest_ = false;
     int drawsSinceFlush_ = 0;
-    bool fogged_ = false;
     GLint depthModel_ = -1;
     GLint depthViewProjection_ = -1;
     Frustum frustum_;
     ShadowMap shadowMap_;
     TextureLibrary textures_;
+    Sky sky_;
     float glow_ = 1;
     std::map<std::string, Color, std::less<>> skyColours_;
     // This frame's renderers, gathered once and drawn in two passes (opaque, then see-through).
