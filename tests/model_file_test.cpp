@@ -145,7 +145,8 @@ TEST(ModelFile, ANodeThatMirrorsItsMeshKeepsItsFacesOutward) {
     t.bin = Floats({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1});
     t.bin.insert(t.bin.end(), {0, 0, 1, 0, 2, 0, 0, 0});
     t.doc["accessors"][1]["bufferView"] = 2;
-    t.doc["accessors"].push_back({{"bufferView", 1}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}});
+    t.doc["accessors"].push_back(
+        {{"bufferView", 1}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}});
     t.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = 2;
     t.doc["bufferViews"] = json::parse(R"([{"buffer": 0, "byteOffset": 0, "byteLength": 36},
         {"buffer": 0, "byteOffset": 36, "byteLength": 36}, {"buffer": 0, "byteOffset": 72, "byteLength": 6}])");
@@ -170,7 +171,10 @@ TEST(ModelFile, ABrokenFileNamesItselfAndItsFault) {
         {"node loop", [](Triangle& t) { t.doc["nodes"][0]["children"] = {0}; }, "nodes[0]: nested over"},
         {"lines", [](Triangle& t) { t.doc["meshes"][0]["primitives"][0]["mode"] = 1; },
          "primitives[0]: mode 1: only triangles are drawn"},
-        {"no position", [](Triangle& t) { t.doc["meshes"][0]["primitives"][0]["attributes"] = {{"NORMAL", 0}}; },
+        {"no position",
+         [](Triangle& t) {
+             t.doc["meshes"][0]["primitives"][0]["attributes"] = {{"NORMAL", 0}};
+         },
          "no POSITION"},
         {"position of shorts", [](Triangle& t) { t.doc["accessors"][0]["componentType"] = 5123; },
          "POSITION: expected three floats a vertex"},
@@ -180,12 +184,10 @@ TEST(ModelFile, ABrokenFileNamesItselfAndItsFault) {
          "POSITION: 4 elements run past the end of buffer view 0"},
         {"offset past the view", [](Triangle& t) { t.doc["accessors"][0]["byteOffset"] = 4; },
          "POSITION: 3 elements run past the end of buffer view 0"},
-        {"view past the buffer",
-         [](Triangle& t) {
-             t.doc["bufferViews"][1]["byteOffset"] = 40;
-         },
+        {"view past the buffer", [](Triangle& t) { t.doc["bufferViews"][1]["byteOffset"] = 40; },
          "buffer view 1 runs past the end of its buffer"},
-        {"index past the vertices", [](Triangle& t) { t.bin[40] = 9; }, "indices: index 9 is past the 3 vertices"},
+        {"index past the vertices", [](Triangle& t) { t.bin[40] = 9; },
+         "indices: index 9 is past the 3 vertices"},
         {"indices of floats",
          [](Triangle& t) {
              t.doc["accessors"][1]["componentType"] = 5126;
@@ -208,11 +210,13 @@ TEST(ModelFile, ABrokenFileNamesItselfAndItsFault) {
              t.doc["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = 2;
          },
          "COLOR_0: expected three or four floats or normalized integers a vertex"},
-        {"no such accessor", [](Triangle& t) { t.doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 5; },
+        {"no such accessor",
+         [](Triangle& t) { t.doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 5; },
          "POSITION: no accessor 5"},
         {"no such material", [](Triangle& t) { t.doc["meshes"][0]["primitives"][0]["material"] = 3; },
          "no material 3"},
-        {"sparse", [](Triangle& t) {
+        {"sparse",
+         [](Triangle& t) {
              t.doc["accessors"][0]["sparse"] = json::parse(R"({"count": 1,
                  "indices": {"bufferView": 1, "componentType": 5123}, "values": {"bufferView": 0}})");
          },
@@ -261,7 +265,8 @@ TEST(ModelFile, EveryCutAndFlippedByteOfAFileReadsOrFailsCleanly) {
     }
 }
 
-const std::filesystem::path kSample = std::filesystem::path(HAULAGE_SOURCE_DIR) / "tests" / "models" / "crate.glb";
+const std::filesystem::path kSample =
+    std::filesystem::path(HAULAGE_SOURCE_DIR) / "tests" / "models" / "crate.glb";
 
 // A crate laid out as Blender exports one: a node tree (the lid a child of the crate, turned 45
 // degrees on top of it), separate accessors for the crate with unsigned-short vertex colours, the
@@ -300,8 +305,8 @@ std::filesystem::path TempFolder(const std::string& name) {
 
 void Write(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // An artist's model saved over a generated one takes its place under the same name.
@@ -331,7 +336,8 @@ TEST(ModelFile, AFolderIsReadByPathAndABrokenFileIsLeftOutWithItsFault) {
     EXPECT_EQ(models.begin()->first, "trucks/truck0");
     EXPECT_FALSE(models.begin()->second.empty());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("broken.glb: not a glTF binary file we can read"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("broken.glb: not a glTF binary file we can read"), std::string::npos)
+        << errors[0];
 
     errors.clear();
     EXPECT_TRUE(ModelFile::ReadFolder(dir / "missing", errors).empty());

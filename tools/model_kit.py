@@ -22,8 +22,9 @@ def _r(x):
 
 def round_sides(width):
     """Sides enough for a round part of this width to look round where it is seen: a software
-    renderer pays for every triangle, and a bolt or a far mountain needs few."""
-    for limit, sides in ((0.12, 6), (0.3, 8), (0.8, 12), (3.0, 16), (12.0, 20)):
+    renderer pays for every triangle, and a bolt or a far mountain needs few. The parts seen up
+    close and turning (wheels, tanks) ask for more themselves."""
+    for limit, sides in ((0.12, 5), (0.3, 6), (0.8, 10), (3.0, 12), (12.0, 16)):
         if width < limit:
             return sides
     return 8
@@ -63,6 +64,18 @@ class Model:
                            "colour": colour if isinstance(colour, str) else [_r(c) for c in colour]})
         return self
 
+    def surface(self, points, triangles, colour):
+        """Any triangles: corners as (x, y, z) in the model's metres and index triples wound
+        counter-clockwise seen from their front (a road's continuous strip, say). A corner's
+        normal is the mean of its triangles' faces, so a gently curved surface lights smoothly;
+        give a crease its own corners to keep it sharp."""
+        assert colour in self.colours or not isinstance(colour, str), "no colour named " + str(colour)
+        self.parts.append({"shape": "surface", "at": [0.0, 0.0, 0.0],
+                           "points": [[_r(c) for c in p] for p in points],
+                           "triangles": [list(t) for t in triangles],
+                           "colour": colour if isinstance(colour, str) else [_r(c) for c in colour]})
+        return self
+
     def box(self, at, size, colour, turn=None, bevel=None):
         return self.add("box", at, size, colour, turn, bevel=bevel)
 
@@ -73,6 +86,8 @@ class Model:
             turn = part.get("turn", [0, 0, 0])
             if part["shape"] == "polygon":
                 return 0
+            if part["shape"] == "surface":
+                return max(p[1] for p in part["points"]) - part["at"][1]
             if abs(abs(turn[0]) - 90) < 1e-6:
                 return part["size"][2] / 2
             if abs(abs(turn[2]) - 90) < 1e-6:

@@ -158,6 +158,20 @@ def polygon(points):
     return flat([top, top[::-1]])
 
 
+def mesh(points, triangles):
+    """Given triangles, each corner's normal the sum of its faces' (larger faces weigh more)."""
+    s = Surface()
+    sums = [[0.0, 0.0, 0.0] for _ in points]
+    for a, b, c in triangles:
+        face = _cross(_sub(points[b], points[a]), _sub(points[c], points[a]))
+        for i in (a, b, c):
+            sums[i] = [sums[i][k] + face[k] for k in range(3)]
+    for p, n in zip(points, sums):
+        s.vertex(tuple(p), _norm(n), (p[0], p[2]))
+    s.triangles = [tuple(t) for t in triangles]
+    return s
+
+
 def turn_matrix(degrees):
     """The rotation of a part's turn: about z, then x, then y, as the scene files turn objects."""
     ax, ay, az = (math.radians(a) for a in degrees)
@@ -195,6 +209,8 @@ def part_surface(part):
         return box(half, bevel), (1.0, 1.0, 1.0)
     if shape == "polygon":
         return polygon(part["points"]), tuple(size)
+    if shape == "surface":
+        return mesh(part["points"], part["triangles"]), (1.0, 1.0, 1.0)
     if shape == "wedge":
         return wedge(half), (1.0, 1.0, 1.0)
     if shape == "plane":

@@ -14,7 +14,8 @@ from model_palette import colours
 
 def cone():
     m = Model(colours(orange=[1, 0.42, 0.05]))
-    m.box([0, 0.02, 0], [0.42, 0.04, 0.42], "black", bevel=0.015)
+    # A level lines its course with a hundred or more of these: kept to a few triangles each.
+    m.box([0, 0.02, 0], [0.42, 0.04, 0.42], "black")
     m.add("cone", [0, 0.39, 0], [0.34, 0.7, 0.34], "orange")
     m.add("cylinder", [0, 0.42, 0], [0.17, 0.1, 0.17], "white")
     m.add("cylinder", [0, 0.24, 0], [0.245, 0.08, 0.245], "white")

@@ -456,7 +456,7 @@ def crates(m, size):
             for side in ((-1, 1) if layer == 0 else (0,)):
                 cw = w / 2 - 0.04 if layer == 0 else w * 0.8
                 x = side * w / 4
-                m.box([x, y, z], [cw, ch - 0.04, cl - 0.08], "crate", bevel=0.02)
+                m.box([x, y, z], [cw, ch - 0.04, cl - 0.08], "crate")
                 for edge in (-1, 1):
                     m.box([x + edge * (cw / 2 - 0.04), y, z], [0.1, ch - 0.02, cl - 0.04], "slat")
                 m.box([x, y, z], [cw + 0.02, 0.1, cl - 0.02], "slat")

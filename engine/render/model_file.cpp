@@ -129,13 +129,20 @@ public:
     [[nodiscard]] double Number(std::size_t i, int c) const {
         const unsigned char* p = first_ + i * stride_;
         switch (type_) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: return Read<float>(p, c);
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return Scaled(Read<std::uint8_t>(p, c), 255.0);
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return Scaled(Read<std::uint16_t>(p, c), 65535.0);
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return Read<std::uint32_t>(p, c);
-        case TINYGLTF_COMPONENT_TYPE_BYTE: return std::max(-1.0, Scaled(Read<std::int8_t>(p, c), 127.0));
-        case TINYGLTF_COMPONENT_TYPE_SHORT: return std::max(-1.0, Scaled(Read<std::int16_t>(p, c), 32767.0));
-        default: return 0;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                return Read<float>(p, c);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return Scaled(Read<std::uint8_t>(p, c), 255.0);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                return Scaled(Read<std::uint16_t>(p, c), 65535.0);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                return Read<std::uint32_t>(p, c);
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+                return std::max(-1.0, Scaled(Read<std::int8_t>(p, c), 127.0));
+            case TINYGLTF_COMPONENT_TYPE_SHORT:
+                return std::max(-1.0, Scaled(Read<std::int16_t>(p, c), 32767.0));
+            default:
+                return 0;
         }
     }
 
@@ -202,7 +209,8 @@ private:
 
     void Primitive(const tinygltf::Primitive& prim, const Matrix& m, const std::string& where) {
         if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES)
-            throw ModelFileError(where + ": mode " + std::to_string(prim.mode) + ": only triangles are drawn");
+            throw ModelFileError(where + ": mode " + std::to_string(prim.mode) +
+                                 ": only triangles are drawn");
         const auto position = prim.attributes.find("POSITION");
         if (position == prim.attributes.end()) throw ModelFileError(where + ": no POSITION");
         const Elements points(model_, position->second, where + ": POSITION");
@@ -212,7 +220,8 @@ private:
         if (normals && (normals->Type() != TINYGLTF_COMPONENT_TYPE_FLOAT || normals->Components() != 3))
             normals->Fail("expected three floats a vertex");
         const std::optional<Elements> uvs = Optional(prim, "TEXCOORD_0", where, points.Count());
-        if (uvs && (uvs->Components() != 2 || (uvs->Type() != TINYGLTF_COMPONENT_TYPE_FLOAT && !uvs->Normalized())))
+        if (uvs &&
+            (uvs->Components() != 2 || (uvs->Type() != TINYGLTF_COMPONENT_TYPE_FLOAT && !uvs->Normalized())))
             uvs->Fail("expected two floats or normalized integers a vertex");
         const std::optional<Elements> colours = Optional(prim, "COLOR_0", where, points.Count());
         if (colours && ((colours->Components() != 3 && colours->Components() != 4) ||
@@ -244,7 +253,8 @@ private:
             throw ModelFileError(where + ": " + std::to_string(order.size()) +
                                  " vertices do not make whole triangles");
         if (out_.size() + order.size() > kMaxVertices)
-            throw ModelFileError(where + ": the model has over " + std::to_string(kMaxVertices) + " vertices");
+            throw ModelFileError(where + ": the model has over " + std::to_string(kMaxVertices) +
+                                 " vertices");
 
         // Normals go by the inverse transpose (the cofactors, whose scale the normalizing drops).
         const Matrix& a = m;
@@ -252,9 +262,11 @@ private:
                            a[8] * (a[1] * a[6] - a[5] * a[2]);
         const double sign = det < 0 ? -1 : 1;
         const std::array<double, 9> cof = {
-            sign * (a[5] * a[10] - a[6] * a[9]), sign * (a[6] * a[8] - a[4] * a[10]), sign * (a[4] * a[9] - a[5] * a[8]),
-            sign * (a[2] * a[9] - a[1] * a[10]), sign * (a[0] * a[10] - a[2] * a[8]), sign * (a[1] * a[8] - a[0] * a[9]),
-            sign * (a[1] * a[6] - a[2] * a[5]), sign * (a[2] * a[4] - a[0] * a[6]), sign * (a[0] * a[5] - a[1] * a[4])};
+            sign * (a[5] * a[10] - a[6] * a[9]), sign * (a[6] * a[8] - a[4] * a[10]),
+            sign * (a[4] * a[9] - a[5] * a[8]),  sign * (a[2] * a[9] - a[1] * a[10]),
+            sign * (a[0] * a[10] - a[2] * a[8]), sign * (a[1] * a[8] - a[0] * a[9]),
+            sign * (a[1] * a[6] - a[2] * a[5]),  sign * (a[2] * a[4] - a[0] * a[6]),
+            sign * (a[0] * a[5] - a[1] * a[4])};
         for (std::size_t t = 0; t < order.size(); t += 3) {
             // glTF's front faces turn counter-clockwise in its right-handed frame; mirrored into
             // the engine's, the same faces turn the other way unless two corners swap (and a node
@@ -269,11 +281,14 @@ private:
                 if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
                     points.Fail("vertex " + std::to_string(i) + " is not a finite point");
                 MeshVertex& v = tri[static_cast<std::size_t>(k)];
-                v.Position = Mirrored(a[0] * x + a[4] * y + a[8] * z + a[12], a[1] * x + a[5] * y + a[9] * z + a[13],
-                                      a[2] * x + a[6] * y + a[10] * z + a[14]);
+                v.Position =
+                    Mirrored(a[0] * x + a[4] * y + a[8] * z + a[12], a[1] * x + a[5] * y + a[9] * z + a[13],
+                             a[2] * x + a[6] * y + a[10] * z + a[14]);
                 if (normals) {
-                    const double nx = normals->Number(i, 0), ny = normals->Number(i, 1), nz = normals->Number(i, 2);
-                    v.Normal = Mirrored(cof[0] * nx + cof[3] * ny + cof[6] * nz, cof[1] * nx + cof[4] * ny + cof[7] * nz,
+                    const double nx = normals->Number(i, 0), ny = normals->Number(i, 1),
+                                 nz = normals->Number(i, 2);
+                    v.Normal = Mirrored(cof[0] * nx + cof[3] * ny + cof[6] * nz,
+                                        cof[1] * nx + cof[4] * ny + cof[7] * nz,
                                         cof[2] * nx + cof[5] * ny + cof[8] * nz)
                                    .Normalized();
                 }
@@ -288,7 +303,8 @@ private:
                 v.Colour = {own.x * tint.x, own.y * tint.y, own.z * tint.z};
             }
             // Without a normal of its own (none in the file, or a zero one) a corner takes its face's.
-            const Vec3 face = (tri[1].Position - tri[0].Position).Cross(tri[2].Position - tri[0].Position).Normalized();
+            const Vec3 face =
+                (tri[1].Position - tri[0].Position).Cross(tri[2].Position - tri[0].Position).Normalized();
             for (MeshVertex& v : tri) {
                 if (!(v.Normal.Length() > 0.5f)) v.Normal = face;
             }
@@ -296,8 +312,8 @@ private:
         }
     }
 
-    std::optional<Elements> Optional(const tinygltf::Primitive& prim, const char* name, const std::string& where,
-                                     std::size_t vertices) const {
+    std::optional<Elements> Optional(const tinygltf::Primitive& prim, const char* name,
+                                     const std::string& where, std::size_t vertices) const {
         const auto it = prim.attributes.find(name);
         if (it == prim.attributes.end()) return std::nullopt;
         Elements e(model_, it->second, where + ": " + name);
@@ -322,7 +338,8 @@ private:
 };
 
 // Pictures are not drawn from a model: taken as read and left out.
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+               void*) {
     return true;
 }
 
@@ -335,7 +352,8 @@ std::vector<MeshVertex> ModelFile::Read(std::span<const unsigned char> bytes, co
     std::string err, warn;
     bool ok = false;
     try {
-        ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()));
+        ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                         static_cast<unsigned int>(bytes.size()));
     } catch (const std::exception& e) {
         err = e.what();
     }
@@ -343,7 +361,8 @@ std::vector<MeshVertex> ModelFile::Read(std::span<const unsigned char> bytes, co
         while (!err.empty() && (err.back() == '\n' || err.back() == ' '))
             err.pop_back();
         std::replace(err.begin(), err.end(), '\n', ';');
-        throw ModelFileError(file + ": not a glTF binary file we can read: " + (err.empty() ? "unknown fault" : err));
+        throw ModelFileError(
+            file + ": not a glTF binary file we can read: " + (err.empty() ? "unknown fault" : err));
     }
     return SceneBaker(model, file).Bake();
 }
@@ -355,8 +374,8 @@ std::vector<MeshVertex> ModelFile::ReadFile(const std::filesystem::path& path) {
     return Read({data, read.Bytes.size()}, path.string());
 }
 
-std::map<std::string, std::vector<MeshVertex>, std::less<>> ModelFile::ReadFolder(const std::filesystem::path& folder,
-                                                                                  std::vector<std::string>& errors) {
+std::map<std::string, std::vector<MeshVertex>, std::less<>> ModelFile::ReadFolder(
+    const std::filesystem::path& folder, std::vector<std::string>& errors) {
     std::map<std::string, std::vector<MeshVertex>, std::less<>> models;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return models;

@@ -27,7 +27,8 @@ public:
 // animation and skins are passed over: the look is in the vertex colours.
 struct ModelFile {
     // Throws ModelFileError naming `file` and what is wrong in it.
-    [[nodiscard]] static std::vector<MeshVertex> Read(std::span<const unsigned char> bytes, const std::string& file);
+    [[nodiscard]] static std::vector<MeshVertex> Read(std::span<const unsigned char> bytes,
+                                                      const std::string& file);
     [[nodiscard]] static std::vector<MeshVertex> ReadFile(const std::filesystem::path& path);
 
     // Every *.glb under a folder, by its path from there without the extension ("trucks/truck0").
