@@ -9,7 +9,7 @@ import math
 import pathlib
 
 from glb_file import glb_bytes
-from model_occlusion import Occluder, light
+from model_occlusion import Occluder, light, seen
 from model_shapes import part_surface, place, turn_matrix
 
 MODELS = pathlib.Path(__file__).resolve().parent.parent / "assets" / "models"
@@ -132,7 +132,7 @@ class Model:
 
     def mesh(self):
         """The model's triangles: (positions, normals, uvs, colours, triangles), its colours
-        darkened where the model's own parts hide the sky."""
+        darkened where the model's own parts hide the sky, less those buried in its solid boxes."""
         vertices, owners, triangles, occluders = [], [], [], []
         for index, part in enumerate(self.parts):
             surface, stretch = part_surface(part)
@@ -143,8 +143,14 @@ class Model:
             triangles += [(a + base, b + base, c + base) for a, b, c in surface.triangles]
             if part["shape"] in SOLID:
                 occluders.append(Occluder(index, part["shape"] in ROUND, part["at"], matrix,
-                                          [abs(c) / 2 for c in part["size"]]))
-        sky = light(vertices, owners, occluders) if self.occlusion else [1.0] * len(vertices)
+                                          [abs(c) / 2 for c in part["size"]], part["shape"] in ("box", "cylinder"),
+                                          part.get("bevel", 0.0), part.get("sides", 16)))
+        triangles = seen(vertices, owners, triangles, occluders)
+        used = sorted({i for t in triangles for i in t})
+        renumber = {old: new for new, old in enumerate(used)}
+        vertices, owners = [vertices[i] for i in used], [owners[i] for i in used]
+        triangles = [tuple(renumber[i] for i in t) for t in triangles]
+        sky = light(vertices, owners, triangles, occluders) if self.occlusion else [1.0] * len(vertices)
         colours = [[round(c * s, 4) for c in self.colour_of(self.parts[o])] for o, s in zip(owners, sky)]
         positions = [[_q(c, 5) for c in p] for p, _, _ in vertices]
         normals = [[_q(c, 4) for c in n] for _, n, _ in vertices]

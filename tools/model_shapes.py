@@ -1,4 +1,4 @@
-"""The unit shapes as triangles: box (with rounded edges where asked), cylinder, cone and sphere
+"""The unit shapes as triangles: box (with bevelled edges where asked), cylinder, cone and sphere
 (turned about y from a profile, so a bevelled rim is one more ring), wedge, plane and a flat
 convex polygon. Each comes as vertices (position, normal, texture coordinate) and index triples
 wound counter-clockwise seen from outside, in the model's metres once placed by `place`.
@@ -52,32 +52,41 @@ class Surface:
 
 
 def box(half, bevel=0.0):
-    """A box of these half sizes; with a bevel, every edge is rounded to that radius in two steps
-    (a face's grid carries the rounding halfway round each edge, its neighbour the rest)."""
+    """A box of these half sizes. With a bevel, each face is inset by it and joined to its
+    neighbours by a strip along every edge and a triangle at every corner, each corner keeping its
+    face's normal: lit from one face's normal to the next, a strip reads as a rounded edge, for the
+    corners' count of a plain box."""
     s = Surface()
     bevel = max(0.0, min(bevel, 0.45 * min(half)))
     core = [h - bevel for h in half]
+    corner = {}  # (axis, sign, corner signs) -> vertex
     for axis in range(3):
         for sign in (-1, 1):
+            n = [0.0, 0.0, 0.0]
+            n[axis] = float(sign)
             u_axis, v_axis = (axis + 1) % 3, (axis + 2) % 3
-            grid = lambda a: [-half[a], half[a]] if bevel == 0 else [-half[a], -core[a], core[a], half[a]]
-            us, vs = grid(u_axis), grid(v_axis)
+            ids = []
+            for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                p = [0.0, 0.0, 0.0]
+                p[axis], p[u_axis], p[v_axis] = sign * half[axis], su * core[u_axis], sv * core[v_axis]
+                signs = [0, 0, 0]
+                signs[axis], signs[u_axis], signs[v_axis] = sign, su, sv
+                ids.append(s.vertex(tuple(p), tuple(n), (p[u_axis], p[v_axis])))
+                corner[(axis, tuple(signs))] = ids[-1]
+            s.quad(*ids, n)
+    for (axis, signs), a in corner.items():
+        for other in range(3):
+            # Each edge once: from the face of the lower axis, towards the +side along the edge.
+            along = 3 - axis - other
+            if other <= axis or signs[along] > 0:
+                continue
+            far = list(signs)
+            far[along] = 1
             outward = [0.0, 0.0, 0.0]
-            outward[axis] = float(sign)
-            index = []
-            for u in us:
-                row = []
-                for v in vs:
-                    p = [0.0, 0.0, 0.0]
-                    p[axis], p[u_axis], p[v_axis] = sign * half[axis], u, v
-                    c = [max(-core[k], min(core[k], p[k])) for k in range(3)]
-                    n = _norm(_sub(p, c)) if bevel > 0 else tuple(outward)
-                    at = tuple(c[k] + bevel * n[k] for k in range(3)) if bevel > 0 else tuple(p)
-                    row.append(s.vertex(at, n, (u, v)))
-                index.append(row)
-            for i in range(len(us) - 1):
-                for j in range(len(vs) - 1):
-                    s.quad(index[i][j], index[i + 1][j], index[i + 1][j + 1], index[i][j + 1], outward)
+            outward[axis], outward[other] = signs[axis], signs[other]
+            s.quad(a, corner[(axis, tuple(far))], corner[(other, tuple(far))], corner[(other, signs)], outward)
+    for signs in {sg for _, sg in corner}:
+        s.triangle(corner[(0, signs)], corner[(1, signs)], corner[(2, signs)], signs)
     return s
 
 
@@ -110,9 +119,9 @@ def cylinder(radius, half_height, sides, bevel=0.0):
     if bevel == 0:
         return lathe([[(0, -h, 0, -1), (r, -h, 0, -1)], [(r, -h, 1, 0), (r, h, 1, 0)],
                       [(r, h, 0, 1), (0, h, 0, 1)]], sides)
-    d = bevel * (1 - math.sqrt(0.5))
-    return lathe([[(0, -h, 0, -1), (r - bevel, -h, 0, -1), (r - d, -h + d, 1, -1), (r, -h + bevel, 1, 0),
-                   (r, h - bevel, 1, 0), (r - d, h - d, 1, 1), (r - bevel, h, 0, 1), (0, h, 0, 1)]], sides)
+    # One strip round each rim, lit from the cap's normal to the side's: a rounded rim for one ring.
+    return lathe([[(0, -h, 0, -1), (r - bevel, -h, 0, -1), (r, -h + bevel, 1, 0), (r, h - bevel, 1, 0),
+                   (r - bevel, h, 0, 1), (0, h, 0, 1)]], sides)
 
 
 def cone(radius, half_height, sides):

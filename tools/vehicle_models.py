@@ -35,7 +35,7 @@ def wheel(radius, rim):
         m.box([0, y, z], [width * 0.9, 0.06, 0.16], "black", [-a, 0, 0])
     for side in (-1, 1):
         x = side * (width / 2)
-        m.rod_x([x, 0, 0], radius * 0.62, 0.04, "rimc", sides=16)
+        m.rod_x([x, 0, 0], radius * 0.62, 0.04, "rimc", sides=12)
         m.rod_x([x + side * 0.03, 0, 0], radius * 0.22, 0.05, "dark")
         for k in range(3):
             m.box([x + side * 0.025, 0, 0], [0.03, radius * 1.15, 0.07], "rimc", [60.0 * k, 0, 0])
