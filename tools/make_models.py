@@ -11,10 +11,9 @@ scene's script reads too, so a model always sits on the collider it dresses; the
 are only looks: nothing here reaches the physics."""
 
 import argparse
-import pathlib
 import sys
 
-from model_kit import stale_files, write_all
+from model_kit import remove, stale_files, write_all
 from content import CARGOS, TRAILERS, TRAILER_BUILD, TRUCKS, TRUCK_BUILD
 from model_palette import BASE
 from vehicle_models import (TRAILER_STYLE, TRAILER_WHEEL, TRUCK_STYLE, TRUCK_WHEEL, cargo, trailer,
@@ -83,8 +82,7 @@ def main():
             return 1
         print("%d models are up to date" % len(models))
         return 0
-    for name in extra:
-        (pathlib.Path(__file__).resolve().parent.parent / "assets" / "models" / (name + ".json")).unlink()
+    remove(extra)
     print("wrote %d models (%d changed)" % (len(models), len(stale)))
     return 0
 

@@ -249,8 +249,7 @@ def main():
             return 1
         print("scenes/Playground.json is up to date")
         return 0
-    for name in model_kit.stale_files(LEVEL_MODELS, "levels"):
-        (model_kit.MODELS / (name + ".json")).unlink()
+    model_kit.remove(model_kit.stale_files(LEVEL_MODELS, "levels"))
     OUT.write_text(text_out)
     print("wrote", OUT)
     return 0

@@ -14,6 +14,7 @@ from model_palette import colours
 
 def cone():
     m = Model(colours(orange=[1, 0.42, 0.05]))
+    # A level lines its course with a hundred or more of these: kept to a few triangles each.
     m.box([0, 0.02, 0], [0.42, 0.04, 0.42], "black")
     m.add("cone", [0, 0.39, 0], [0.34, 0.7, 0.34], "orange")
     m.add("cylinder", [0, 0.42, 0], [0.17, 0.1, 0.17], "white")
@@ -38,7 +39,7 @@ def tree(kind):
 
 def unit_stripes(colour_a, colour_b, count, axis=0, name=None):
     """A unit box in stripes along one axis: scaled by its object, as the hurdles' own boxes are."""
-    m = Model(colours(a=colour_a, b=colour_b))
+    m = Model(colours(a=colour_a, b=colour_b), occlusion=False)
     for k in range(count):
         at = [0, 0, 0]
         size = [1, 1, 1]
@@ -58,8 +59,9 @@ def rock():
 
 def parked_car():
     """A car in the unit box, scaled to the hurdle's size."""
-    m = Model(colours(body=[0.3, 0.4, 0.62]))
-    m.box([0, -0.12, 0], [1, 0.45, 1], "body")
+    # Scaled by its object: the occlusion's reach in metres would not scale with it.
+    m = Model(colours(body=[0.3, 0.4, 0.62]), occlusion=False)
+    m.box([0, -0.12, 0], [1, 0.45, 1], "body", bevel=0.06)
     m.box([0, 0.25, -0.05], [0.9, 0.35, 0.55], "glass")
     m.box([0, 0.43, -0.05], [0.86, 0.04, 0.5], "body")
     for x in (-0.42, 0.42):
@@ -73,7 +75,7 @@ def parked_car():
 
 def wall_block():
     """A stack of shipping crates in the unit box: the parking levels' walled bays."""
-    m = Model(colours(c1=[0.2, 0.35, 0.6], c2=[0.65, 0.2, 0.15], c3=[0.25, 0.5, 0.3]))
+    m = Model(colours(c1=[0.2, 0.35, 0.6], c2=[0.65, 0.2, 0.15], c3=[0.25, 0.5, 0.3]), occlusion=False)
     for k, c in enumerate(("c1", "c2")):
         y = -0.25 + k * 0.5
         m.box([0, y, 0], [1, 0.49, 1], c)
@@ -86,7 +88,7 @@ def wall_block():
 def barrel():
     """The loose drum, in its own metres: its object carries a body, so it is never scaled."""
     m = Model(colours(drum=[0.72, 0.14, 0.1]))
-    m.add("cylinder", [0, 0, 0], [0.7, 1.2, 0.7], "drum")
+    m.add("cylinder", [0, 0, 0], [0.7, 1.2, 0.7], "drum", sides=16, bevel=0.03)
     for y in (-0.35, 0.35):
         m.add("cylinder", [0, y, 0], [0.73, 0.05, 0.73], "dark")
     return m

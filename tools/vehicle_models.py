@@ -27,7 +27,7 @@ TRUCK_STYLE = [
 def wheel(radius, rim):
     m = Model(colours(rimc=BASE[rim] if rim in BASE else rim))
     width = 0.45
-    m.rod_x([0, 0, 0], radius, width, "tyre", sides=16)
+    m.rod_x([0, 0, 0], radius, width, "tyre", sides=20, bevel=0.08)
     # Tread: raised blocks round the tyre.
     for k in range(8):
         a = 360.0 * k / 8
@@ -64,7 +64,7 @@ def truck(i):
     else:
         conventional(m, b, style)
     # Bumper with fog lamps and a step.
-    m.box([0, 0.72, front + 0.08], [2.5, 0.36, 0.22], "chrome" if i != 4 else "dark")
+    m.box([0, 0.72, front + 0.08], [2.5, 0.36, 0.22], "chrome" if i != 4 else "dark", bevel=0.06)
     for side in (-1, 1):
         m.box([side * 0.95, 0.72, front + 0.2], [0.22, 0.14, 0.04], "lamp")
         m.box([side * 0.95, 1.22, front + 0.02], [0.42, 0.24, 0.06], "dark")  # headlamp housing
@@ -75,7 +75,7 @@ def truck(i):
     length = max(0.8, tz1 - tz0)
     mid = (tz0 + tz1) / 2
     for side in (-1, 1):
-        m.rod_z([side * 1.0, 0.72, mid], 0.3, length, "chrome")
+        m.rod_z([side * 1.0, 0.72, mid], 0.3, length, "chrome", sides=16, bevel=0.05)
         for k in (-1, 1):
             m.rod_z([side * 1.0, 0.72, mid + k * length * 0.3], 0.315, 0.05, "dark")
         m.box([side * 1.05, 0.45, mid], [0.25, 0.12, 0.5], "dark")  # step under the tank
@@ -90,7 +90,7 @@ def truck(i):
     # Mudguards over the driven wheels and the steered wheels' arches.
     for z in b["drive"]:
         for side in (-1, 1):
-            m.box([side * 1.02, 2 * r + 0.12, z], [0.5, 0.05, 2 * r + 0.25], "black")
+            m.box([side * 1.02, 2 * r + 0.12, z], [0.5, 0.05, 2 * r + 0.25], "black", bevel=0.02)
             m.box([side * 1.02, r + 0.25, z - r - 0.12], [0.5, 0.6, 0.04], "black")
     # The coupling for a trailer, or the rigid truck's own kit.
     if i not in NO_TRAILER:
@@ -131,7 +131,7 @@ def driver_eye(i):
 
 
 def cab_box(m, b, z0, z1, top, bottom=1.05):
-    m.box([0, (bottom + top) / 2, (z0 + z1) / 2], [2.45, top - bottom, z1 - z0], "paint")
+    m.box([0, (bottom + top) / 2, (z0 + z1) / 2], [2.45, top - bottom, z1 - z0], "paint", bevel=0.1)
 
 
 def side_windows(m, z0, z1, y0, y1):
@@ -142,7 +142,7 @@ def side_windows(m, z0, z1, y0, y1):
 def mirrors(m, z, y):
     for side in (-1, 1):
         m.box([side * 1.35, y + 0.3, z], [0.3, 0.05, 0.05], "dark")
-        m.box([side * 1.5, y, z], [0.08, 0.55, 0.25], "dark")
+        m.box([side * 1.5, y, z], [0.08, 0.55, 0.25], "dark", bevel=0.03)
         m.box([side * 1.545, y, z], [0.01, 0.45, 0.2], "glass")
 
 
@@ -152,7 +152,8 @@ def cabover(m, b, style):
     top = roof - 0.12
     cab_box(m, b, cab_back, cab_front, top)
     # A rounded roof cap and, on the big tractor, a fairing.
-    m.box([0, top + 0.06, (cab_back + cab_front) / 2], [2.35, 0.12, cab_front - cab_back - 0.1], "paint")
+    m.box([0, top + 0.06, (cab_back + cab_front) / 2], [2.35, 0.12, cab_front - cab_back - 0.1], "paint",
+          bevel=0.05)
     if style.get("fairing"):
         m.add("wedge", [0, top + 0.42, cab_back + 0.75], [2.3, 0.6, 1.4], "paint")
     # Windscreen, split by a pillar, and the visor over it.
@@ -194,14 +195,14 @@ def conventional(m, b, style):
         cab_box(m, b, cab_back, cab_end, top)
     # Bonnet and its grille, the cab's own windscreen leaning back.
     hood_top = 2.15
-    m.box([0, (1.05 + hood_top) / 2, cab_end + hood / 2], [2.2, hood_top - 1.05, hood], "paint")
+    m.box([0, (1.05 + hood_top) / 2, cab_end + hood / 2], [2.2, hood_top - 1.05, hood], "paint", bevel=0.12)
     m.box([0, hood_top + 0.02, cab_end + hood / 2], [1.6, 0.04, hood - 0.1], "accent")
     m.box([0, 1.6, cab_front + 0.01], [1.3, 1.0, 0.04], "chrome")
     for k in range(6):
         m.box([0, 1.2 + k * 0.16, cab_front + 0.04], [1.2, 0.05, 0.02], "dark")
     for side in (-1, 1):
         # Wings over the front wheels.
-        m.box([side * 1.12, 1.15, cab_front - 0.55], [0.3, 0.12, 1.1], "paint")
+        m.box([side * 1.12, 1.15, cab_front - 0.55], [0.3, 0.12, 1.1], "paint", bevel=0.04)
     wy0, wy1 = hood_top + 0.1, cab_top - 0.2
     m.box([0, (wy0 + wy1) / 2, cab_end + 0.05], [2.2, wy1 - wy0, 0.03], "glass", [-10, 0, 0])
     side_windows(m, cab_end - 1.1, cab_end - 0.1, wy0, wy1)
@@ -237,7 +238,7 @@ def wrecker_kit(m, b):
     # Body boxes either side and a deck between them, the boom rising back from the cab.
     m.box([0, 1.15, -2.0], [2.4, 0.15, 3.2], "steel")
     for side in (-1, 1):
-        m.box([side * 1.0, 1.6, -1.4], [0.45, 0.8, 2.0], "accent")
+        m.box([side * 1.0, 1.6, -1.4], [0.45, 0.8, 2.0], "accent", bevel=0.05)
     m.bar([0, 1.6, -0.5], [0, 3.4, -3.4], 0.42, "accent")
     m.bar([0, 3.4, -3.4], [0, 2.3, -3.8], 0.06, "dark", shape="cylinder")
     m.add("sphere", [0, 2.25, -3.8], [0.25, 0.3, 0.25], "dark")
@@ -282,7 +283,7 @@ def trailer(t):
     front, rear_z = TRAILER_FRONT, TRAILER_FRONT - b["length"]
     for n, (f, r_, lo, hi) in enumerate(b["decks"]):
         # Beams under the deck and the deck's edge rails in the trailer's colour.
-        m.box([0, (lo + hi) / 2 - 0.05, (f + r_) / 2], [2.5, hi - lo - 0.1, f - r_], "paint")
+        m.box([0, (lo + hi) / 2 - 0.05, (f + r_) / 2], [2.5, hi - lo - 0.1, f - r_], "paint", bevel=0.03)
         planks = style["kind"] in ("flatbed", "lowboy")
         top_colour = "deck" if planks else "steel"
         m.box([0, hi - 0.04, (f + r_) / 2], [2.46, 0.08, f - r_ - 0.02], top_colour)
@@ -316,7 +317,7 @@ def trailer(t):
 
 def flatbed(m, b):
     top = b["decks"][0][3]
-    m.box([0, top + 0.6, TRAILER_FRONT - 0.1], [2.5, 1.2, 0.12], "paint")
+    m.box([0, top + 0.6, TRAILER_FRONT - 0.1], [2.5, 1.2, 0.12], "paint", bevel=0.03)
     for k in range(5):
         m.box([0, top + 0.15 + k * 0.22, TRAILER_FRONT - 0.04], [2.4, 0.06, 0.04], "chrome")
     for k in range(int(b["length"] / 1.5)):
@@ -339,10 +340,10 @@ def box_body(m, b):
     front, rear = TRAILER_FRONT - 0.1, TRAILER_FRONT - b["length"] + 0.1
     roof = 4.0
     low = b["decks"][-1][3]
-    m.box([0, roof, (front + rear) / 2], [2.55, 0.1, front - rear], "roof")
+    m.box([0, roof, (front + rear) / 2], [2.55, 0.1, front - rear], "roof", bevel=0.04)
     for k in range(int((front - rear) / 1.5)):
         m.box([0, roof + 0.06, rear + 0.75 + k * 1.5], [2.5, 0.03, 0.08], "steel")
-    m.box([0, (b["decks"][0][3] + roof) / 2, front], [2.55, roof - b["decks"][0][3], 0.1], "paint")
+    m.box([0, (b["decks"][0][3] + roof) / 2, front], [2.55, roof - b["decks"][0][3], 0.1], "paint", bevel=0.04)
     for side in (-1, 1):
         m.box([side * 1.25, roof - 0.12, (front + rear) / 2], [0.06, 0.16, front - rear], "dark")
         m.box([side * 0.64, (low + roof) / 2, rear], [1.26, roof - low, 0.06], "paint")
@@ -365,12 +366,12 @@ def container(m, b):
         for k in range(int((front - rear) / 2)):
             m.box([side * 1.27, top + 0.25, rear + 1 + k * 2], [0.04, 0.2, 0.12], "dark")
         for z in (front, rear):
-            m.box([side * 1.15, top + 1.35, z], [0.2, 2.5, 0.2], "box")
+            m.box([side * 1.15, top + 1.35, z], [0.2, 2.5, 0.2], "box", bevel=0.03)
     for z, sign in ((front, 1), (rear, -1)):
         m.box([0, top + 1.35, z - sign * 0.05], [2.3, 2.5, 0.1], "box")
         for k in range(7):
             m.box([-0.9 + k * 0.3, top + 1.35, z + sign * 0.01], [0.08, 2.4, 0.04], "dark")
-        m.box([0, top + 2.65, z - sign * 0.05], [2.5, 0.12, 0.22], "box")
+        m.box([0, top + 2.65, z - sign * 0.05], [2.5, 0.12, 0.22], "box", bevel=0.03)
     m.box([0, top + 2.1, front + 0.02], [1.2, 0.3, 0.01], "white")
 
 
@@ -379,11 +380,11 @@ def tanker(m, b):
     front, rear = TRAILER_FRONT - 0.5, TRAILER_FRONT - b["length"] + 0.9
     radius, y = 1.15, b["decks"][-1][3] + 1.15
     length = front - rear
-    m.rod_z([0, y, (front + rear) / 2], radius, length, "tank")
+    m.rod_z([0, y, (front + rear) / 2], radius, length, "tank", sides=24)
     for z, sign in ((front, 1), (rear, -1)):
-        m.add("sphere", [0, y, z + sign * 0.05], [2 * radius, 2 * radius, 0.7], "tank")
+        m.add("sphere", [0, y, z + sign * 0.05], [2 * radius, 2 * radius, 0.7], "tank", sides=24)
     for k in range(1, 4):
-        m.rod_z([0, y, rear + k * length / 4], radius + 0.02, 0.08, "steel")
+        m.rod_z([0, y, rear + k * length / 4], radius + 0.02, 0.08, "steel", sides=24, bevel=0.02)
     # Catwalk, hatches, ladder at the tail and the valves beneath.
     m.box([0, y + radius + 0.05, (front + rear) / 2], [0.6, 0.05, length - 1], "steel")
     for k in range(3):
@@ -482,7 +483,7 @@ def transformer(m, size):
     base = -h / 2
     m.box([0, base + 0.08, 0], [w, 0.16, length], "slat")
     body_h = h * 0.62
-    m.box([0, base + 0.16 + body_h / 2, 0], [w * 0.7, body_h, length * 0.8], "trans")
+    m.box([0, base + 0.16 + body_h / 2, 0], [w * 0.7, body_h, length * 0.8], "trans", bevel=0.05)
     for side in (-1, 1):
         for k in range(9):
             z = -length * 0.35 + k * length * 0.7 / 8

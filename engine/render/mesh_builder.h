@@ -9,11 +9,13 @@
 
 namespace engine {
 
-// One vertex as the GPU takes it: position, normal and a colour that the material's tint multiplies.
+// One vertex as the GPU takes it: position, normal, a colour that the material's tint multiplies
+// (a model's own shading baked in) and a texture coordinate (from a model file; 0 on the shapes).
 struct MeshVertex {
     Vec3 Position;
     Vec3 Normal;
     Vec3 Colour{1, 1, 1};
+    float Uv[2] = {0, 0};
 };
 
 // Where a shape goes: its centre, its turn and the size of the box it fills.

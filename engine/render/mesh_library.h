@@ -34,7 +34,7 @@ public:
     ~MeshLibrary();
 
     [[nodiscard]] const Range& Find(std::string_view name) const noexcept;
-    // Binds the vertex array: position at attribute 0, normal at 1, colour at 2.
+    // Binds the vertex array: position at attribute 0, normal at 1, colour at 2, texture coordinate at 3.
     void Bind() const;
 
 private:

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <map>
-#include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,35 +11,34 @@
 
 namespace engine {
 
-// A model file's fault, naming the file, the part and the field.
+// A model file's fault, naming the file and what in it is wrong.
 class ModelFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// A model file: a named palette and a list of unit shapes, each placed, turned, sized and coloured
-// in the model's own metres, baked into one triangle list that a renderer draws in one call. Tools
-// write them; the window reads them all when it opens.
-//
-//     {"colours": {"paint": [0.8, 0.1, 0.1]},
-//      "parts": [{"shape": "box", "at": [0, 1, 0], "size": [2, 1, 4], "turn": [0, 90, 0], "colour":
-//      "paint"}]}
-//
-// "at" defaults to the origin, "size" to 1 on every axis, "turn" (degrees, the scene files' order)
-// to none, "sides" (of a cylinder, cone or sphere) to 16; "colour" is a palette name or an [r, g, b]
-// triple from 0 to 1. Beside the unit shapes, a "polygon" is a flat convex one in the x-z plane
-// with its "points" as [x, z] pairs, sized, turned and placed like the others (for ground cut round
-// what lies on it).
+// A model file: binary glTF 2.0 (.glb), as the tools write it and as Blender exports it. Every
+// triangle mesh of the file's scene (its default scene, or its first) is baked into one triangle
+// list in the model's own metres, with the nodes' transforms applied, so a renderer draws the whole
+// model in one call. A vertex's colour is its COLOR_0 (white without one) times its material's
+// base colour factor; normals come from NORMAL or, without it, from each triangle's face; TEXCOORD_0
+// is kept. glTF's frame is right-handed with +x on the model's left: the engine's is left-handed
+// with +x on its right, so x is mirrored on reading (and the triangles' winding with it). Textures,
+// animation and skins are passed over: the look is in the vertex colours.
 struct ModelFile {
-    // Throws ModelFileError naming `file` with the part and field at fault.
-    [[nodiscard]] static std::vector<MeshVertex> Read(const nlohmann::json& doc, const std::string& file);
+    // Throws ModelFileError naming `file` and what is wrong in it.
+    [[nodiscard]] static std::vector<MeshVertex> Read(std::span<const unsigned char> bytes,
+                                                      const std::string& file);
     [[nodiscard]] static std::vector<MeshVertex> ReadFile(const std::filesystem::path& path);
 
-    // Every *.json under a folder, by its path from there without the extension ("trucks/truck0").
-    // A file that fails, or a *.json that is not a regular file, is left out and its fault is added
+    // Every *.glb under a folder, by its path from there without the extension ("trucks/truck0").
+    // A file that fails, or a *.glb that is not a regular file, is left out and its fault is added
     // to `errors`; a missing folder holds none.
     [[nodiscard]] static std::map<std::string, std::vector<MeshVertex>, std::less<>> ReadFolder(
         const std::filesystem::path& folder, std::vector<std::string>& errors);
+
+    // The files of this format end so.
+    static constexpr const char* Extension = ".glb";
 };
 
 }  // namespace engine
