@@ -49,7 +49,7 @@ fi
 # letters.
 check "$out/menu.png" varied \
     colour 55 345 120 475 29853d \
-    colour 40 530 440 533 1b2331 \
+    colour 70 531 410 535 1f293a \
     colour 700 900 1200 1000 909093 \
     marks 560 110 1360 200
 # Play opens the showroom, whose house ad is closed once its countdown frees the close control: the
@@ -103,12 +103,12 @@ check "$out/video.png" varied \
 check "$out/video_closed.png" varied \
     colour 55 345 120 475 29853d
 # Settings, Fog on, Night on, Back: the main page again, under the night sky, and the button now
-# under the pointer (Rate us, where Back was) framed in the highlight colour.
+# under the pointer (Rate us, where Back was) lit and framed in white.
 check "$out/night.png" varied \
     colour 55 345 120 475 29853d \
     colour 700 900 1200 1000 696970 \
     colour 60 680 400 760 5c5e68 \
-    colour 45 901 335 906 f2b81f
+    colour 42 925 45 975 eaeef4
 # The same level with the night and fog stored by the menu: the night sky, and the hills lost in it.
 check "$out/night_level.png" varied \
     colour 1425 0 1545 30 050817 \

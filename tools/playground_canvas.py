@@ -175,12 +175,12 @@ def tutorial():
     # A card at the left, between the pause button and the control switch, where it hides neither
     # the rig in the middle nor the road ahead of it. A press on it, or Enter (a pad's A: it takes
     # the focus while it shows), dismisses it for good.
-    picture = anchored(card("TutorialImg", 40, 210, 600, 340, [0.1, 0.12, 0.16, 0.9], raycast=True,
+    picture = anchored(card("TutorialImg", 40, 210, 600, 305, [0.1, 0.12, 0.16, 0.9], raycast=True,
                             children=[image("Picture", 20, 15, 560, 100, "ui/tutorial"),
-                                      text("Text", 20, 125, 560, 150,
+                                      text("Text", 20, 125, 560, 120,
                                            "Back up under the trailer to hitch it, then stop with the truck in the green zone. "
                                            "Cones, water and drops end the run.", 30, align="UpperLeft"),
-                                      text("Close", 20, 280, 560, 50, "Tap or press Enter to close", 30,
+                                      text("Close", 20, 245, 560, 50, "Tap or press Enter to close", 30,
                                            [1, 0.85, 0.2, 1])]), TOP_LEFT)
     picture["components"].append({"type": "Button", "TakesFocus": True, "OnClick": play("OnTutorialClick")})
     return picture
@@ -276,8 +276,8 @@ def target_pointer():
     the screen, centred on it: below the top row's buttons and the notices under the goal banner,
     above the pedals and the steering."""
     p = CANVAS + "/ScreenButtons/TargetPointer"
-    # The arrow's steps are laid out by the pointer for the way it points.
-    steps = [image("Step%d" % (k + 1), 0, 0, 0, 0, BUTTON_FACE, [1, 0.85, 0.2, 1], border=3) for k in range(5)]
+    # A stepped triangle of plain bars, laid out by the pointer for the way it points.
+    steps = [image("Step%d" % (k + 1), 0, 0, 0, 0, "", [1, 0.85, 0.2, 1]) for k in range(5)]
     badge = card("Badge", 860, 400, 200, 80, [0.05, 0.25, 0.1, 0.75], children=[
         node("Arrow", components=[rect(10, 15, 50, 50)], children=steps),
         text("Distance", 60, 0, 140, 80, "", 40)])
