@@ -271,8 +271,9 @@ def parking_lot():
         p.paint(rounded_box(cx, 78, 18, 14, 4), rgb("bfe6ff", 0.9))
     p.paint(rounded_box(500, 230, 34, 34, 8), rgb("1f5fd0"))
     p.paint(ring(rounded_box(500, 230, 34, 34, 8), 4), WHITE)
-    p.paint(union(rounded_box(490, 230, 5, 22, 2), cut(ring(circle(500, 220, 12), 8), rounded_box(486, 220, 14, 20, 0))),
-            WHITE)
+    bowl = cut(ring(circle(500, 220, 10), 7), rounded_box(490, 220, 10, 20, 0))
+    p.paint(union(rounded_box(488, 232, 4.5, 20, 2), bowl, capsule(488, 210, 500, 210, 3.5),
+                  capsule(488, 230, 500, 230, 3.5)), WHITE)
     return p
 
 

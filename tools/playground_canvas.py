@@ -57,12 +57,12 @@ def pause_button():
     return pause
 
 
-def panel(name, title, picture, children):
+def panel(name, title, picture, children, height=720):
     # A dimmed backdrop that takes the clicks meant for the game beneath while a panel is up; the
     # card's picture stands over its top edge.
     return stretched(image(name, 0, 0, 1920, 1080, "", [0, 0, 0, 0.7], raycast=True, active=False,
                            children=[anchored(child, CENTRE) for child in
-                                     [card("Card", 560, 180, 800, 720, [0.12, 0.14, 0.18, 0.95], border=40),
+                                     [card("Card", 560, 180, 800, height, [0.12, 0.14, 0.18, 0.95], border=40),
                                       image("Icon", 900, 110, 120, 120, picture),
                                       text("Title", 560, 220, 800, 100, title, 72)] + children]))
 
@@ -129,8 +129,8 @@ def pause_panel():
     return panel("PausePanel", "Paused", "ui/icon_pause", [
         button("ResumeBtn", 760, 360, 400, 120, "Resume", [sound(), call("OnResume")], "play"),
         button("RestartBtn", 760, 520, 400, 120, "Restart", [sound(), call("OnRestart")]),
-        button("HomeBtn", 760, 680, 400, 120, "Garage", [sound(), call("OnHome")], "ui/button_home"),
-    ])
+        button("HomeBtn", 760, 680, 400, 120, "Garage", [sound(), call("OnHome")], "home"),
+    ], height=680)
 
 
 def complete_panel():
@@ -139,7 +139,7 @@ def complete_panel():
         text("RewardTextOnComplete", 960, 330, 300, 80, "0", 56, [1, 0.85, 0.2, 1]),
         button("NextLevelButton", 760, 440, 400, 120, "Next", [sound(), call("OnNext")], "play"),
         button("RestartBtn", 600, 590, 340, 110, "Replay", [sound(), call("OnRestart")]),
-        button("HomeBtn", 980, 590, 340, 110, "Garage", [sound(), call("OnHome")], "ui/button_home"),
+        button("HomeBtn", 980, 590, 340, 110, "Garage", [sound(), call("OnHome")], "home"),
         button("RateUsBtn", 600, 740, 340, 110, "Rate us", [sound(), call("RateUs")]),
         button("MoreGamesBtn", 980, 740, 340, 110, "More games", [sound(), call("MoreGames")]),
     ])
@@ -150,8 +150,8 @@ def game_over_panel():
         # Written by the failure overlay's FailureReasonText as the level fails.
         text("Reason", 600, 320, 720, 80, "", 40, [1, 0.85, 0.2, 1]),
         button("RestartBtn", 760, 420, 400, 120, "Try again", [sound(), call("OnRestart")], "play"),
-        button("HomeBtn", 760, 580, 400, 120, "Garage", [sound(), call("OnHome")], "ui/button_home"),
-    ])
+        button("HomeBtn", 760, 580, 400, 120, "Garage", [sound(), call("OnHome")], "home"),
+    ], height=580)
 
 
 def failure_overlay():

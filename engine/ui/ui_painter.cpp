@@ -212,10 +212,14 @@ void UiPainter::Widget(const GameObject& o) {
     const Image* image = o.GetComponent<Image>();
     if (image && image->Enabled()) {
         Color tint = image->Tint;
-        if (shown && !live && !chosen) tint = Greyed(tint);
-        else if (hovered && pointer_.Held) tint = Scaled(tint, 0.72f);
-        else if (hovered) tint = Lighter(tint, 0.2f);
-        else if (chosen) tint = Lighter(tint, 0.12f);
+        if (shown && !live && !chosen)
+            tint = Greyed(tint);
+        else if (hovered && pointer_.Held)
+            tint = Scaled(tint, 0.72f);
+        else if (hovered)
+            tint = Lighter(tint, 0.2f);
+        else if (chosen)
+            tint = Lighter(tint, 0.12f);
         Picture(r, *image, tint);
     }
     if (shown) ButtonState(r, *button, image && image->Border > 0 ? image->Border : kDefaultBorder);
@@ -231,16 +235,21 @@ void UiPainter::Widget(const GameObject& o) {
 void UiPainter::Picture(const UiRect& r, const Image& image, Color tint) {
     const float amount = image.FillAmount();
     GLuint texture = kNoTexture;
-    if (image.RuntimeSprite && image.RuntimeSprite->Width > 0) texture = SpriteTexture(image.RuntimeSprite);
-    else if (!image.SpriteName.empty()) texture = named_.Find(image.SpriteName);
+    if (image.RuntimeSprite && image.RuntimeSprite->Width > 0)
+        texture = SpriteTexture(image.RuntimeSprite);
+    else if (!image.SpriteName.empty())
+        texture = named_.Find(image.SpriteName);
     if (image.RadialFill && amount < 1) {
         RadialPart(r, amount, tint, texture == kNoTexture ? named_.White() : texture);
         return;
     }
     const UiRect part{r.X, r.Y, r.Width * amount, r.Height};
-    if (texture == kNoTexture) Fill(part.X, part.Y, part.Width, part.Height, tint);
-    else if (image.Border > 0) Sliced(part, image.Border, tint, texture);
-    else Quad(part.X, part.Y, part.X + part.Width, part.Y + part.Height, 0, 0, amount, 1, tint, texture);
+    if (texture == kNoTexture)
+        Fill(part.X, part.Y, part.Width, part.Height, tint);
+    else if (image.Border > 0)
+        Sliced(part, image.Border, tint, texture);
+    else
+        Quad(part.X, part.Y, part.X + part.Width, part.Y + part.Height, 0, 0, amount, 1, tint, texture);
 }
 
 void UiPainter::ButtonState(const UiRect& r, const Button& button, float border) {
@@ -262,7 +271,8 @@ void UiPainter::ButtonState(const UiRect& r, const Button& button, float border)
     const Color frame = chosen ? kChosenFrame : hovered ? kHoverFrame : kFrame;
     Sliced(r, chosen ? border * 1.4f : border, frame, outline);
     if (focused) {
-        const UiRect ring{r.X - kFocusGap, r.Y - kFocusGap, r.Width + 2 * kFocusGap, r.Height + 2 * kFocusGap};
+        const UiRect ring{r.X - kFocusGap, r.Y - kFocusGap, r.Width + 2 * kFocusGap,
+                          r.Height + 2 * kFocusGap};
         Sliced(ring, (border + kFocusGap) * 1.3f, kHighlight, outline);
     }
     if (chosen) {

@@ -7,8 +7,8 @@
 
 #include "engine/base/math.h"
 #include "engine/render/gl_shader.h"
-#include "engine/render/texture_library.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/rect_transform.h"
 
@@ -81,7 +81,8 @@ private:
     void Sliced(const UiRect& r, float border, Color tint, GLuint texture);
     void RadialPart(const UiRect& r, float amount, Color tint, GLuint texture);
     void Fill(float x, float y, float w, float h, Color tint);
-    void Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint, GLuint texture);
+    void Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint,
+                 GLuint texture);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
               GLuint texture);
     void Label(const UiRect& r, const Text& text, Color tint);
