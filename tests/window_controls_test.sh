@@ -69,11 +69,11 @@ check() {
 # A level's first start shows the tutorial card at the left, its lines and how to close it; Enter
 # closed it.
 check "$out/offroad_1280x720.png" \
-    colour 55 390 90 460 1a1f29 \
-    marks 60 225 540 380 \
-    marks 60 405 540 460
+    colour 44 260 58 470 1a1f29 \
+    marks 60 330 620 440 \
+    marks 60 455 620 500
 check "$out/controls_tutorial_closed.png" varied \
-    not 55 390 90 460 1a1f29
+    not 44 260 58 470 1a1f29
 for size in 1280x720 1024x768 1920x1080 2560x1080; do
     check "$out/menu_$size.png" varied
     check "$out/offroad_$size.png" varied

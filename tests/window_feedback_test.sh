@@ -32,7 +32,7 @@ check "$out/hitched.png" marks 580 170 1340 260 marks 1060 925 1140 1005
 compare differ "$out/hitched.png" "$out/standing.png" 580 170 1340 260 12 \
     differ "$out/hitched.png" "$out/standing.png" 1060 925 1140 1005 8
 # Steered into the cone line: the failed panel's card with its title and the reason below it.
-check "$out/failed.png" colour 580 440 740 860 1e232e marks 620 330 1300 390 marks 760 220 1160 300
+check "$out/failed.png" colour 580 440 740 740 1e232e marks 620 330 1300 390 marks 760 220 1160 300
 # The bay behind the camera (standing off to the rig's side while the trailer waits): the badge at
 # the bottom of its band, right of the middle, its arrow's widest step in yellow
 # and the metres beside it.

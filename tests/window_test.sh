@@ -35,7 +35,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     "$0" --data-dir "$1/video" --screensize 1280x720 --seconds 12.5 --click 1120,660@8 \
         --screenshot "$2/video.png@11" --click 1190,54@11.5 --screenshot "$2/video_closed.png" &&
     "$0" --data-dir "$1/night" --screensize 1280x720 --seconds 12 --click 160,390@8 --click 633,310@8.5 \
-        --click 633,417@9 --click 100,660@10 --screenshot "$2/night.png" &&
+        --click 633,417@9 --key tab@9.2 --screenshot "$2/settings.png@9.6" --click 100,660@10 \
+        --screenshot "$2/night.png" &&
     "$0" --data-dir "$1/night" --screensize 1280x720 --mode offroad --level 1 --seconds 6 \
         --screenshot "$2/night_level.png"' "$bin" "$data" "$out"
 status=$?
@@ -49,7 +50,7 @@ fi
 # letters.
 check "$out/menu.png" varied \
     colour 55 345 120 475 29853d \
-    colour 40 530 440 533 1b2331 \
+    colour 70 531 410 535 1f293a \
     colour 700 900 1200 1000 909093 \
     marks 560 110 1360 200
 # Play opens the showroom, whose house ad is closed once its countdown frees the close control: the
@@ -103,12 +104,23 @@ check "$out/video.png" varied \
 check "$out/video_closed.png" varied \
     colour 55 345 120 475 29853d
 # Settings, Fog on, Night on, Back: the main page again, under the night sky, and the button now
-# under the pointer (Rate us, where Back was) framed in the highlight colour.
+# under the pointer (Rate us, where Back was) lit and framed in white.
 check "$out/night.png" varied \
     colour 55 345 120 475 29853d \
     colour 700 900 1200 1000 696970 \
     colour 60 680 400 760 5c5e68 \
-    colour 45 901 335 906 f2b81f
+    colour 42 925 45 975 eaeef4
+# The settings page with fog and night just switched on: each setting's button in force lit with a
+# green frame and a tick (Fog On), the other framed dark as at rest (Fog Off); the keyboard's focus
+# (Tab: Sound Off, the first button that can be pressed) ringed in amber outside its button, which
+# neither a chosen button nor the pointer's shows.
+check "$out/settings.png" varied \
+    colour 1134 290 1139 320 f2b81f \
+    not 791 290 797 320 f2b81f \
+    colour 940 413 1000 416 8bfd9a \
+    colour 1250 413 1300 415 1f2b41 \
+    colour 1062 425 1070 432 45cf5e \
+    not 1250 413 1300 415 8bfd9a
 # The same level with the night and fog stored by the menu: the night sky, and the hills lost in it.
 check "$out/night_level.png" varied \
     colour 1425 0 1545 30 050817 \

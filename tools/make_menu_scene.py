@@ -22,8 +22,8 @@ import sys
 
 import vehicle_looks as looks
 from content import CARGOS, LEVELS, LINKS, TRAILERS, TRAILER_BUILD, TRUCKS
-from ui_widgets import (BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, LEFT, RIGHT, TOP, TOP_RIGHT, anchored, button,
-    image, rect, shares_spot, stretched, text)
+from ui_widgets import (BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, LEFT, RIGHT, TOP, TOP_RIGHT, anchored, button, card,
+    icon, image, rect, shares_spot, stretched, text)
 from menu_desktop_settings import desktop_setting_panel, desktop_settings_component, keys_panel, more_settings_button
 from menu_showroom import camera_rig, garage_sign, showroom
 
@@ -65,7 +65,7 @@ def page(name, title, children, active=False, backdrop=0.35):
         "name": name,
         "components": [rect(0, 0, 1920, 1080)],
         "children": [
-            stretched(image("Background", 0, 0, 1920, 1080, "ui/garage_backdrop", [1, 1, 1, backdrop])),
+            stretched(image("Background", 0, 0, 1920, 1080, "", [1, 1, 1, backdrop])),
             anchored(text("Title", 560, 110, 800, 90, title, 64), TOP),
         ]
         + children,
@@ -76,21 +76,23 @@ def page(name, title, children, active=False, backdrop=0.35):
 
 
 def back_button(row):
-    return anchored(button("BackBtn", 40, 940, 220, 100, "Back", click(row), "ui/button_back"), BOTTOM_LEFT)
+    return anchored(button("BackBtn", 40, 940, 220, 100, "Back", click(row), "back"), BOTTOM_LEFT)
 
 
 def arrows(method):
     sound = call("OnButtonClick", "OnButtonClickSound")
     return [
-        anchored(button("LeftArrow", 60, 480, 140, 140, "<", [sound, call(method, -1)], "ui/arrow_left"), LEFT),
-        anchored(button("RightArrow", 1720, 480, 140, 140, ">", [sound, call(method, 1)], "ui/arrow_right"), RIGHT),
+        anchored(button("LeftArrow", 60, 480, 140, 140, "", [sound, call(method, -1)],
+                        picture=icon("ui/icon_left", 140, 140, 90)), LEFT),
+        anchored(button("RightArrow", 1720, 480, 140, 140, "", [sound, call(method, 1)],
+                        picture=icon("ui/icon_right", 140, 140, 90)), RIGHT),
     ]
 
 
 def notice(name, message):
     # A banner under the header; it takes no clicks, so the page stays usable while it shows.
-    return anchored(image(
-        name, 560, 210, 800, 140, "ui/notice", [0.1, 0.1, 0.1, 0.9], active=False,
+    return anchored(card(
+        name, 560, 210, 800, 140, [0.1, 0.1, 0.1, 0.9], active=False,
         children=[text("Message", 20, 20, 760, 100, message, 40)],
     ), TOP)
 
@@ -100,7 +102,7 @@ def main_panel():
     return page(
         "MainPanel", "Haulage Garage",
         [
-            anchored(button("PlayBtn", 40, 330, 400, 160, "Play", click("OnMainPlayButton"), "ui/button_play", size=64),
+            anchored(button("PlayBtn", 40, 330, 400, 160, "Play", click("OnMainPlayButton"), "play", size=64),
                      LEFT),
             anchored(button("SettingBtn", 40, 530, 400, 110, "Settings", click("OnSetting")), LEFT),
             anchored(button("WatchAdBtn", 1480, 940, 400, 100, "Watch video +200", click("WatchAdBtn")), BOTTOM_RIGHT),
@@ -114,10 +116,16 @@ def main_panel():
     )
 
 
-def setting_row(label, y, left, right):
-    return [anchored(text(label + "Label", 360, y, 400, 110, label, 48), CENTRE)] + [
-        anchored(button(name, x, y, 300, 110, caption, bindings), CENTRE)
-        for x, (name, caption, bindings) in zip((800, 1140, 1480), left + right)
+def setting_row(label, picture, y, left, right):
+    # The button of the state in force is not interactable: it shows as the chosen one.
+    def choice(name, x, caption, bindings):
+        node = anchored(button(name, x, y, 300, 110, caption, bindings), CENTRE)
+        node["components"][2]["MarksChoice"] = True
+        return node
+
+    return [anchored(image(label + "Icon", 300, y + 10, 90, 90, picture), CENTRE),
+            anchored(text(label + "Label", 400, y, 360, 110, label, 48, align="MiddleLeft"), CENTRE)] + [
+        choice(name, x, caption, bindings) for x, (name, caption, bindings) in zip((800, 1140, 1480), left + right)
     ]
 
 
@@ -129,11 +137,11 @@ def setting_panel():
     ]
     return page(
         "SettingPanel", "Settings",
-        setting_row("Sound", 250, [("SoundOnBtn", "On", click("OnSoundOn"))], [("SoundOffBtn", "Off", click("OnSoundOff"))])
-        + setting_row("Fog", 410, [("FogOnBtn", "On", click("FogOn"))], [("FogOffBtn", "Off", click("FogOff"))])
-        + setting_row("Night", 570, [("EnvOnBtn", "On", click("OnDayNightSystemOn"))],
+        setting_row("Sound", "ui/icon_sound", 250, [("SoundOnBtn", "On", click("OnSoundOn"))], [("SoundOffBtn", "Off", click("OnSoundOff"))])
+        + setting_row("Fog", "ui/icon_fog", 410, [("FogOnBtn", "On", click("FogOn"))], [("FogOffBtn", "Off", click("FogOff"))])
+        + setting_row("Night", "ui/icon_night", 570, [("EnvOnBtn", "On", click("OnDayNightSystemOn"))],
                       [("EnvOffBtn", "Off", click("OnDayNightSystemOff"))])
-        + setting_row("Graphics", 730, quality[:1], quality[1:])
+        + setting_row("Graphics", "ui/icon_graphics", 730, quality[:1], quality[1:])
         + [back_button("OnBackFromSetting"), more_settings_button(call("OnButtonClick", "OnButtonClickSound"))],
     )
 
@@ -143,7 +151,7 @@ def spec_card(name, title, lines):
     children = [text("Name", 20, 20, 380, 60, title, 44)] + [
         text(line, 30, 100 + 60 * k, 370, 50, value, 34, align="MiddleLeft") for k, (line, value) in enumerate(lines)
     ]
-    return anchored(image(name, 240, 300, 420, 300, "ui/spec_card", [0, 0, 0, 0.6], active=False, children=children),
+    return anchored(card(name, 240, 300, 420, 300, [0, 0, 0, 0.6], active=False, children=children),
                     LEFT)
 
 
@@ -183,8 +191,8 @@ def truck_panel():
         + arrows("OnTrucks") + price_tag("TruckPriceText")
         + shares_spot("TruckChoice",
                       anchored(button("PlayButtonTruck", 1480, 860, 400, 140, "Select", click("TruckScrPlayButton"),
-                                      "ui/button_play"), BOTTOM_RIGHT),
-                      anchored(button("TruckBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTruck"), "ui/button_buy",
+                                      "play"), BOTTOM_RIGHT),
+                      anchored(button("TruckBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTruck"), "buy",
                                       active=False), BOTTOM_RIGHT))
         + [back_button("OnBackButtonTruck")],
         backdrop=0,
@@ -198,9 +206,9 @@ def trailer_panel():
         + arrows("OnTruckTrailer") + price_tag("TrailerPriceText")
         + shares_spot("TrailerChoice",
                       anchored(button("PlayButtonT", 1480, 860, 400, 140, "Select", click("TrailerScrPlayButton"),
-                                      "ui/button_play"), BOTTOM_RIGHT),
+                                      "play"), BOTTOM_RIGHT),
                       anchored(button("TrailerBuyButton", 1480, 860, 400, 140, "Buy", click("OnBuyTrailer"),
-                                      "ui/button_buy", active=False), BOTTOM_RIGHT))
+                                      "buy", active=False), BOTTOM_RIGHT))
         + [back_button("OnBackButtonT")],
         backdrop=0,
     )
@@ -209,7 +217,8 @@ def trailer_panel():
 def cargo_panel():
     cargo_buttons = [
         anchored(button("Cargo%d" % i, 160 + i * 420, 720, 360, 160, "%s\nReward %d" % (name, reward),
-                        [call("OnSelectTrailerCargo", i), call("CargoReward", reward)], "ui/cargo_%d" % i, size=36),
+                        [call("OnSelectTrailerCargo", i), call("CargoReward", reward)], size=32,
+                        picture=icon("ui/cargo_%d" % i, 360, 160, 120, x=14, y=20), label_rect=(130, 0, 224, 160)),
                  CENTRE)
         for i, (name, reward) in enumerate(CARGOS)
     ]
@@ -217,7 +226,7 @@ def cargo_panel():
         "CargoPanel", "Choose your cargo",
         cargo_buttons
         + [
-            anchored(button("PlayBtn", 1480, 920, 400, 120, "Next", click("OnPlayButtonCargo"), "ui/button_play"),
+            anchored(button("PlayBtn", 1480, 920, 400, 120, "Next", click("OnPlayButtonCargo"), "play"),
                      BOTTOM_RIGHT),
             back_button("OnBackButtonC"),
         ],
@@ -225,14 +234,18 @@ def cargo_panel():
     )
 
 
+def mode_picture(sprite):
+    return image("Picture", 20, 20, 580, 300, sprite)
+
+
 def mode_panel():
     return page(
         "ModePanel", "Choose a mode",
         [
-            anchored(button("OffroadBtn", 260, 340, 620, 420, "Off-road delivery", click("OffroadeMode"),
-                            "ui/mode_offroad", size=56), CENTRE),
-            anchored(button("ParkingBtn", 1040, 340, 620, 420, "Parking", click("ParkingMode"), "ui/mode_parking",
-                            size=56), CENTRE),
+            anchored(button("OffroadBtn", 260, 340, 620, 420, "Off-road delivery", click("OffroadeMode"), size=56,
+                            picture=mode_picture("ui/mode_offroad"), label_rect=(0, 330, 620, 90)), CENTRE),
+            anchored(button("ParkingBtn", 1040, 340, 620, 420, "Parking", click("ParkingMode"), size=56,
+                            picture=mode_picture("ui/mode_parking"), label_rect=(0, 330, 620, 90)), CENTRE),
             back_button("OnBackButtonM"),
         ],
     )
@@ -242,23 +255,31 @@ def level_button(level):
     col, row = (level - 1) % 8, (level - 1) // 8
     # No click sound: a locked level answers nothing at all, its lock mark is the only sign.
     bindings = [call("OnSelectLevel", level)]
-    lock = [] if level == 1 else [image("Image", 110, 10, 40, 40, "ui/lock")]
+    # The lock mark of a level not yet open, and the tick the menu shows on one completed.
+    marks = [image("Done", 104, 8, 48, 48, "ui/tick", active=False)]
+    if level > 1:
+        marks.append(image("Image", 104, 8, 48, 48, "ui/lock"))
     return anchored(button("Level%d" % level, 160 + col * 200, 330 + row * 260, 160, 160, str(level), bindings,
-                           "ui/level", children=lock, size=56), CENTRE)
+                           children=marks, size=56), CENTRE)
 
 
 def level_panel(name, title):
     return page(name, title, [level_button(level) for level in range(1, LEVELS + 1)] + [back_button("OnBackButtonL")])
 
 
+def radial(node):
+    node["components"][1]["RadialFill"] = True
+    return node
+
+
 def loading_screen():
     # Drawn over both level pages and a raycast target over the whole screen: the parking page stays
     # on beneath it, and a second level press would start a second count and a second load.
     return stretched(image(
-        "Loading", 0, 0, 1920, 1080, "ui/loading_backdrop", [0, 0, 0, 1], raycast=True, active=False,
+        "Loading", 0, 0, 1920, 1080, "", [0, 0, 0, 1], raycast=True, active=False,
         children=[
             # Empty at load: the count runs 2, 4, ... 100 as the ring fills.
-            anchored(image("LoadingCircle", 860, 440, 200, 200, "ui/loading_ring", fill=0), CENTRE),
+            anchored(radial(image("LoadingCircle", 860, 440, 200, 200, "ui/loading_ring", fill=0)), CENTRE),
             anchored(text("Count", 860, 660, 200, 80, "0", 56), CENTRE),
             anchored(text("Caption", 660, 760, 600, 80, "Loading", 48), CENTRE),
         ],
@@ -269,7 +290,7 @@ def splash_screen():
     # Off in the file: its routine shows it on the first menu of a run only. It takes no clicks, so
     # a press during its five seconds reaches the main page as at any other time.
     return stretched(image(
-        "LoadingMainScreen", 0, 0, 1920, 1080, "ui/splash", [0.05, 0.05, 0.08, 1], active=False,
+        "LoadingMainScreen", 0, 0, 1920, 1080, "", [0.05, 0.05, 0.08, 1], active=False,
         children=[anchored(text("Title", 460, 380, 1000, 160, "Haulage", 120), CENTRE),
                   anchored(text("Caption", 660, 600, 600, 80, "Loading", 48), CENTRE)],
     ))
@@ -280,7 +301,7 @@ def header():
         "name": "Header",
         "components": [rect(0, 0, 1920, 100)],
         "children": [
-            anchored(image("Coin", 1560, 20, 60, 60, "ui/coin", [1, 0.78, 0.15, 1]), TOP_RIGHT),
+            anchored(image("Coin", 1560, 20, 60, 60, "ui/coin"), TOP_RIGHT),
             anchored(text("TotalMoneyText", 1640, 20, 260, 60, "0", 48, [1, 0.85, 0.2, 1], align="MiddleLeft"), TOP_RIGHT),
         ],
     }, down=False)
@@ -304,7 +325,7 @@ def house_ad_pop_up():
     # The background dims the menu and takes its clicks while the pop-up shows.
     path = HOUSE_AD_POP_UP
     ad = lambda method: [call(method, type_name="CPPopUpAd", target=path)]
-    close = anchored(button("CloseIcon", 1460, 140, 120, 120, "X", ad("OnAdClose"), "ui/button_close", active=False),
+    close = anchored(button("CloseIcon", 1460, 140, 120, 120, "X", ad("OnAdClose"), "back", active=False),
                      CENTRE)
     holder = stretched({
         "name": "AdHolder",
@@ -327,7 +348,7 @@ def house_ad_pop_up():
         "name": "HouseAdPopUp",
         "components": [
             rect(0, 0, 1920, 1080),
-            {"type": "Image", "SpriteName": "ui/dim", "Tint": [0, 0, 0, 0.75], "RaycastTarget": True},
+            {"type": "Image", "SpriteName": "", "Tint": [0, 0, 0, 0.75], "RaycastTarget": True},
             {
                 "type": "CPPopUpAd",
                 "BgImage": path,
@@ -345,6 +366,10 @@ def house_ad_pop_up():
 
 def level_paths(panel):
     return ["%s/%s/Level%d" % (CANVAS, panel, level) for level in range(2, LEVELS + 1)]
+
+
+def done_marks(panel):
+    return ["%s/%s/Level%d/Done" % (CANVAS, panel, level) for level in range(1, LEVELS + 1)]
 
 
 def main_ui():
@@ -378,6 +403,8 @@ def main_ui():
         "LoadingCircle": c + "/Loading/LoadingCircle",
         "LevelBtn": level_paths("LevelSelectionPanel"),
         "LevelBtnParking": level_paths("LevelParkingSelectionPanel"),
+        "LevelDoneMarks": done_marks("LevelSelectionPanel"),
+        "LevelDoneMarksParking": done_marks("LevelParkingSelectionPanel"),
         "QualityFast": c + "/SettingPanel/QualityFastBtn",
         "QualityNormal": c + "/SettingPanel/QualityNormalBtn",
         "QualityAwesome": c + "/SettingPanel/QualityAwesomeBtn",
@@ -494,7 +521,7 @@ def ads_manager():
             {"type": "AdsManager", "RewardedVideoId": ADS_UNIT_ID, "AdMayAppearPanel": "/AdsManager/AdMayAppearPanel"},
         ],
         "children": [
-            stretched(image("AdMayAppearPanel", 0, 0, 1920, 1080, "ui/notice", [0, 0, 0, 0.6], active=False,
+            stretched(image("AdMayAppearPanel", 0, 0, 1920, 1080, "", [0, 0, 0, 0.6], active=False,
                             children=[anchored(text("Message", 460, 480, 1000, 120, "An ad may appear", 56), CENTRE)])),
         ],
     }

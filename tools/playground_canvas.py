@@ -5,8 +5,8 @@ PlayHandler that runs a level, laid out in reference pixels with the menu's widg
 import ui_widgets
 from content import LEVELS, LINKS, TRAILERS, TRUCKS
 from scene_nodes import mat, node
-from ui_widgets import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, TOP, TOP_LEFT, TOP_RIGHT, anchored, image,
-    rect, shares_spot, stretched, text)
+from ui_widgets import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, BUTTON_BORDER, BUTTON_FACE, CENTRE, TOP, TOP_LEFT,
+    TOP_RIGHT, anchored, card, icon, image, rect, shares_spot, stretched, text)
 from playground_paths import CANVAS, HANDLER, HITCH_NOTICES, trailer_path, truck_path
 
 
@@ -26,45 +26,49 @@ def play(name_arg, click=True):
     return ([sound()] if click else []) + [call("OnPlayUiButtons", name_arg)]
 
 
-def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, size=40, children=None):
-    return ui_widgets.button(name, x, y, w, h, label, bindings, sprite, active, children, size)
+def button(name, x, y, w, h, label, bindings, kind="", active=True, size=40, children=None, picture=None,
+           label_rect=None):
+    return ui_widgets.button(name, x, y, w, h, label, bindings, kind, active, children, size, picture=picture,
+                             label_rect=label_rect)
 
 
 PEDAL_TINTS = {"Throttle": [0.16, 0.52, 0.24, 0.85], "Brake": [0.7, 0.14, 0.12, 0.85],
                "Handbrake": [0.82, 0.46, 0.08, 0.85], "Hitch": [0.55, 0.45, 0.05, 0.85]}
 
 
-def pedal(name, x, y, w, h, control, label):
+def pedal(name, x, y, w, h, control, label=None, picture=None):
     return {
         "name": name,
         "components": [
             rect(x, y, w, h),
-            {"type": "Image", "SpriteName": "ui/pedal_" + control.lower(), "RaycastTarget": True,
+            {"type": "Image", "SpriteName": BUTTON_FACE, "RaycastTarget": True, "Border": BUTTON_BORDER * 1.5,
              "Tint": PEDAL_TINTS.get(control, [0.14, 0.34, 0.6, 0.85])},
             {"type": "DrivingControl", "Control": control},
         ],
-        "children": [text("Label", 0, 0, w, h, label, 36)],
+        "children": [icon(picture, w, h, min(w, h) * 0.6)] if picture else [text("Label", 0, 0, w, h, label, 36)],
     }
 
 
 def pause_button():
     # The back key, a pad's Start and the window losing the focus press it as a tap would, so the
     # level pauses only while its button shows (not during the opening, a panel or the pause).
-    pause = button("PauseBtn", 40, 40, 140, 140, "II", play("OnPauseClick"), "ui/button_pause")
+    pause = button("PauseBtn", 40, 40, 140, 140, "", play("OnPauseClick"), picture=icon("ui/icon_pause", 140, 140, 96))
     pause["components"].append({"type": "ButtonShortcut", "Back": True, "Pause": True, "FocusLost": True})
     return pause
 
 
-def panel(name, title, children):
-    # A dimmed backdrop that takes the clicks meant for the game beneath while a panel is up.
-    return stretched(image(name, 0, 0, 1920, 1080, "ui/dim", [0, 0, 0, 0.7], raycast=True, active=False,
+def panel(name, title, picture, children, height=720):
+    # A dimmed backdrop that takes the clicks meant for the game beneath while a panel is up; the
+    # card's picture stands over its top edge.
+    return stretched(image(name, 0, 0, 1920, 1080, "", [0, 0, 0, 0.7], raycast=True, active=False,
                            children=[anchored(child, CENTRE) for child in
-                                     [image("Card", 560, 180, 800, 720, "ui/panel", [0.12, 0.14, 0.18, 0.95]),
-                                      text("Title", 560, 210, 800, 100, title, 72)] + children]))
+                                     [card("Card", 560, 180, 800, height, [0.12, 0.14, 0.18, 0.95], border=40),
+                                      image("Icon", 900, 110, 120, 120, picture),
+                                      text("Title", 560, 220, 800, 100, title, 72)] + children]))
 
 
 def banner(name, y, message, active=False, h=110):
-    return anchored(image(name, 560, y, 800, h, "ui/notice", [0.1, 0.1, 0.1, 0.85], active=active,
+    return anchored(card(name, 560, y, 800, h, [0.1, 0.1, 0.1, 0.85], active=active,
                           children=[text("Message", 20, 10, 760, h - 20, message, 40)]), TOP)
 
 
@@ -75,17 +79,17 @@ def screen_buttons():
         # The arrows steer at the start; the steering wheel waits for "ChangeControl". Each sits in the
         # bottom-left corner for the left thumb, its buttons placed within it.
         anchored({"name": "ArrowsControl", "components": [rect(40, 800, 520, 240)],
-                  "children": [pedal("Left", 20, 20, 200, 200, "Left", "<"),
-                               pedal("Right", 280, 20, 200, 200, "Right", ">")]}, BOTTOM_LEFT),
+                  "children": [pedal("Left", 20, 20, 200, 200, "Left", picture="ui/icon_left"),
+                               pedal("Right", 280, 20, 200, 200, "Right", picture="ui/icon_right")]}, BOTTOM_LEFT),
         anchored({"name": "SteeringControl", "active": False, "components": [rect(60, 700, 360, 360)],
                   "children": [{"name": "Wheel", "components": [
                       rect(10, 10, 340, 340),
                       {"type": "Image", "SpriteName": "ui/steering_wheel", "RaycastTarget": True,
-                       "Tint": [0.2, 0.2, 0.22, 0.85]},
+                       "Tint": [1, 1, 1, 0.92]},
                       {"type": "SteeringWheel", "MaxAngle": 270, "ReturnSpeed": 360}],
                       # The wheel is drawn turned as it steers: the spoke at the top shows how far.
-                      "children": [image("Spoke", 150, 10, 40, 160, "ui/steering_spoke", [0.85, 0.85, 0.88, 0.9]),
-                                   image("Hub", 120, 120, 100, 100, "ui/steering_hub", [0.1, 0.1, 0.12, 0.9])]}]},
+                      "children": [image("Spoke", 155, 4, 30, 44, BUTTON_FACE, [1, 0.78, 0.2, 1], border=12),
+                                   image("Hub", 120, 120, 100, 100, "ui/steering_hub")]}]},
                  BOTTOM_LEFT),
     ) + [
         # The pedals under the right thumb.
@@ -96,64 +100,64 @@ def screen_buttons():
     ]
     buttons = [
         pause_button(),
-        anchored(button("HornBtn", 1560, 40, 140, 140, "Horn", play("OnHorn", click=False), "ui/button_horn", size=32),
-                 TOP_RIGHT),
-        anchored(button("CameraBtn", 1740, 40, 140, 140, "Cam", play("CameraCounter"), "ui/button_camera", size=32),
-                 TOP_RIGHT),
+        anchored(button("HornBtn", 1560, 40, 140, 140, "", play("OnHorn", click=False),
+                        picture=icon("ui/icon_horn", 140, 140, 96)), TOP_RIGHT),
+        anchored(button("CameraBtn", 1740, 40, 140, 140, "", play("CameraCounter"),
+                        picture=icon("ui/icon_camera", 140, 140, 96)), TOP_RIGHT),
     ] + shares_spot(
         # One of the two shows: the button for the control scheme not in use.
         "ControlScheme",
-        anchored(button("ArrowB", 40, 560, 180, 110, "Arrows", play("ChangeControl"), "ui/button_arrows", active=False,
-                        size=32), BOTTOM_LEFT),
-        anchored(button("SteerB", 40, 560, 180, 110, "Wheel", play("ChangeControl"), "ui/button_wheel", size=32),
-                 BOTTOM_LEFT),
+        anchored(button("ArrowB", 40, 560, 180, 110, "Arrows", play("ChangeControl"), active=False, size=30,
+                        picture=icon("ui/icon_arrows", 180, 110, 70, x=10), label_rect=(70, 0, 110, 110)), BOTTOM_LEFT),
+        anchored(button("SteerB", 40, 560, 180, 110, "Wheel", play("ChangeControl"), size=30,
+                        picture=icon("ui/icon_wheel", 180, 110, 70, x=10), label_rect=(70, 0, 110, 110)), BOTTOM_LEFT),
     )
     return stretched({"name": "ScreenButtons", "active": False, "components": [rect(0, 0, 1920, 1080)],
                       "children": [level_caption(), target_pointer()] + controls + buttons})
 
 
 def parking_indicator():
-    return anchored(image("ParkingImage", 1460, 220, 420, 130, "ui/parking", [0.05, 0.3, 0.1, 0.85], active=False,
+    return anchored(card("ParkingImage", 1460, 220, 420, 130, [0.05, 0.3, 0.1, 0.85], active=False,
                  children=[text("Caption", 20, 10, 380, 50, "Parking", 36),
-                           image("ParkingFillBack", 20, 70, 380, 40, "ui/bar_back", [0, 0, 0, 0.6]),
+                           card("ParkingFillBack", 20, 70, 380, 40, [0, 0, 0, 0.6], border=20),
                            # Empty at load: the world rules raise it inside the target.
-                           image("ParkingFillImage", 20, 70, 380, 40, "ui/bar_fill", [0.3, 0.9, 0.3, 1], fill=0)]),
+                           card("ParkingFillImage", 20, 70, 380, 40, [0.3, 0.9, 0.3, 1], border=20, fill=0)]),
                     TOP_RIGHT)
 
 
 def pause_panel():
-    return panel("PausePanel", "Paused", [
-        button("ResumeBtn", 760, 360, 400, 120, "Resume", [sound(), call("OnResume")], "ui/button_play"),
+    return panel("PausePanel", "Paused", "ui/icon_pause", [
+        button("ResumeBtn", 760, 360, 400, 120, "Resume", [sound(), call("OnResume")], "play"),
         button("RestartBtn", 760, 520, 400, 120, "Restart", [sound(), call("OnRestart")]),
-        button("HomeBtn", 760, 680, 400, 120, "Garage", [sound(), call("OnHome")], "ui/button_home"),
-    ])
+        button("HomeBtn", 760, 680, 400, 120, "Garage", [sound(), call("OnHome")], "home"),
+    ], height=680)
 
 
 def complete_panel():
-    return panel("ParkingLevelCompletedanel", "Level complete", [
+    return panel("ParkingLevelCompletedanel", "Level complete", "ui/icon_complete", [
         text("RewardLabel", 660, 330, 300, 80, "Reward", 48),
         text("RewardTextOnComplete", 960, 330, 300, 80, "0", 56, [1, 0.85, 0.2, 1]),
-        button("NextLevelButton", 760, 440, 400, 120, "Next", [sound(), call("OnNext")], "ui/button_play"),
+        button("NextLevelButton", 760, 440, 400, 120, "Next", [sound(), call("OnNext")], "play"),
         button("RestartBtn", 600, 590, 340, 110, "Replay", [sound(), call("OnRestart")]),
-        button("HomeBtn", 980, 590, 340, 110, "Garage", [sound(), call("OnHome")], "ui/button_home"),
+        button("HomeBtn", 980, 590, 340, 110, "Garage", [sound(), call("OnHome")], "home"),
         button("RateUsBtn", 600, 740, 340, 110, "Rate us", [sound(), call("RateUs")]),
         button("MoreGamesBtn", 980, 740, 340, 110, "More games", [sound(), call("MoreGames")]),
     ])
 
 
 def game_over_panel():
-    return panel("GameOverPanel", "Level failed", [
+    return panel("GameOverPanel", "Level failed", "ui/icon_failed", [
         # Written by the failure overlay's FailureReasonText as the level fails.
         text("Reason", 600, 320, 720, 80, "", 40, [1, 0.85, 0.2, 1]),
-        button("RestartBtn", 760, 420, 400, 120, "Try again", [sound(), call("OnRestart")], "ui/button_play"),
-        button("HomeBtn", 760, 580, 400, 120, "Garage", [sound(), call("OnHome")], "ui/button_home"),
-    ])
+        button("RestartBtn", 760, 420, 400, 120, "Try again", [sound(), call("OnRestart")], "play"),
+        button("HomeBtn", 760, 580, 400, 120, "Garage", [sound(), call("OnHome")], "home"),
+    ], height=580)
 
 
 def failure_overlay():
     # Tints the view and takes no clicks; the panels come above it. It is up from the moment the level
     # fails, so it is where the failed panel's reason is written.
-    overlay = stretched(image("OverPanel", 0, 0, 1920, 1080, "ui/dim", [0.5, 0, 0, 0.35], active=False))
+    overlay = stretched(image("OverPanel", 0, 0, 1920, 1080, "", [0.5, 0, 0, 0.35], active=False))
     overlay["components"].append({
         "type": "FailureReasonText", "Line": CANVAS + "/GameOverPanel/Reason",
         "FailureZone": "You drove into a failure zone", "Obstacle": "You hit a cone or a barrier",
@@ -161,9 +165,9 @@ def failure_overlay():
     return overlay
 
 
-def spinner(name, caption):
-    return anchored(image(name, 810, 440, 300, 200, "ui/notice", [0, 0, 0, 0.7], active=False,
-                          children=[image("Ring", 100, 20, 100, 100, "ui/loading_ring"),
+def spinner(name, caption, picture):
+    return anchored(card(name, 810, 440, 300, 200, [0, 0, 0, 0.7], active=False,
+                         children=[image("Ring", 100, 20, 100, 100, picture),
                                     text("Caption", 0, 130, 300, 60, caption, 36)]), CENTRE)
 
 
@@ -171,12 +175,13 @@ def tutorial():
     # A card at the left, between the pause button and the control switch, where it hides neither
     # the rig in the middle nor the road ahead of it. A press on it, or Enter (a pad's A: it takes
     # the focus while it shows), dismisses it for good.
-    picture = anchored(image("TutorialImg", 40, 210, 520, 265, "ui/tutorial", [0.1, 0.12, 0.16, 0.9], raycast=True,
-                             children=[text("Text", 20, 15, 480, 165,
-                                            "Back up under the trailer to hitch it, then stop with the truck in the green zone. "
-                                            "Cones, water and drops end the run.", 32, align="UpperLeft"),
-                                       text("Close", 20, 195, 480, 55, "Tap or press Enter to close", 32,
-                                            [1, 0.85, 0.2, 1])]), TOP_LEFT)
+    picture = anchored(card("TutorialImg", 40, 210, 600, 305, [0.1, 0.12, 0.16, 0.9], raycast=True,
+                            children=[image("Picture", 20, 15, 560, 100, "ui/tutorial"),
+                                      text("Text", 20, 125, 560, 120,
+                                           "Back up under the trailer to hitch it, then stop with the truck in the green zone. "
+                                           "Cones, water and drops end the run.", 30, align="UpperLeft"),
+                                      text("Close", 20, 245, 560, 50, "Tap or press Enter to close", 30,
+                                           [1, 0.85, 0.2, 1])]), TOP_LEFT)
     picture["components"].append({"type": "Button", "TakesFocus": True, "OnClick": play("OnTutorialClick")})
     return picture
 
@@ -247,7 +252,7 @@ def cab_readout():
     panel = CANVAS + "/CabReadout/Panel"
     speed = text("Speed", 0, 0, 200, 90, "0", 56)
     speed["components"].append({"type": "SpeedReadout", "Gear": panel + "/Gear"})
-    readout = anchored(image("Panel", 810, 960, 300, 90, "ui/dashboard", [0, 0, 0, 0.5], active=False,
+    readout = anchored(card("Panel", 810, 960, 300, 90, [0, 0, 0, 0.5], active=False,
                              children=[speed, text("Gear", 200, 0, 100, 90, "N", 48, [1, 0.85, 0.2, 1])]), BOTTOM)
     return stretched(node("CabReadout", components=[rect(0, 0, 1920, 1080), {
         "type": "CabReadout", "Interior": "/Interiors/AdvanceTruckInterior", "Dashboard": CANVAS + "/DashBoardCanvas",
@@ -262,7 +267,7 @@ def level_caption():
     """The mode and number of the level in play, between the pause button and the goal banner."""
     caption = text("Caption", 0, 0, 340, 100, "", 40)
     caption["components"].append({"type": "LevelCaption", "OffroadName": "Off-road", "ParkingName": "Parking"})
-    return anchored(image("LevelCaption", 200, 40, 340, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], children=[caption]),
+    return anchored(card("LevelCaption", 200, 40, 340, 100, [0.1, 0.1, 0.1, 0.6], children=[caption]),
                     TOP_LEFT)
 
 
@@ -271,9 +276,9 @@ def target_pointer():
     the screen, centred on it: below the top row's buttons and the notices under the goal banner,
     above the pedals and the steering."""
     p = CANVAS + "/ScreenButtons/TargetPointer"
-    # The arrow's steps are laid out by the pointer for the way it points.
-    steps = [image("Step%d" % (k + 1), 0, 0, 0, 0, "ui/arrow", [1, 0.85, 0.2, 1]) for k in range(5)]
-    badge = image("Badge", 860, 400, 200, 80, "ui/notice", [0.05, 0.25, 0.1, 0.75], children=[
+    # A stepped triangle of plain bars, laid out by the pointer for the way it points.
+    steps = [image("Step%d" % (k + 1), 0, 0, 0, 0, "", [1, 0.85, 0.2, 1]) for k in range(5)]
+    badge = card("Badge", 860, 400, 200, 80, [0.05, 0.25, 0.1, 0.75], children=[
         node("Arrow", components=[rect(10, 15, 50, 50)], children=steps),
         text("Distance", 60, 0, 140, 80, "", 40)])
     # The pointer covers the in-play layer: it places the badge on the whole canvas itself.
@@ -290,19 +295,19 @@ def canvas():
         # is, so it covers none of them while it waits.
         "children": [
             stretched(image("DragPanel", 0, 0, 1920, 1080, "", [1, 1, 1, 0], raycast=True)),
-            anchored(image("DashBoardCanvas", 760, 900, 400, 170, "ui/dashboard", [0, 0, 0, 0.5],
+            anchored(card("DashBoardCanvas", 760, 900, 400, 170, [0, 0, 0, 0.5],
                            children=[speed_readout(), gear_mark(), text("Unit", 0, 110, 400, 50, "km/h", 32)]), BOTTOM),
             screen_buttons(),
             cab_readout(),
-            anchored(image("DemoCanvas", 560, 40, 800, 100, "ui/notice", [0.1, 0.1, 0.1, 0.6], active=False,
+            anchored(card("DemoCanvas", 560, 40, 800, 100, [0.1, 0.1, 0.1, 0.6], active=False,
                            children=[text("Goal", 20, 10, 760, 80, "Stop the truck in the green zone", 40)]), TOP),
             tutorial(),
             banner("AttachTruckIns", 160, "Back up slowly under the trailer to hitch it"),
             hitch_notices(),
             parking_indicator(),
             failure_overlay(),
-            spinner("WaitPanelOver", "Level failed"),
-            spinner("WaitPanel", "Please wait"),
+            spinner("WaitPanelOver", "Level failed", "ui/icon_failed"),
+            spinner("WaitPanel", "Please wait", "ui/spinner"),
             pause_panel(),
             complete_panel(),
             game_over_panel(),

@@ -48,10 +48,12 @@ def text(name, x, y, w, h, value, size=40, tint=None, align=None):
     return {"name": name, "components": [rect(x, y, w, h), component]}
 
 
-def image(name, x, y, w, h, sprite, tint=None, raycast=False, active=True, children=None, fill=None):
+def image(name, x, y, w, h, sprite, tint=None, raycast=False, active=True, children=None, fill=None, border=None):
     component = {"type": "Image", "SpriteName": sprite, "RaycastTarget": raycast}
     if tint:
         component["Tint"] = tint
+    if border:
+        component["Border"] = border
     if fill is not None:
         component["FillAmount"] = fill
     node = {"name": name, "components": [rect(x, y, w, h), component]}
@@ -62,27 +64,50 @@ def image(name, x, y, w, h, sprite, tint=None, raycast=False, active=True, child
     return node
 
 
+# The faces widgets are sliced from (tools/make_ui_pictures.py), with the size of their corners: a
+# button's raised face, and the flat card of panels, banners and readouts.
+BUTTON_FACE, BUTTON_BORDER = "ui/button", 20
+CARD_FACE, CARD_BORDER = "ui/panel", 24
+
+
+def card(name, x, y, w, h, tint, border=CARD_BORDER, **extra):
+    """A flat rounded card in its tint: a panel, a banner, a readout's backing."""
+    return image(name, x, y, w, h, CARD_FACE, tint, border=border, **extra)
+
+
+def icon(sprite, w, h, size, tint=None, x=None, y=None):
+    """A picture centred on a widget of w x h (or at x, y), `size` reference pixels square."""
+    left = (w - size) / 2 if x is None else x
+    top = (h - size) / 2 if y is None else y
+    return image("Icon", left, top, size, size, sprite, tint)
+
+
 # Button faces by kind, so a white label reads on each: going on green, buying orange, going back
 # slate, the rest blue.
 BUTTON_TINTS = {
-    "ui/button_play": [0.16, 0.52, 0.24, 1],
-    "ui/button_buy": [0.82, 0.46, 0.08, 1],
-    "ui/button_back": [0.26, 0.3, 0.38, 1],
-    "ui/button_home": [0.26, 0.3, 0.38, 1],
+    "play": [0.16, 0.52, 0.24, 1],
+    "buy": [0.82, 0.46, 0.08, 1],
+    "back": [0.26, 0.3, 0.38, 1],
+    "home": [0.26, 0.3, 0.38, 1],
 }
 BUTTON_TINT = [0.14, 0.34, 0.6, 1]
 
 
-def button(name, x, y, w, h, label, bindings, sprite="ui/button", active=True, children=None, size=40, tint=None):
+def button(name, x, y, w, h, label, bindings, kind="", active=True, children=None, size=40, tint=None,
+           picture=None, label_rect=None):
+    """A button on the raised face in its kind's colour, its label over it; a picture (an icon)
+    under the label when given."""
+    lx, ly, lw, lh = label_rect or (0, 0, w, h)
+    labels = [text("Label", lx, ly, lw, lh, label, size)] if label else []
     node = {
         "name": name,
         "components": [
             rect(x, y, w, h),
-            {"type": "Image", "SpriteName": sprite, "RaycastTarget": True,
-             "Tint": tint or BUTTON_TINTS.get(sprite, BUTTON_TINT)},
+            {"type": "Image", "SpriteName": BUTTON_FACE, "RaycastTarget": True, "Border": BUTTON_BORDER,
+             "Tint": tint or BUTTON_TINTS.get(kind, BUTTON_TINT)},
             {"type": "Button", "OnClick": bindings},
         ],
-        "children": [text("Label", 0, 0, w, h, label, size)] + (children or []),
+        "children": ([picture] if picture else []) + labels + (children or []),
     }
     if not active:
         node["active"] = False

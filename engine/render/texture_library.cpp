@@ -41,26 +41,27 @@ void UploadLevels(int width, int height, const unsigned char* rgba) {
     }
 }
 
-GLuint Upload(int width, int height, const unsigned char* rgba) {
+GLuint Upload(int width, int height, const unsigned char* rgba, TextureLibrary::Edges edges) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     UploadLevels(width, height, rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint wrap = edges == TextureLibrary::Edges::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
 }
 
 }  // namespace
 
-TextureLibrary::TextureLibrary(PictureReader read) : read_(std::move(read)) {
+TextureLibrary::TextureLibrary(PictureReader read, Edges edges) : read_(std::move(read)), edges_(edges) {
     // Made as the pictures are, with levels, so that every material draws through the same sampler
     // set-up (a software renderer builds a shader per set-up on its first use).
     const std::vector<unsigned char> white(4 * 4 * 4, 255);
-    white_ = Upload(4, 4, white.data());
+    white_ = Upload(4, 4, white.data(), edges_);
 }
 
 TextureLibrary::~TextureLibrary() {
@@ -107,7 +108,7 @@ GLuint TextureLibrary::Load(const std::string& name) {
                      "); drawn in its colour");
         return white_;
     }
-    return Upload(picture->Width, picture->Height, picture->Rgba.data());
+    return Upload(picture->Width, picture->Height, picture->Rgba.data(), edges_);
 }
 
 }  // namespace engine

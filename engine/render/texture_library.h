@@ -22,13 +22,19 @@ public:
     using PictureReader =
         std::function<Sprite(std::string_view bytes, const std::string& name, std::string& error)>;
 
-    explicit TextureLibrary(PictureReader read);
+    // How a picture's edges are read: repeated across them (a material's texture tiles), or held at
+    // the edge (an interface picture, whose one side must not bleed into the other).
+    enum class Edges { Repeat, Clamp };
+
+    explicit TextureLibrary(PictureReader read, Edges edges = Edges::Repeat);
     TextureLibrary(const TextureLibrary&) = delete;
     TextureLibrary& operator=(const TextureLibrary&) = delete;
     ~TextureLibrary();
 
     // The GL texture for a name; an empty name is plain white, without a log line.
     [[nodiscard]] GLuint Find(std::string_view name);
+    // What Find answers for a name with no picture.
+    [[nodiscard]] GLuint White() const noexcept { return white_; }
 
     // Letters, digits, '_', '-' and '/' between parts: a name never reaches outside the textures'
     // folder.
@@ -38,6 +44,7 @@ private:
     GLuint Load(const std::string& name);
 
     PictureReader read_;
+    Edges edges_;
     GLuint white_ = 0;
     std::map<std::string, GLuint, std::less<>> textures_;
 };

@@ -71,13 +71,30 @@ constexpr Color kFrame{0.1f, 0.1f, 0.12f, 0.85f};
 constexpr float kFrameWidth = 4;  // reference pixels
 
 constexpr Color kHighlight{0.95f, 0.72f, 0.12f, 1};
+constexpr Color kHoverFrame{1, 1, 1, 0.9f};
+constexpr Color kChosenFrame{0.55f, 1, 0.6f, 1};
 
-Color Dimmed(Color c) {
-    return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a};
+// The frame of a button whose picture has no border of its own, and how far the focus ring stands
+// outside the button (reference pixels).
+constexpr float kDefaultBorder = 16;
+constexpr float kFocusGap = 9;
+
+constexpr std::string_view kOutline = "ui/outline";
+constexpr std::string_view kTick = "ui/tick";
+
+Color Scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-Color Pressed(Color c) {
-    return {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, c.a};
+Color Lighter(Color c, float k) {
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
+
+// Grey and faded: a button that cannot be pressed keeps a trace of its colour only.
+Color Greyed(Color c) {
+    const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    const auto toward = [grey](float v) { return (v * 0.25f + grey * 0.75f) * 0.6f; };
+    return {toward(c.r), toward(c.g), toward(c.b), c.a * 0.8f};
 }
 
 }  // namespace
@@ -85,11 +102,12 @@ Color Pressed(Color c) {
 UiPainter::Program::Program(const char* vertex, const char* fragment)
     : Shader(vertex, fragment), Screen(Shader.Uniform("uScreen")) {}
 
-UiPainter::UiPainter(const std::filesystem::path& fontFile)
+UiPainter::UiPainter(const std::filesystem::path& fontFile, TextureLibrary::PictureReader readPicture)
     : pictures_(kVertex, kFragment),
       fills_(kVertex, kFillFragment),
       texts_(kVertex, kTextFragment),
-      font_(fontFile) {
+      font_(fontFile),
+      named_(std::move(readPicture), TextureLibrary::Edges::Clamp) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -122,6 +140,7 @@ void UiPainter::Begin(int width, int height) {
     vertices_.clear();
     batches_.clear();
     turn_ = {};
+    fade_ = 1;
 }
 
 void UiPainter::Draw(const World& world, int width, int height, PointerState pointer) {
@@ -179,39 +198,125 @@ void UiPainter::Widget(const GameObject& o) {
     if (!o.ActiveInHierarchy()) return;
     const UiRect r = WidgetRect(o);
     const Turn outer = turn_;
+    const float outerFade = fade_;
     if (const auto* rect = o.GetComponent<RectTransform>(); rect && rect->Rotation != 0) {
         constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
         turn_ = {r.CenterX(), r.CenterY(), std::cos(rect->Rotation * kDegToRad),
                  std::sin(rect->Rotation * kDegToRad)};
     }
     const Button* button = o.GetComponent<Button>();
-    const bool live = button && button->Enabled() && button->Interactable;
-    const bool dim = button && button->Enabled() && !button->Interactable;
+    const bool shown = button && button->Enabled();
+    const bool live = shown && button->Interactable;
+    const bool chosen = shown && !button->Interactable && button->MarksChoice;
     const bool hovered = live && button == pointer_.Hovered;
-    const bool lit = live && (hovered || button == pointer_.Focused);
-    if (const Image* image = o.GetComponent<Image>(); image && image->Enabled()) {
-        Color tint = dim ? Dimmed(image->Tint) : image->Tint;
-        if (hovered && pointer_.Held) tint = Pressed(tint);
-        const float w = r.Width * image->FillAmount();
-        if (image->RuntimeSprite && image->RuntimeSprite->Width > 0)
-            Quad(r.X, r.Y, r.X + w, r.Y + r.Height, 0, 0, image->FillAmount(), 1, tint,
-                 SpriteTexture(image->RuntimeSprite));
-        else
-            Fill(r.X, r.Y, w, r.Height, tint);
+    const Image* image = o.GetComponent<Image>();
+    if (image && image->Enabled()) {
+        Color tint = image->Tint;
+        if (shown && !live && !chosen)
+            tint = Greyed(tint);
+        else if (hovered && pointer_.Held)
+            tint = Scaled(tint, 0.72f);
+        else if (hovered)
+            tint = Lighter(tint, 0.2f);
+        else if (chosen)
+            tint = Lighter(tint, 0.12f);
+        Picture(r, *image, tint);
     }
-    if (button && button->Enabled()) {
-        const Color frame = lit ? kHighlight : kFrame;
-        const float f = lit ? kFrameWidth * 2 : kFrameWidth;
-        Fill(r.X, r.Y, r.Width, f, frame);
-        Fill(r.X, r.Y + r.Height - f, r.Width, f, frame);
-        Fill(r.X, r.Y, f, r.Height, frame);
-        Fill(r.X + r.Width - f, r.Y, f, r.Height, frame);
-    }
+    if (shown) ButtonState(r, *button, image && image->Border > 0 ? image->Border : kDefaultBorder);
+    if (shown && !live && !chosen) fade_ *= 0.55f;
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->Value.empty())
         Label(r, *text, text->Tint);
     for (const auto& child : o.Children())
         Widget(*child);
     turn_ = outer;
+    fade_ = outerFade;
+}
+
+void UiPainter::Picture(const UiRect& r, const Image& image, Color tint) {
+    const float amount = image.FillAmount();
+    GLuint texture = kNoTexture;
+    if (image.RuntimeSprite && image.RuntimeSprite->Width > 0)
+        texture = SpriteTexture(image.RuntimeSprite);
+    else if (!image.SpriteName.empty())
+        texture = named_.Find(image.SpriteName);
+    if (image.RadialFill && amount < 1) {
+        RadialPart(r, amount, tint, texture == kNoTexture ? named_.White() : texture);
+        return;
+    }
+    const UiRect part{r.X, r.Y, r.Width * amount, r.Height};
+    if (texture == kNoTexture)
+        Fill(part.X, part.Y, part.Width, part.Height, tint);
+    else if (image.Border > 0)
+        Sliced(part, image.Border, tint, texture);
+    else
+        Quad(part.X, part.Y, part.X + part.Width, part.Y + part.Height, 0, 0, amount, 1, tint, texture);
+}
+
+void UiPainter::ButtonState(const UiRect& r, const Button& button, float border) {
+    const bool live = button.Interactable;
+    const bool chosen = !live && button.MarksChoice;
+    const bool hovered = live && &button == pointer_.Hovered;
+    const bool focused = live && &button == pointer_.Focused;
+    const GLuint outline = named_.Find(kOutline);
+    if (outline == named_.White()) {
+        // Without the frame's picture, a frame of plain bars.
+        const Color frame = focused || hovered ? kHighlight : kFrame;
+        const float f = focused ? kFrameWidth * 2 : kFrameWidth;
+        Fill(r.X, r.Y, r.Width, f, frame);
+        Fill(r.X, r.Y + r.Height - f, r.Width, f, frame);
+        Fill(r.X, r.Y, f, r.Height, frame);
+        Fill(r.X + r.Width - f, r.Y, f, r.Height, frame);
+        return;
+    }
+    const Color frame = chosen ? kChosenFrame : hovered ? kHoverFrame : kFrame;
+    Sliced(r, chosen ? border * 1.4f : border, frame, outline);
+    if (focused) {
+        const UiRect ring{r.X - kFocusGap, r.Y - kFocusGap, r.Width + 2 * kFocusGap,
+                          r.Height + 2 * kFocusGap};
+        Sliced(ring, (border + kFocusGap) * 1.3f, kHighlight, outline);
+    }
+    if (chosen) {
+        const float side = std::min(48.0f, r.Height * 0.45f);
+        const float x = r.X + r.Width - side - side * 0.2f, y = r.Y + side * 0.2f;
+        Quad(x, y, x + side, y + side, 0, 0, 1, 1, Color{1, 1, 1, 1}, named_.Find(kTick));
+    }
+}
+
+// Nine pieces: the picture's corners at `border` reference pixels, its edges stretched along, its
+// middle across; a rect too small for two corners shrinks them to fit.
+void UiPainter::Sliced(const UiRect& r, float border, Color tint, GLuint texture) {
+    if (r.Width <= 0 || r.Height <= 0) return;
+    const float b = std::min({border, r.Width / 2, r.Height / 2});
+    const float xs[] = {r.X, r.X + b, r.X + r.Width - b, r.X + r.Width};
+    const float ys[] = {r.Y, r.Y + b, r.Y + r.Height - b, r.Y + r.Height};
+    constexpr float uvs[] = {0, 0.25f, 0.75f, 1};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (xs[column + 1] > xs[column] && ys[row + 1] > ys[row])
+                Quad(xs[column], ys[row], xs[column + 1], ys[row + 1], uvs[column], uvs[row], uvs[column + 1],
+                     uvs[row + 1], tint, texture);
+}
+
+// The part of the picture swept clockwise from the top by `amount` of a turn: a fan of triangles
+// from the centre to the rect's edge, each a quad with two corners on one point.
+void UiPainter::RadialPart(const UiRect& r, float amount, Color tint, GLuint texture) {
+    constexpr int kSteps = 48;
+    const float cx = r.CenterX(), cy = r.CenterY();
+    const auto edge = [&](float turn) {
+        const float a = turn * 2 * std::numbers::pi_v<float>;
+        const float dx = std::sin(a), dy = -std::cos(a);
+        const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
+        const float u = 0.5f + dx * k, v = 0.5f + dy * k;
+        return Corner{r.X + u * r.Width, r.Y + v * r.Height, u, v};
+    };
+    const Corner centre{cx, cy, 0.5f, 0.5f};
+    const int steps = static_cast<int>(std::ceil(amount * kSteps));
+    for (int i = 0; i < steps; ++i) {
+        const float from = static_cast<float>(i) / kSteps;
+        const float to = std::min(amount, static_cast<float>(i + 1) / kSteps);
+        const Corner a = edge(from), b = edge(to);
+        Corners(centre, a, b, b, tint, texture);
+    }
 }
 
 void UiPainter::Fill(float x, float y, float w, float h, Color tint) {
@@ -221,18 +326,23 @@ void UiPainter::Fill(float x, float y, float w, float h, Color tint) {
 
 void UiPainter::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                      Color tint, GLuint texture) {
+    Corners({x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}, tint, texture);
+}
+
+void UiPainter::Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint,
+                        GLuint texture) {
     if (batches_.empty() || batches_.back().Texture != texture)
         batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
+    tint.a *= fade_;
     // Each corner turned about the turned widget's centre (y runs down, so a positive angle turns
     // clockwise on the screen), then scaled to the window.
-    const auto corner = [&](float x, float y, float u, float v) {
-        const float dx = x - turn_.X, dy = y - turn_.Y;
+    const auto corner = [&](const Corner& p) {
+        const float dx = p.X - turn_.X, dy = p.Y - turn_.Y;
         return Vertex{(turn_.X + dx * turn_.Cos - dy * turn_.Sin) * scaleX_,
-                      (turn_.Y + dx * turn_.Sin + dy * turn_.Cos) * scaleY_, u, v, tint};
+                      (turn_.Y + dx * turn_.Sin + dy * turn_.Cos) * scaleY_, p.U, p.V, tint};
     };
-    const Vertex a = corner(x0, y0, u0, v0), b = corner(x1, y0, u1, v0), c = corner(x1, y1, u1, v1),
-                 d = corner(x0, y1, u0, v1);
-    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    const Vertex va = corner(a), vb = corner(b), vc = corner(c), vd = corner(d);
+    vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
     batches_.back().Count += 6;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/math.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/rect_transform.h"
 
@@ -21,24 +22,29 @@ class World;
 
 // Draws the widget trees of the running scene over the 3D view, each canvas scaled from its
 // reference pixels to the window by CanvasSpace's one scale, in the same order the hit test reads them:
-// images as rectangles in their tint (a fill amount below one shows the filled part from the left), pictures
-// made at run time as textures, buttons framed (dimmed while not interactable, highlighted under the pointer,
-// darker while pressed), texts in the interface font placed by their alignment within their rect. The
-// vertices of a frame go to the GPU in one buffer that is reused from frame to frame. Needs a current GL
-// context for its whole life.
+// images as their pictures in their tint (assets/textures/<name>.png, sliced by their border; a fill
+// amount below one shows the filled part), or as rectangles of their tint when they name none; pictures
+// made at run time as textures; texts in the interface font placed by their alignment within their rect.
+// A button shows its state: framed thinly at rest, lighter with a light frame under the pointer,
+// darker while pressed, ringed outside its frame while it has the keyboard's focus (so the pointer's
+// button and the focused one never look alike), greyed and faded while not interactable, and lit with
+// a tick while it marks the setting in force. The frame and the tick are the pictures "ui/outline" and
+// "ui/tick". The vertices of a frame go to the GPU in one buffer that is reused from frame to frame.
+// Needs a current GL context for its whole life.
 class UiPainter {
 public:
-    explicit UiPainter(const std::filesystem::path& fontFile);
+    // The pictures are read as the materials' textures are, by the window's decoder.
+    UiPainter(const std::filesystem::path& fontFile, TextureLibrary::PictureReader readPicture);
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
     ~UiPainter();
 
-    // The pointer's state decides how buttons show: the one under the pointer is framed in the
-    // highlight colour, and darkened while the pointer is held down on it.
+    // The pointer's state decides how buttons show: the one under the pointer is lit, and darkened
+    // while the pointer is held down on it.
     struct PointerState {
         const Button* Hovered = nullptr;
         bool Held = false;
-        // The keyboard's or gamepad's focus, framed like the hovered button.
+        // The keyboard's or gamepad's focus, ringed.
         const Button* Focused = nullptr;
     };
 
@@ -66,8 +72,17 @@ private:
         GLsizei Count;
     };
 
+    struct Corner {
+        float X, Y, U, V;
+    };
     void Widget(const GameObject& o);
+    void Picture(const UiRect& r, const class Image& image, Color tint);
+    void ButtonState(const UiRect& r, const Button& button, float border);
+    void Sliced(const UiRect& r, float border, Color tint, GLuint texture);
+    void RadialPart(const UiRect& r, float amount, Color tint, GLuint texture);
     void Fill(float x, float y, float w, float h, Color tint);
+    void Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint,
+                 GLuint texture);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
               GLuint texture);
     void Label(const UiRect& r, const Text& text, Color tint);
@@ -89,6 +104,7 @@ private:
     Program fills_;
     Program texts_;
     FontAtlas font_;
+    TextureLibrary named_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
@@ -99,6 +115,9 @@ private:
     };
     Turn turn_;
     PointerState pointer_;
+    // How much of their opacity the widgets being drawn keep: less inside a button that cannot be
+    // pressed.
+    float fade_ = 1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<const Canvas*> canvases_;

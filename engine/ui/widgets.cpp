@@ -12,6 +12,8 @@ void Image::Describe(TypeInfo<Image>& t) {
     t.Field("Tint", &Image::Tint)
         .Field("SpriteName", &Image::SpriteName)
         .Field("RaycastTarget", &Image::RaycastTarget)
+        .Field("Border", &Image::Border)
+        .Field("RadialFill", &Image::RadialFill)
         .Property("FillAmount", &Image::FillAmount, &Image::SetFillAmount);
 }
 
@@ -65,6 +67,7 @@ bool Button::Click() {
 void Button::Describe(TypeInfo<Button>& t) {
     t.Field("Interactable", &Button::Interactable)
         .Field("TakesFocus", &Button::TakesFocus)
+        .Field("MarksChoice", &Button::MarksChoice)
         .Field("OnClick", &Button::OnClick);
 }
 

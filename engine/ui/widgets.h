@@ -11,11 +11,18 @@
 
 namespace engine {
 
-// A picture widget. The fill amount (0 to 1) shows a part of it, as progress bars and gauges do.
+// A picture widget: the picture assets/textures/<SpriteName>.png in its tint, or a rectangle of the
+// tint alone when it names none. The fill amount (0 to 1) shows a part of it, as progress bars and
+// gauges do: from the left, or clockwise from the top for a radial fill (a loading ring).
 class Image : public Component {
 public:
     Color Tint{1, 1, 1, 1};
     std::string SpriteName;
+    // Reference pixels of each corner kept at that size while the rest stretches: the picture's outer
+    // quarter on each side is its corners and edges, so a rounded face fits any rect. 0 stretches
+    // the whole picture.
+    float Border = 0;
+    bool RadialFill = false;
     bool RaycastTarget = true;
     // A picture made at run time (a download); takes the place of SpriteName when set.
     Sprite RuntimeSprite;
@@ -64,6 +71,9 @@ public:
     // can be pressed, so that Enter (a pad's A) presses it without a Tab first: for a notice that
     // waits to be closed.
     bool TakesFocus = false;
+    // One of a setting's buttons, where the one of the state in force is not interactable: drawn
+    // while not interactable as the chosen one (lit, with a tick), not as a button that is off.
+    bool MarksChoice = false;
     std::vector<CallBinding> OnClick;
 
     // True when the click was taken.

@@ -1,5 +1,6 @@
 #include "game/menu/main_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/application.h"
@@ -52,6 +53,8 @@ void MainUI::Start() {
     RestoreCurrentTruck();
     HideLockMarks(LevelBtn, keys::LevelCompleteT);
     HideLockMarks(LevelBtnParking, keys::ParkingLevelCompleted);
+    ShowDoneMarks(LevelDoneMarks, keys::LevelCompleteT);
+    ShowDoneMarks(LevelDoneMarksParking, keys::ParkingLevelCompleted);
     RestoreQuality();
 }
 
@@ -107,6 +110,12 @@ void MainUI::HideLockMarks(const std::vector<Ref<engine::Button>>& buttons, std:
         if (auto* image = mark->GetComponent<engine::Image>()) image->SetEnabled(false);
         mark->SetActive(false);
     }
+}
+
+void MainUI::ShowDoneMarks(const std::vector<ObjectRef>& marks, std::string_view progressKey) {
+    const size_t done = static_cast<size_t>(std::max(0, Store().GetInt(progressKey)));
+    for (size_t i = 0; i < marks.size() && i < done; ++i)
+        if (marks[i]) marks[i]->SetActive(true);
 }
 
 void MainUI::RestoreQuality() {
@@ -197,6 +206,8 @@ void MainUI::Describe(engine::TypeInfo<MainUI>& t) {
         .Field("LoadingCircle", &MainUI::LoadingCircle)
         .Field("LevelBtn", &MainUI::LevelBtn)
         .Field("LevelBtnParking", &MainUI::LevelBtnParking)
+        .Field("LevelDoneMarks", &MainUI::LevelDoneMarks)
+        .Field("LevelDoneMarksParking", &MainUI::LevelDoneMarksParking)
         .Field("QualityFast", &MainUI::QualityFast)
         .Field("QualityNormal", &MainUI::QualityNormal)
         .Field("QualityAwesome", &MainUI::QualityAwesome)

@@ -77,6 +77,10 @@ public:
     // Entry i is the button of level i + 2; each has a child "Image", its lock mark.
     std::vector<Ref<engine::Button>> LevelBtn;
     std::vector<Ref<engine::Button>> LevelBtnParking;
+    // Entry i is the tick of level i + 1, shown once the level is completed (the progress count
+    // has passed it).
+    std::vector<ObjectRef> LevelDoneMarks;
+    std::vector<ObjectRef> LevelDoneMarksParking;
     Ref<engine::Button> QualityFast;
     Ref<engine::Button> QualityNormal;
     Ref<engine::Button> QualityAwesome;
@@ -184,6 +188,7 @@ private:
     void RestoreSound();
     void SeedProgress();
     void HideLockMarks(const std::vector<Ref<engine::Button>>& buttons, std::string_view progressKey);
+    void ShowDoneMarks(const std::vector<ObjectRef>& marks, std::string_view progressKey);
     void RestoreQuality();
     // Puts the buttons and the platform level in step with quality q; false for an unknown q.
     bool ShowQuality(int quality);
