@@ -1,8 +1,10 @@
 #pragma once
 
-#include <filesystem>
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -10,6 +12,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_layout.h"
 
 namespace engine {
 
@@ -28,7 +31,8 @@ class World;
 // context for its whole life.
 class UiPainter {
 public:
-    explicit UiPainter(const std::filesystem::path& fontFile);
+    // Throws std::runtime_error when no font for the interface is found (see FontLocator).
+    UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
     ~UiPainter();
@@ -71,6 +75,7 @@ private:
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
               GLuint texture);
     void Label(const UiRect& r, const Text& text, Color tint);
+    const TextLayout& LayoutOf(const Text& text, std::string_view shown, const UiRect& r);
     GLuint SpriteTexture(const Sprite& sprite);
     void Begin(int width, int height);
     void Flush(int width, int height);
@@ -103,6 +108,15 @@ private:
     std::vector<Batch> batches_;
     std::vector<const Canvas*> canvases_;
     std::string videoCaption_;
+    // Each text widget's lines as last laid out, with what they were laid out from.
+    struct LaidLabel {
+        std::string Value;
+        float Size = 0, MinSize = 0, Width = 0, Height = 0;
+        bool Done = false;
+        TextLayout Layout;
+    };
+    static constexpr std::size_t kMostLayouts = 4096;
+    std::unordered_map<const Text*, LaidLabel> layouts_;
     // Pictures made at run time (downloads), uploaded the first time they show; the sprite is held
     // so that its address is not reused by another picture while the texture is kept.
     std::map<const Texture*, std::pair<Sprite, GLuint>> sprites_;
