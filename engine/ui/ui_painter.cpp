@@ -12,6 +12,7 @@
 #include "engine/render/mat4.h"
 #include "engine/ui/canvas_space.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
@@ -145,12 +146,13 @@ void UiPainter::DrawVideoAd(int width, int height, const VideoAdState& video) {
         Fill(0, t * h / kBands, w, h / kBands + 1, band);
     }
     Text title;
-    title.Value = "Stand-in video ad";
+    title.Value = Translation::Of("Stand-in video ad");
     title.FontSize = 96;
     const UiRect titleRect{0, h * 0.3f, w, 140};
     Text caption;
-    videoCaption_ =
-        video.SecondsLeft > 0 ? "Reward in " + std::to_string(video.SecondsLeft) + " s" : "Reward";
+    videoCaption_ = video.SecondsLeft > 0
+                        ? Translation::Format("Reward in {} s", std::to_string(video.SecondsLeft))
+                        : std::string(Translation::Of("Reward"));
     caption.Value = videoCaption_;
     caption.FontSize = 56;
     const UiRect captionRect{0, h * 0.3f + 160, w, 90};
@@ -273,7 +275,7 @@ const TextLayout& UiPainter::LayoutOf(const Text& text, std::string_view shown, 
 // light text stays readable over light images. Glyphs are drawn at the pixel size they show at, each
 // from a whole pixel, so that a texel of the sheet lands on one pixel of the screen.
 void UiPainter::Label(const UiRect& r, const Text& text, Color tint) {
-    const TextLayout& layout = LayoutOf(text, text.Value, r);
+    const TextLayout& layout = LayoutOf(text, Translation::Of(text.Value), r);
     const FontFace& face = font_.Face();
     const float size = layout.Size();
     const int pixels = static_cast<int>(std::lround(size * scaleY_));
