@@ -77,7 +77,7 @@ std::unique_ptr<FontFace> FontLocator::Load(const std::vector<fs::path>& candida
         if (!fs::exists(file, ec)) continue;
         const FileRead read = ReadRegularFile(file, kMaxFontBytes, "a font file");
         try {
-            if (!read.Ok()) throw std::runtime_error(read.Reason);
+            if (!read.Ok()) throw std::runtime_error(read.Error);
             return std::make_unique<FontFace>(read.Bytes);
         } catch (const std::runtime_error& e) {
             Log::Warning("ui: the interface font " + file.string() + " cannot be used: " + e.what());
