@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,14 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/application.h"
-#include "engine/app/platform.h"
-#include "engine/base/log.h"
 #include "engine/base/resources.h"
-#include "engine/core/world.h"
-#include "engine/store/settings_store.h"
-#include "engine/ui/widgets.h"
-#include "game/state/game_state.h"
 #include "tests/case_names.h"
 
 namespace {
@@ -179,48 +171,5 @@ TEST(Translation, SpeaksTheLanguageInUseAndEnglishOtherwise) {
     EXPECT_THROW(Translation::Use(PoFolder(), "xx"), std::runtime_error);
     EXPECT_EQ(Translation::Of("Play"), "Play");
 }
-
-bool HasALetter(const std::string& text) {
-    for (const char c : text)
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    return false;
-}
-
-class SceneTexts : public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override {
-        game::ResetGameState();
-        engine::Log::SetEcho(false);
-        world.Store().OpenInMemory();
-        world.SetBuildList(engine::Application::LoadBuildList(engine::Application::DefaultBuildList()));
-        world.LoadSceneNow(GetParam());
-    }
-
-    engine::World world;
-    engine::Platform platform{world};
-};
-
-// Every text of the scene with words in it, shown or not, has a translation in every catalogue of
-// po/: a text added to a scene without one fails here, naming it and the language.
-TEST_P(SceneTexts, EveryTextHasAnEntryInEveryLanguage) {
-    std::vector<std::string> texts;
-    world.ForEachObject([&](engine::GameObject& o) {
-        if (const auto* text = o.GetComponent<engine::Text>(); text && HasALetter(text->Value))
-            texts.push_back(text->Value);
-    });
-    ASSERT_FALSE(texts.empty());
-    const std::vector<std::string> languages = Translation::Languages(PoFolder());
-    for (const char* language : {"de", "fr", "es", "pt_BR", "ru", "tr"})
-        EXPECT_NE(std::find(languages.begin(), languages.end(), language), languages.end()) << language;
-    for (const std::string& language : languages) {
-        Translation::Use(PoFolder(), language);
-        for (const std::string& text : texts)
-            EXPECT_NE(Translation::Of(text).data(), text.data()) << language << " has no \"" << text << "\"";
-    }
-    Translation::Use(PoFolder(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(BothScenes, SceneTexts, ::testing::Values("MainMenu", "Playground"),
-                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "engine/ui/translation.h"
 #include "engine/ui/widgets.h"
 #include "game/state/game_state.h"
+#include "game/world/failure_reason.h"
+#include "game/world/failure_reason_text.h"
 
 namespace {
 
@@ -62,6 +64,12 @@ void CollectThumbFaults(const GameObject& o, std::vector<std::string>& faults) {
     }
     for (const auto& child : o.Children())
         CollectThumbFaults(*child, faults);
+}
+
+bool HasALetter(const std::string& text) {
+    for (const char c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return false;
 }
 
 class SceneLayout : public ::testing::TestWithParam<const char*> {
@@ -110,6 +118,59 @@ TEST_P(SceneLayout, EveryTextFitsItsRectInEveryLanguage) {
             const std::vector<std::string> faults = LayoutCheck::TextsThatDoNotFit(o, *face);
             EXPECT_TRUE(faults.empty()) << (language.empty() ? "en" : language) << Lines(faults);
         });
+    }
+    engine::Translation::Use(po, "");
+}
+
+// Every text of the scene with words in it, shown or not, has a translation in every catalogue of
+// po/: a text added to a scene without one fails here, naming it and the language.
+TEST_P(SceneLayout, EveryTextHasAnEntryInEveryLanguage) {
+    std::vector<std::string> texts;
+    world.ForEachObject([&](engine::GameObject& o) {
+        if (const auto* text = o.GetComponent<engine::Text>(); text && HasALetter(text->Value))
+            texts.push_back(text->Value);
+    });
+    ASSERT_FALSE(texts.empty());
+    const std::vector<std::string> languages =
+        engine::Translation::Languages(engine::Resources::Resolve("po"));
+    for (const char* language : {"de", "fr", "es", "pt_BR", "ru", "tr"})
+        EXPECT_NE(std::find(languages.begin(), languages.end(), language), languages.end()) << language;
+    for (const std::string& language : languages) {
+        engine::Translation::Use(engine::Resources::Resolve("po"), language);
+        for (const std::string& text : texts)
+            EXPECT_NE(engine::Translation::Of(text).data(), text.data())
+                << language << " has no \"" << text << "\"";
+    }
+    engine::Translation::Use(engine::Resources::Resolve("po"), "");
+}
+
+// The failed panel's line takes the words of what failed the level, written as it fails: each of
+// them fits it too, in every language.
+TEST_P(SceneLayout, EveryFailureReasonFitsTheFailedPanelInEveryLanguage) {
+    game::FailureReasonText* writer = nullptr;
+    std::vector<std::string> reasons;
+    world.ForEachObject([&](GameObject& o) {
+        if (auto* text = o.GetComponent<game::FailureReasonText>()) {
+            writer = text;
+            reasons.insert(reasons.end(),
+                           {text->FailureZone, text->Obstacle, text->CargoDropped, text->Fallen});
+        }
+        if (const auto* reason = o.GetComponent<game::FailureReason>()) reasons.push_back(reason->Reason);
+    });
+    if (!writer) GTEST_SKIP() << "no failed panel in " << GetParam();
+    ASSERT_TRUE(writer->Line);
+    static const std::unique_ptr<engine::FontFace> face = engine::FontLocator::Load();
+    const std::filesystem::path po = engine::Resources::Resolve("po");
+    std::vector<std::string> languages = engine::Translation::Languages(po);
+    languages.insert(languages.begin(), "");
+    for (const std::string& language : languages) {
+        engine::Translation::Use(po, language);
+        for (const std::string& reason : reasons) {
+            writer->Line->Value = reason;
+            const std::vector<std::string> faults =
+                LayoutCheck::TextsThatDoNotFit(writer->Line->Owner(), *face);
+            EXPECT_TRUE(faults.empty()) << (language.empty() ? "en" : language) << Lines(faults);
+        }
     }
     engine::Translation::Use(po, "");
 }

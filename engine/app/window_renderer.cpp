@@ -36,10 +36,7 @@ Sprite ReadPicture(std::string_view bytes, const std::string& name, std::string&
 }  // namespace
 
 WindowRenderer::WindowRenderer(World& world, const GameWindow& window)
-    : world_(world),
-      window_(window),
-      scene_(Resources::Root() / "assets" / "models", ReadPicture),
-      ui_() {
+    : world_(world), window_(window), scene_(Resources::Root() / "assets" / "models", ReadPicture) {
     world_.AddSystem(this);
 }
 
