@@ -318,6 +318,10 @@ constexpr auto kOptions = std::to_array<CommandLineOption>({
      Switch<&CommandLine::verbose>},
     {"--data-dir", "DIR", "where the settings are kept (default $XDG_DATA_HOME/haulage)",
      Text<&CommandLine::dataDir>},
+    {"--lang", "CODE",
+     "the interface's language: de, es, fr, pt_BR, ru, tr or en (default: the\n"
+     "environment's, LANGUAGE, LC_ALL, LC_MESSAGES or LANG; else English)",
+     Text<&CommandLine::language>},
     {"--icon-feed", "URL", "the house-ad icon feed (http, https, or file: under assets/)",
      Text<&CommandLine::iconFeed>},
     {"--popup-feed", "URL", "the house-ad pop-up feed", Text<&CommandLine::popUpFeed>},

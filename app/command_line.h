@@ -54,6 +54,7 @@ struct CommandLine {
     std::vector<double> focusLosses;
     bool verbose = false;
     std::string dataDir;
+    std::string language;
     // House-ad feed documents; the bundled demo feed shows house ads without a network.
     std::string iconFeed = "file:houseads/icon_feed.xml";
     std::string popUpFeed = "file:houseads/popup_feed.xml";

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -37,12 +38,15 @@
 #include "engine/base/display_mode.h"
 #include "engine/base/log.h"
 #include "engine/base/log_file.h"
+#include "engine/base/printable.h"
+#include "engine/base/resources.h"
 #include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
 #include "engine/scenario/scenario_runner.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_system.h"
 #include "game/menu/main_ui.h"
 #include "game/state/game_state.h"
@@ -535,6 +539,27 @@ void OpenLog(const CommandLine& cl) {
     (void)engine::Log::OpenFile(engine::LogFile::DefaultPath(kAppName));
 }
 
+// The interface speaks the language --lang names, else the environment's; one without a catalogue,
+// or whose catalogue cannot be read, leaves it in English, saying so.
+void ChooseLanguage(const CommandLine& cl) {
+    const std::filesystem::path folder = engine::Resources::Resolve("po");
+    const std::vector<std::string> available = engine::Translation::Languages(folder);
+    const std::string language = cl.language.empty() ? engine::Translation::FromEnvironment(available)
+                                                     : engine::Translation::Match(cl.language, available);
+    if (!cl.language.empty() && language.empty() && cl.language.substr(0, 2) != "en") {
+        std::string have;
+        for (const std::string& code : available)
+            have += ", " + code;
+        engine::Log::Warning("no translation for --lang " + engine::Printable(cl.language) + " (en" + have +
+                             "); the interface stays in English");
+    }
+    try {
+        engine::Translation::Use(folder, language);
+    } catch (const std::runtime_error& e) {
+        engine::Log::Warning(std::string(e.what()) + "; the interface stays in English");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -560,6 +585,7 @@ int main(int argc, char** argv) {
             engine::ScenarioRunner runner(kAppName, game::ResetGameState, std::cout);
             return runner.RunAll(cl.scenarios);
         }
+        ChooseLanguage(cl);
         if (cl.autopilot) return RunAutopilot(AutopilotPlanOf(cl));
         RecordOrReplay replay(cl.replay);
         if (replay.Replaying()) cl.start = replay.Start();

@@ -1,9 +1,11 @@
 #include "app/screen_report.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/widgets.h"
 #include "game/drive/play_handler.h"
 #include "game/state/run_choice.h"
@@ -24,7 +26,8 @@ void PrintScreenReport(const engine::World& world) {
             std::printf("  showing %s\n", o.Path().c_str());
         if (const auto* text = o.GetComponent<engine::Text>();
             text && text->Enabled() && !text->Value.empty())
-            std::printf("    %s: \"%s\"\n", o.Path().c_str(), text->Value.c_str());
+            std::printf("    %s: \"%s\"\n", o.Path().c_str(),
+                        std::string(engine::Translation::Of(text->Value)).c_str());
         // Pictures made at run time (downloads): the house ads.
         if (const auto* image = o.GetComponent<engine::Image>();
             image && image->Enabled() && image->RuntimeSprite)

@@ -68,11 +68,15 @@ mkfifo "$scene/scenes/Playground.json"
 run "$scene" "Playground.json: is a named pipe, not a file" -- \
     "$bin" --data-dir "$work/data" --headless --mode offroad --seconds 3
 
+# fontconfig, which is asked first, is given no fonts, so that the game's own copy is tried.
 font="$work/font"
 tree "$font"
 mkdir -p "$font/assets/fonts/DejaVuSans.ttf"
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/no-fonts.conf"
+export FONTCONFIG_FILE="$work/no-fonts.conf"
 run "$font" "DejaVuSans.ttf: is a folder, not a file" -- \
     xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --data-dir "$work/data" --seconds 2
+unset FONTCONFIG_FILE
 
 [ "$failures" -eq 0 ] && echo "all data-tree cases passed"
 [ "$failures" -eq 0 ]

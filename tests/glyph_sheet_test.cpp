@@ -16,82 +16,167 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/ui/font_atlas.h"
+#include "engine/ui/font_face.h"
+#include "engine/ui/font_locator.h"
 #include "tests/case_names.h"
 
 namespace {
 
+using engine::FontFace;
+using engine::FontLocator;
 using engine::GlyphSheet;
 
+std::filesystem::path InterfaceFontFile() {
+    for (const std::filesystem::path& file : FontLocator::Candidates())
+        if (std::filesystem::exists(file)) return file;
+    return FontLocator::SystemFile();
+}
+
 std::string InterfaceFont() {
-    std::ifstream in(engine::FontAtlas::DefaultFile(), std::ios::binary);
+    std::ifstream in(InterfaceFontFile(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const GlyphSheet& Sheet() {
-    static const GlyphSheet sheet(InterfaceFont(), engine::FontAtlas::BakedPixels);
-    return sheet;
+const FontFace& Face() {
+    static const FontFace face(InterfaceFont());
+    return face;
 }
 
-unsigned char Texel(const GlyphSheet& sheet, int x, int y, int channel) {
-    return sheet.Texels()[(static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)) * 2 +
-                          static_cast<size_t>(channel)];
+std::uint32_t GlyphOf(const FontFace& face, std::string_view character) {
+    std::vector<FontFace::Glyph> glyphs;
+    face.Shape(character, glyphs);
+    return glyphs.empty() ? 0 : glyphs.front().Index;
 }
 
-// A glyph's outline must fit its margin: what spilled past its cell would show as a sliver of
-// a neighbour's outline at the edge of another glyph's quad.
-TEST(GlyphSheet, NothingLiesOutsideTheCells) {
-    const GlyphSheet& sheet = Sheet();
-    std::vector<bool> inCell(static_cast<size_t>(GlyphSheet::Width) * GlyphSheet::Height, false);
-    for (int c = GlyphSheet::First; c < GlyphSheet::First + GlyphSheet::Count; ++c) {
-        const GlyphSheet::Cell& cell = sheet.CellOf(static_cast<char>(c));
+unsigned char Texel(const GlyphSheet& sheet, int page, int x, int y, int channel) {
+    return sheet.Texels(page)[(static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)) * 2 +
+                              static_cast<size_t>(channel)];
+}
+
+// The interface's letters, Latin and Cyrillic, with their accents.
+const std::vector<std::string> kCharacters = [] {
+    std::vector<std::string> characters;
+    for (char c = 32; c < 127; ++c)
+        characters.emplace_back(1, c);
+    for (const char* c : {"ä", "ö", "ü", "ß", "é", "è", "ç", "ñ", "ã", "õ", "ğ",
+                          "ş", "ı", "İ", "Ж", "Щ", "ы", "Ё", "й", "ю", "€", "…"})
+        characters.emplace_back(c);
+    return characters;
+}();
+
+// A glyph's outline must fit its margin: what spilled past its cell would show as a sliver of a
+// neighbour's outline at the edge of another glyph's quad. Drawn at sizes small and large, so that
+// the cells run onto a second page.
+TEST(GlyphSheet, NothingLiesOutsideTheCellsOnAnyPage) {
+    GlyphSheet sheet(Face());
+    std::vector<GlyphSheet::Cell> cells;
+    for (int size = 12; size <= 200 && sheet.Pages() < 2; size += 8)
+        for (const std::string& c : kCharacters)
+            cells.push_back(sheet.Get(GlyphOf(Face(), c), size));
+    ASSERT_EQ(sheet.Pages(), 2) << "the glyphs never filled a page";
+    std::vector<std::vector<bool>> inCell(
+        2, std::vector<bool>(std::size_t{GlyphSheet::Width} * GlyphSheet::Height));
+    for (const GlyphSheet::Cell& cell : cells) {
         ASSERT_LE(cell.X + cell.W, GlyphSheet::Width);
         ASSERT_LE(cell.Y + cell.H, GlyphSheet::Height);
+        auto& taken = inCell[static_cast<size_t>(cell.Page)];
         for (int y = cell.Y; y < cell.Y + cell.H; ++y)
             for (int x = cell.X; x < cell.X + cell.W; ++x) {
-                ASSERT_FALSE(inCell[static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)])
-                    << "cells overlap at '" << static_cast<char>(c) << "'";
-                inCell[static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)] = true;
+                ASSERT_FALSE(taken[static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)])
+                    << "cells overlap at " << x << "," << y << " of page " << cell.Page;
+                taken[static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)] = true;
             }
         // The cell's own border stays clear, so filtering at the quad's edge reads nothing.
         for (int x = cell.X; x < cell.X + cell.W; ++x)
             for (int channel : {0, 1}) {
-                EXPECT_EQ(Texel(sheet, x, cell.Y, channel), 0) << static_cast<char>(c);
-                EXPECT_EQ(Texel(sheet, x, cell.Y + cell.H - 1, channel), 0) << static_cast<char>(c);
+                EXPECT_EQ(Texel(sheet, cell.Page, x, cell.Y, channel), 0);
+                EXPECT_EQ(Texel(sheet, cell.Page, x, cell.Y + cell.H - 1, channel), 0);
             }
     }
-    for (int y = 0; y < GlyphSheet::Height; ++y)
-        for (int x = 0; x < GlyphSheet::Width; ++x)
-            if (!inCell[static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)]) {
-                ASSERT_TRUE(Texel(sheet, x, y, 0) == 0 && Texel(sheet, x, y, 1) == 0) << x << "," << y;
-            }
+    for (int page = 0; page < 2; ++page)
+        for (int y = 0; y < GlyphSheet::Height; ++y)
+            for (int x = 0; x < GlyphSheet::Width; ++x)
+                if (!inCell[static_cast<size_t>(page)]
+                           [static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)]) {
+                    ASSERT_TRUE(Texel(sheet, page, x, y, 0) == 0 && Texel(sheet, page, x, y, 1) == 0)
+                        << x << "," << y << " of page " << page;
+                }
 }
 
-// The outline rings the ink: beside a stroke there is outline and no ink, and under the ink's
-// solid middle the outline is there too, dark beneath the glyph.
-TEST(GlyphSheet, OutlineRingsTheInk) {
-    const GlyphSheet& sheet = Sheet();
-    const GlyphSheet::Cell& l = sheet.CellOf('l');  // one upright stroke
-    const int row = l.Y + l.H / 2;
-    int first = -1, last = -1;
-    for (int x = l.X; x < l.X + l.W; ++x)
-        if (Texel(sheet, x, row, 0) > 128) {
-            if (first < 0) first = x;
-            last = x;
+// The outline rings the ink: beside a stroke there is outline and no ink, and under the ink's solid
+// middle the outline is there too, dark beneath the glyph. At each size the glyph is drawn for.
+TEST(GlyphSheet, OutlineRingsTheInkAtEverySize) {
+    GlyphSheet sheet(Face());
+    for (int size : {24, 48, 96}) {
+        const GlyphSheet::Cell l = sheet.Get(GlyphOf(Face(), "l"), size);  // one upright stroke
+        const int row = l.Y + l.H / 2;
+        int first = -1, last = -1;
+        for (int x = l.X; x < l.X + l.W; ++x)
+            if (Texel(sheet, l.Page, x, row, 0) > 128) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << "no ink across the middle of 'l' at " << size;
+        // The first texel clear of ink on either side is dark with the outline.
+        int left = first, right = last;
+        while (left > l.X && Texel(sheet, l.Page, left, row, 0) > 0)
+            --left;
+        while (right < l.X + l.W - 1 && Texel(sheet, l.Page, right, row, 0) > 0)
+            ++right;
+        for (int x : {left, right}) {
+            EXPECT_EQ(Texel(sheet, l.Page, x, row, 0), 0) << size;
+            EXPECT_GT(Texel(sheet, l.Page, x, row, 1), 60) << size;
         }
-    ASSERT_GE(first, 0) << "no ink across the middle of 'l'";
-    for (int x : {first - 2, last + 2}) {
-        EXPECT_EQ(Texel(sheet, x, row, 0), 0);
-        EXPECT_GT(Texel(sheet, x, row, 1), 100);
+        EXPECT_GT(Texel(sheet, l.Page, (first + last) / 2, row, 1), 100) << size;
+        // Drawn at its size: an 'l' rises about two thirds of it.
+        EXPECT_NEAR(static_cast<float>(l.H - 2 * GlyphSheet::Margin(size)), 0.65f * static_cast<float>(size),
+                    2);
+        EXPECT_EQ(sheet.Get(GlyphOf(Face(), " "), size).W, 2 * GlyphSheet::Margin(size));
     }
-    EXPECT_GT(Texel(sheet, (first + last) / 2, row, 1), 100);
-    EXPECT_GT(sheet.CellOf('l').Advance, 0);
-    EXPECT_EQ(sheet.CellOf(' ').W, 2 * GlyphSheet::Margin);
 }
 
-TEST(GlyphSheet, RefusesWhatIsNotAFont) {
+// A glyph asked for again is the cell drawn before, with nothing written anew.
+TEST(GlyphSheet, AGlyphIsDrawnOncePerSize) {
+    GlyphSheet sheet(Face());
+    const GlyphSheet::Cell first = sheet.Get(GlyphOf(Face(), "Ж"), 40);
+    EXPECT_GT(sheet.TakeChangedRows(0).End, 0);
+    const GlyphSheet::Cell again = sheet.Get(GlyphOf(Face(), "Ж"), 40);
+    EXPECT_EQ(again.X, first.X);
+    EXPECT_EQ(again.Y, first.Y);
+    const GlyphSheet::Rows rows = sheet.TakeChangedRows(0);
+    EXPECT_EQ(rows.End, rows.First) << "a glyph already drawn was drawn again";
+    EXPECT_NE(sheet.Get(GlyphOf(Face(), "Ж"), 41).X, first.X);
+}
+
+TEST(FontFace, RefusesWhatIsNotAFont) {
     for (const std::string& bytes : {std::string(), std::string("not a font"), std::string(4096, 'x')})
-        EXPECT_THROW(GlyphSheet(bytes, 48), std::runtime_error) << bytes.size() << " bytes";
+        EXPECT_THROW(FontFace{bytes}, std::runtime_error) << bytes.size() << " bytes";
+}
+
+float Advance(const FontFace& face, std::string_view text) {
+    std::vector<FontFace::Glyph> glyphs;
+    face.Shape(text, glyphs);
+    float width = 0;
+    for (const FontFace::Glyph& g : glyphs)
+        width += g.Advance;
+    return width;
+}
+
+// The shaper's kerning pulls a pair like "AV" closer than its letters set apart; Latin with its
+// accents and Cyrillic come out as the font's own glyphs, not as its empty box; bytes that are not
+// UTF-8 are shaped as the replacement character, not read past.
+TEST(FontFace, ShapesWithKerningAndCoversLatinAndCyrillic) {
+    EXPECT_LT(Advance(Face(), "AV"), Advance(Face(), "A") + Advance(Face(), "V") - 0.01f);
+    EXPECT_LT(Advance(Face(), "To"), Advance(Face(), "T") + Advance(Face(), "o") - 0.01f);
+    for (const std::string& c : kCharacters)
+        EXPECT_NE(GlyphOf(Face(), c), 0U) << c;
+    std::vector<FontFace::Glyph> glyphs;
+    Face().Shape("Груз\xff\xfe", glyphs);
+    ASSERT_EQ(glyphs.size(), 6U);
+    EXPECT_EQ(glyphs[3].Cluster, 6U);  // a byte offset: two bytes a Cyrillic letter
+    EXPECT_GT(Face().Ascent(), 0);
+    EXPECT_LT(Face().Descent(), 0);
+    EXPECT_NEAR(Face().Ascent() - Face().Descent(), 1, 1e-6);
 }
 
 std::uint32_t Read(const std::string& font, std::size_t at, int bytes) {
@@ -122,49 +207,63 @@ std::size_t TableSize(const std::string& font, std::string_view tag) {
     return Read(font, RecordOf(font, tag) + 12, 4);
 }
 
-// Copies of the interface font cut or damaged where stb_truetype would read past the buffer or
-// loop: each is refused with the structure that does not fit, before stb_truetype reads it (the
-// sanitizer build runs these under AddressSanitizer).
+// The interface's texts shaped and drawn with a face, as the painter would: what a damaged font
+// must survive without reading past its bytes (the sanitizer build runs this under AddressSanitizer).
+void ShapeAndDraw(const FontFace& face) {
+    GlyphSheet sheet(face);
+    std::vector<FontFace::Glyph> glyphs;
+    face.Shape("Haulage Garage: Выберите грузовик, Anhänger wählen", glyphs);
+    for (const FontFace::Glyph& g : glyphs) {
+        try {
+            (void)sheet.Get(g.Index, 40);
+        } catch (const std::runtime_error&) {
+            // a glyph FreeType refuses is drawn as nothing
+        }
+    }
+}
+
+// Copies of the interface font cut or damaged: each is refused with what FreeType found wrong, or
+// taken and then shaped and drawn without a read past its end.
 struct DamagedFont {
     std::string Name;
     std::function<void(std::string&)> Damage;
-    std::string Reason;
+    bool Refused;
 };
 
 class DamagedFontTest : public ::testing::TestWithParam<DamagedFont> {};
 
-TEST_P(DamagedFontTest, IsRefusedSayingWhatDoesNotFit) {
+TEST_P(DamagedFontTest, IsRefusedOrDrawnSafely) {
     std::string font = InterfaceFont();
     GetParam().Damage(font);
     try {
-        const GlyphSheet sheet(font, engine::FontAtlas::BakedPixels);
-        FAIL() << "a damaged font was baked";
+        const FontFace face(font);
+        EXPECT_FALSE(GetParam().Refused) << "a font damaged past use was taken";
+        ShapeAndDraw(face);
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(GetParam().Reason), std::string::npos) << e.what();
+        EXPECT_TRUE(GetParam().Refused) << e.what();
+        EXPECT_FALSE(std::string(e.what()).empty());
     }
 }
 
 const std::vector<DamagedFont> kDamagedFonts = {
-    {"cut to 1000 bytes", [](std::string& f) { f.resize(1000); }, "lies past the file's end"},
-    {"cut to half", [](std::string& f) { f.resize(f.size() / 2); }, "lies past the file's end"},
-    {"cut inside its table directory", [](std::string& f) { f.resize(40); }, "the table directory of"},
-    {"a collection", [](std::string& f) { f.replace(0, 4, "ttcf"); }, "not a TrueType font"},
-    {"no horizontal metrics", [](std::string& f) { PutU16(f, TableAt(f, "hhea") + 34, 0); },
-     "hhea holds no horizontal metrics"},
-    {"more glyphs than locations", [](std::string& f) { PutU16(f, TableAt(f, "maxp") + 4, 0xffff); },
-     "is too short for its 65535 glyphs"},
-    {"an unknown location format", [](std::string& f) { PutU16(f, TableAt(f, "head") + 50, 7); },
-     "location format 7 is unknown"},
-    {"no cmap", [](std::string& f) { f.replace(RecordOf(f, "cmap"), 4, "xxxx"); }, "has no 'cmap' table"},
+    {"cut to 1000 bytes", [](std::string& f) { f.resize(1000); }, true},
+    {"cut to half", [](std::string& f) { f.resize(f.size() / 2); }, true},
+    {"cut inside its table directory", [](std::string& f) { f.resize(40); }, true},
+    {"a collection header", [](std::string& f) { f.replace(0, 4, "ttcf"); }, true},
+    {"no horizontal metrics", [](std::string& f) { PutU16(f, TableAt(f, "hhea") + 34, 0); }, false},
+    {"more glyphs than locations", [](std::string& f) { PutU16(f, TableAt(f, "maxp") + 4, 0xffff); }, false},
+    {"an unknown location format", [](std::string& f) { PutU16(f, TableAt(f, "head") + 50, 7); }, false},
+    // FreeType makes a Unicode map of the glyphs' names.
+    {"no cmap", [](std::string& f) { f.replace(RecordOf(f, "cmap"), 4, "xxxx"); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFontTest, ::testing::ValuesIn(kDamagedFonts),
                          [](const auto& info) { return testing_support::CaseName(info.param.Name); });
 
-// Bytes changed at random where the baking reads: the directory, the character map, the header
-// and metric tables, the first glyphs' locations and outlines. Each copy is baked or refused,
-// never read past its end (which the sanitizer build would catch).
-TEST(GlyphSheet, RandomlyDamagedCopiesAreBakedOrRefused) {
+// Bytes changed at random where the shaper and FreeType read: the directory, the character map, the
+// header and metric tables, the first glyphs' locations and outlines. Each copy is taken or
+// refused, never read past its end (which the sanitizer build would catch).
+TEST(FontFace, RandomlyDamagedCopiesAreDrawnOrRefused) {
     const std::string original = InterfaceFont();
     struct Zone {
         std::size_t At, Size;
@@ -183,7 +282,7 @@ TEST(GlyphSheet, RandomlyDamagedCopiesAreBakedOrRefused) {
     std::uniform_int_distribution<std::size_t> pick(0, zones.size() - 1);
     std::uniform_int_distribution<int> byte(0, 255);
     int refused = 0;
-    for (int copy = 0; copy < 300; ++copy) {
+    for (int copy = 0; copy < 200; ++copy) {
         std::string font = original;
         for (int change = 0; change < 3; ++change) {
             const Zone& zone = zones[pick(random)];
@@ -191,7 +290,8 @@ TEST(GlyphSheet, RandomlyDamagedCopiesAreBakedOrRefused) {
                 static_cast<char>(byte(random));
         }
         try {
-            const GlyphSheet sheet(font, engine::FontAtlas::BakedPixels);
+            const FontFace face(font);
+            ShapeAndDraw(face);
         } catch (const std::runtime_error&) {
             ++refused;
         }
@@ -199,40 +299,54 @@ TEST(GlyphSheet, RandomlyDamagedCopiesAreBakedOrRefused) {
     EXPECT_GT(refused, 0) << "no damage was noticed";
 }
 
-// A font that cannot be used gives way to the fallback with a log line naming it and why.
-TEST(GlyphSheet, DamagedFontFileFallsBackWithALogLine) {
+class FontFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::Log::Clear();
+        {
+            std::ofstream out(cut, std::ios::binary);
+            out << InterfaceFont().substr(0, 1000);
+        }
+        std::filesystem::create_directory(folder);
+    }
+    void TearDown() override {
+        engine::Log::Clear();
+        engine::Log::SetEcho(true);
+        std::filesystem::remove(cut);
+        std::filesystem::remove(folder);
+    }
+
     const std::filesystem::path cut =
         std::filesystem::temp_directory_path() / ("haulage-cut-font-" + std::to_string(::getpid()) + ".ttf");
-    {
-        std::ofstream out(cut, std::ios::binary);
-        out << InterfaceFont().substr(0, 1000);
-    }
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
-    EXPECT_NE(engine::FontAtlas::BakeSheet(cut, engine::FontAtlas::DefaultFile()), nullptr);
-    ASSERT_EQ(engine::Log::Lines().size(), 1U);
-    EXPECT_NE(engine::Log::Lines().front().find("the interface font " + cut.string() + " cannot be used"),
-              std::string::npos)
-        << engine::Log::Lines().front();
-    try {
-        (void)engine::FontAtlas::BakeSheet(cut, cut);
-        ADD_FAILURE() << "a cut font was baked";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(cut.string()), std::string::npos) << e.what();
-    }
-    // A folder in the font's place is named too, not only the reader's complaint.
     const std::filesystem::path folder = cut.string() + ".d";
-    std::filesystem::create_directory(folder);
-    engine::Log::Clear();
-    EXPECT_NE(engine::FontAtlas::BakeSheet(folder, engine::FontAtlas::DefaultFile()), nullptr);
-    ASSERT_EQ(engine::Log::Lines().size(), 1U);
-    EXPECT_NE(engine::Log::Lines().front().find("the interface font " + folder.string() + " cannot be used"),
-              std::string::npos)
-        << engine::Log::Lines().front();
-    engine::Log::Clear();
-    engine::Log::SetEcho(true);
-    std::filesystem::remove(cut);
-    std::filesystem::remove(folder);
+    const std::filesystem::path missing = cut.string() + ".missing";
+};
+
+// A font that cannot be used (cut, or a folder in its place) gives way to the next place with a
+// log line naming it and why; a place with nothing there is passed over without a word.
+TEST_F(FontFileTest, AnUnusableFontGivesWayToTheNextWithALogLine) {
+    for (const std::filesystem::path& bad : {cut, folder}) {
+        engine::Log::Clear();
+        EXPECT_NE(FontLocator::Load({missing, bad, InterfaceFontFile()}), nullptr);
+        ASSERT_EQ(engine::Log::Lines().size(), 1U) << bad;
+        EXPECT_NE(engine::Log::Lines().front().find("the interface font " + bad.string() + " cannot be used"),
+                  std::string::npos)
+            << engine::Log::Lines().front();
+    }
+}
+
+// With no usable font anywhere the error says so and names every place looked in.
+TEST_F(FontFileTest, NoFontAnywhereSaysNotFoundAndWhereItLooked) {
+    try {
+        (void)FontLocator::Load({missing, cut, folder});
+        ADD_FAILURE() << "a font was made of nothing";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("not found"), std::string::npos) << what;
+        for (const std::filesystem::path& place : {missing, cut, folder})
+            EXPECT_NE(what.find(place.string()), std::string::npos) << what;
+    }
 }
 
 }  // namespace

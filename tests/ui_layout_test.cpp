@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/app/platform.h"
 #include "engine/base/log.h"
+#include "engine/base/resources.h"
 #include "engine/base/screen.h"
 #include "engine/controls/driving_control.h"
 #include "engine/controls/steering_wheel.h"
@@ -16,10 +18,15 @@
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/canvas_space.h"
+#include "engine/ui/font_locator.h"
 #include "engine/ui/layout_check.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/widgets.h"
 #include "game/state/game_state.h"
+#include "game/world/failure_reason.h"
+#include "game/world/failure_reason_text.h"
 
 namespace {
 
@@ -59,6 +66,12 @@ void CollectThumbFaults(const GameObject& o, std::vector<std::string>& faults) {
         CollectThumbFaults(*child, faults);
 }
 
+bool HasALetter(const std::string& text) {
+    for (const char c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return false;
+}
+
 class SceneLayout : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -88,6 +101,78 @@ TEST_P(SceneLayout, EveryPageFitsTheScreenAndNoPressableWidgetsOverlapAtEverySiz
             EXPECT_TRUE(faults.empty()) << Lines(faults);
         }
     }
+}
+
+// Every text of the scene fits its rect, wrapped or shrunk as its settings allow, in English and in
+// every language of po/: the longest translation of each is laid out where the English was.
+TEST_P(SceneLayout, EveryTextFitsItsRectInEveryLanguage) {
+    static const std::unique_ptr<engine::FontFace> face = engine::FontLocator::Load();
+    const std::filesystem::path po = engine::Resources::Resolve("po");
+    std::vector<std::string> languages = engine::Translation::Languages(po);
+    ASSERT_FALSE(languages.empty()) << "no catalogue in " << po;
+    languages.insert(languages.begin(), "");
+    for (const std::string& language : languages) {
+        engine::Translation::Use(po, language);
+        world.ForEachObject([&](GameObject& o) {
+            if (!o.GetComponent<engine::Canvas>() || o.Parent()) return;
+            const std::vector<std::string> faults = LayoutCheck::TextsThatDoNotFit(o, *face);
+            EXPECT_TRUE(faults.empty()) << (language.empty() ? "en" : language) << Lines(faults);
+        });
+    }
+    engine::Translation::Use(po, "");
+}
+
+// Every text of the scene with words in it, shown or not, has a translation in every catalogue of
+// po/: a text added to a scene without one fails here, naming it and the language.
+TEST_P(SceneLayout, EveryTextHasAnEntryInEveryLanguage) {
+    std::vector<std::string> texts;
+    world.ForEachObject([&](engine::GameObject& o) {
+        if (const auto* text = o.GetComponent<engine::Text>(); text && HasALetter(text->Value))
+            texts.push_back(text->Value);
+    });
+    ASSERT_FALSE(texts.empty());
+    const std::vector<std::string> languages =
+        engine::Translation::Languages(engine::Resources::Resolve("po"));
+    for (const char* language : {"de", "fr", "es", "pt_BR", "ru", "tr"})
+        EXPECT_NE(std::find(languages.begin(), languages.end(), language), languages.end()) << language;
+    for (const std::string& language : languages) {
+        engine::Translation::Use(engine::Resources::Resolve("po"), language);
+        for (const std::string& text : texts)
+            EXPECT_NE(engine::Translation::Of(text).data(), text.data())
+                << language << " has no \"" << text << "\"";
+    }
+    engine::Translation::Use(engine::Resources::Resolve("po"), "");
+}
+
+// The failed panel's line takes the words of what failed the level, written as it fails: each of
+// them fits it too, in every language.
+TEST_P(SceneLayout, EveryFailureReasonFitsTheFailedPanelInEveryLanguage) {
+    game::FailureReasonText* writer = nullptr;
+    std::vector<std::string> reasons;
+    world.ForEachObject([&](GameObject& o) {
+        if (auto* text = o.GetComponent<game::FailureReasonText>()) {
+            writer = text;
+            reasons.insert(reasons.end(),
+                           {text->FailureZone, text->Obstacle, text->CargoDropped, text->Fallen});
+        }
+        if (const auto* reason = o.GetComponent<game::FailureReason>()) reasons.push_back(reason->Reason);
+    });
+    if (!writer) GTEST_SKIP() << "no failed panel in " << GetParam();
+    ASSERT_TRUE(writer->Line);
+    static const std::unique_ptr<engine::FontFace> face = engine::FontLocator::Load();
+    const std::filesystem::path po = engine::Resources::Resolve("po");
+    std::vector<std::string> languages = engine::Translation::Languages(po);
+    languages.insert(languages.begin(), "");
+    for (const std::string& language : languages) {
+        engine::Translation::Use(po, language);
+        for (const std::string& reason : reasons) {
+            writer->Line->Value = reason;
+            const std::vector<std::string> faults =
+                LayoutCheck::TextsThatDoNotFit(writer->Line->Owner(), *face);
+            EXPECT_TRUE(faults.empty()) << (language.empty() ? "en" : language) << Lines(faults);
+        }
+    }
+    engine::Translation::Use(po, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScenes, SceneLayout, ::testing::Values("MainMenu", "Playground"),
@@ -172,6 +257,39 @@ TEST_F(LayoutCheckTest, PressableWidgetsOverlapOnlyWhereTheSceneSaysOrUnderABack
         world.Destroy(root);
         world.Frame(1.0 / 60);
     }
+}
+
+// A text too long for its rect is named with what it says, in the language in use, unless it may
+// shrink far enough; a hidden one counts as well, as it shows once its page opens.
+TEST_F(LayoutCheckTest, ATextThatCannotFitItsRectIsNamed) {
+    const std::unique_ptr<engine::FontFace> face = engine::FontLocator::Load();
+    GameObject* panel = Widget("Panel", page, 100, 100, 600, 400);
+    panel->SetActive(false);
+    GameObject* label = Widget("Label", panel, 0, 0, 200, 50);
+    auto* text = label->AddComponent<engine::Text>();
+    text->Value = "Choose your truck";
+    text->FontSize = 40;
+    std::vector<std::string> faults = LayoutCheck::TextsThatDoNotFit(*canvas, *face);
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults.front().find("/Canvas/Page/Panel/Label \"Choose your truck\" needs"), std::string::npos)
+        << faults.front();
+    text->MinFontSize = 20;
+    EXPECT_TRUE(LayoutCheck::TextsThatDoNotFit(*canvas, *face).empty());
+    text->MinFontSize = 30;
+    EXPECT_FALSE(LayoutCheck::TextsThatDoNotFit(*canvas, *face).empty());
+    // Russian runs longer than English: what fits in one may not in the other. The rect holds one
+    // line, as long as the English at the least size.
+    text->MinFontSize = 24;
+    engine::TextLayout english;
+    english.Lay(*face, text->Value, 24, 0, 10000, 10000);
+    label->GetComponent<engine::RectTransform>()->Width = english.Width() + 2;
+    label->GetComponent<engine::RectTransform>()->Height = 40;
+    EXPECT_TRUE(LayoutCheck::TextsThatDoNotFit(*canvas, *face).empty());
+    engine::Translation::Use(engine::Resources::Resolve("po"), "ru");
+    faults = LayoutCheck::TextsThatDoNotFit(*canvas, *face);
+    engine::Translation::Use(engine::Resources::Resolve("po"), "");
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults.front().find("\"Выберите грузовик\""), std::string::npos) << faults.front();
 }
 
 }  // namespace

@@ -39,8 +39,13 @@ def shares_spot(group, *nodes):
     return list(nodes)
 
 
+# A text may shrink to this share of its size to fit its rect: a translation can run longer than
+# the English it was laid out for.
+SHRINK = 0.6
+
+
 def text(name, x, y, w, h, value, size=40, tint=None, align=None):
-    component = {"type": "Text", "Value": value, "FontSize": size}
+    component = {"type": "Text", "Value": value, "FontSize": size, "MinFontSize": round(size * SHRINK)}
     if tint:
         component["Tint"] = tint
     if align:

@@ -39,7 +39,7 @@ WindowRenderer::WindowRenderer(World& world, const GameWindow& window)
     : world_(world),
       window_(window),
       scene_(Resources::Root() / "assets" / "models", ReadPicture),
-      ui_(FontAtlas::DefaultFile(), ReadPicture) {
+      ui_(ReadPicture) {
     world_.AddSystem(this);
 }
 

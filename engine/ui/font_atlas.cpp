@@ -1,93 +1,77 @@
 #include "engine/ui/font_atlas.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/base/log.h"
-#include "engine/base/regular_file.h"
-#include "engine/base/resources.h"
+#include "engine/ui/font_locator.h"
 
 namespace engine {
 
-namespace {
+FontAtlas::FontAtlas() : FontAtlas(FontLocator::Load()) {}
 
-// Far above any font with the glyphs the interface draws.
-constexpr std::size_t kMaxFontBytes = std::size_t{32} << 20;
-
-std::unique_ptr<GlyphSheet> Bake(const std::filesystem::path& file) {
-    const FileRead read = ReadRegularFile(file, kMaxFontBytes, "a font file");
-    if (!read.Ok())
-        throw std::runtime_error("the interface font " + file.string() + " cannot be used: " + read.Error);
-    try {
-        return std::make_unique<GlyphSheet>(read.Bytes, FontAtlas::BakedPixels);
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error("the interface font " + file.string() + " cannot be used: " + e.what());
-    }
-}
-
-}  // namespace
-
-std::unique_ptr<GlyphSheet> FontAtlas::BakeSheet(const std::filesystem::path& file,
-                                                 const std::filesystem::path& fallback) {
-    try {
-        return Bake(file);
-    } catch (const std::runtime_error& e) {
-        if (fallback == file) throw;
-        Log::Warning(std::string("ui: ") + e.what() + "; drawing with " + fallback.string() + " instead");
-    }
-    return Bake(fallback);
-}
-
-FontAtlas::FontAtlas(const std::filesystem::path& file) : sheet_(BakeSheet(file, SystemFile())) {
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, GlyphSheet::Width, GlyphSheet::Height, 0, GL_RG, GL_UNSIGNED_BYTE,
-                 sheet_->Texels().data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
+FontAtlas::FontAtlas(std::unique_ptr<FontFace> face) : face_(std::move(face)), sheet_(*face_) {}
 
 FontAtlas::~FontAtlas() {
-    glDeleteTextures(1, &texture_);
+    if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
 }
 
-FontAtlas::Glyph FontAtlas::Get(char c) const {
-    if (static_cast<unsigned char>(c) < GlyphSheet::First ||
-        static_cast<unsigned char>(c) >= GlyphSheet::First + GlyphSheet::Count)
-        c = '?';
-    const GlyphSheet::Cell& cell = sheet_->CellOf(c);
-    constexpr float w = GlyphSheet::Width, h = GlyphSheet::Height;
-    return {cell.OffsetX,
-            cell.OffsetY,
-            cell.OffsetX + static_cast<float>(cell.W),
-            cell.OffsetY + static_cast<float>(cell.H),
-            static_cast<float>(cell.X) / w,
-            static_cast<float>(cell.Y) / h,
-            static_cast<float>(cell.X + cell.W) / w,
-            static_cast<float>(cell.Y + cell.H) / h,
-            cell.Advance};
+FontAtlas::Glyph FontAtlas::Get(std::uint32_t glyph, int pixelSize) {
+    try {
+        const GlyphSheet::Cell& cell = sheet_.Get(glyph, pixelSize);
+        if (cell.W == 0) return {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        // A new page goes up whole, so that no texel of it is left undefined.
+        while (static_cast<int>(textures_.size()) < sheet_.Pages()) {
+            const int page = static_cast<int>(textures_.size());
+            (void)sheet_.TakeChangedRows(page);
+            GLuint texture = 0;
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, GlyphSheet::Width, GlyphSheet::Height, 0, GL_RG,
+                         GL_UNSIGNED_BYTE, sheet_.Texels(page).data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            textures_.push_back(texture);
+        }
+        constexpr float w = GlyphSheet::Width, h = GlyphSheet::Height;
+        return {cell.OffsetX,
+                cell.OffsetY,
+                cell.OffsetX + static_cast<float>(cell.W),
+                cell.OffsetY + static_cast<float>(cell.H),
+                static_cast<float>(cell.X) / w,
+                static_cast<float>(cell.Y) / h,
+                static_cast<float>(cell.X + cell.W) / w,
+                static_cast<float>(cell.Y + cell.H) / h,
+                textures_[static_cast<size_t>(cell.Page)]};
+    } catch (const std::runtime_error& e) {
+        Log::Warning(std::string("ui: ") + e.what());
+        return {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    }
 }
 
-float FontAtlas::Measure(std::string_view line) const {
-    float width = 0;
-    for (char c : line)
-        width += Get(c).Advance;
-    return width;
+bool FontAtlas::IsGlyphTexture(GLuint texture) const {
+    return std::find(textures_.begin(), textures_.end(), texture) != textures_.end();
 }
 
-std::filesystem::path FontAtlas::DefaultFile() {
-    const std::filesystem::path bundled = Resources::Resolve("assets/fonts/DejaVuSans.ttf");
-    if (std::filesystem::exists(bundled)) return bundled;
-    return SystemFile();
-}
-
-std::filesystem::path FontAtlas::SystemFile() {
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+void FontAtlas::Upload() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int page = 0; page < sheet_.Pages(); ++page) {
+        const GlyphSheet::Rows rows = sheet_.TakeChangedRows(page);
+        if (rows.End <= rows.First) continue;
+        glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(page)]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.First, GlyphSheet::Width, rows.End - rows.First, GL_RG,
+                        GL_UNSIGNED_BYTE,
+                        sheet_.Texels(page).data() + static_cast<size_t>(rows.First) * GlyphSheet::Width * 2);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace engine

@@ -1,20 +1,18 @@
-#define STB_TRUETYPE_IMPLEMENTATION
 #include "engine/ui/glyph_sheet.h"
-
-#include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
-#include "engine/ui/true_type_check.h"
+#include <utility>
 
 namespace engine {
 namespace {
 
-// The outline's copies of the glyph, in texels: up and down both ways, a little further to the
-// bottom right, as a light shadow falls.
+// The outline's copies of the glyph, in texels of a glyph 48 pixels high (scaled with the size):
+// up and down both ways, a little further to the bottom right, as a light shadow falls.
 constexpr float kOutline[][2] = {{-1.8f, -1.8f}, {1.8f, -1.8f}, {-1.8f, 1.8f}, {2.4f, 2.4f}};
+constexpr float kOutlineSize = 48;
+constexpr float kFurthestCopy = 2.4f;
 
 // The ink's coverage at a point between texels, zero outside the glyph's box.
 float Coverage(const std::vector<unsigned char>& ink, int w, int h, float x, float y) {
@@ -35,68 +33,103 @@ unsigned char Byte(float v) {
     return static_cast<unsigned char>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
 }
 
+// The nearest copies stay at least this far out: closer, a small text's outline would no longer
+// ring it.
+constexpr float kNearestCopy = 1.2f;
+
+float OutlineScale(int pixelSize) {
+    return std::max(static_cast<float>(pixelSize) / kOutlineSize, kNearestCopy / 1.8f);
+}
+
 }  // namespace
 
-GlyphSheet::GlyphSheet(std::string_view font, float pixelHeight)
-    : texels_(static_cast<size_t>(Width) * Height * 2, 0) {
-    CheckTrueType(font, First, Count);
-    const auto* data = reinterpret_cast<const unsigned char*>(font.data());
-    stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, data, 0)) throw std::runtime_error("not a TrueType font");
-    const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    ascent_ = static_cast<float>(ascent) * scale;
-    descent_ = static_cast<float>(descent) * scale;
-    lineGap_ = static_cast<float>(lineGap) * scale;
+int GlyphSheet::Margin(int pixelSize) {
+    // The furthest copy, and a texel for its filtered edge.
+    return static_cast<int>(std::ceil(kFurthestCopy * OutlineScale(pixelSize))) + 2;
+}
 
-    // Row by row, a texel's gap between cells.
-    int penX = 1, penY = 1, rowHeight = 0;
-    std::vector<unsigned char> ink;
-    for (int i = 0; i < Count; ++i) {
-        const int codepoint = First + i;
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0, advance = 0, bearing = 0;
-        stbtt_GetCodepointBitmapBox(&info, codepoint, scale, scale, &x0, &y0, &x1, &y1);
-        stbtt_GetCodepointHMetrics(&info, codepoint, &advance, &bearing);
-        const int inkW = std::max(0, x1 - x0), inkH = std::max(0, y1 - y0);
-        Cell& cell = cells_[static_cast<size_t>(i)];
-        cell.W = inkW + 2 * Margin;
-        cell.H = inkH + 2 * Margin;
-        if (penX + cell.W + 1 > Width) {
-            penX = 1;
-            penY += rowHeight + 1;
-            rowHeight = 0;
-        }
-        if (penY + cell.H + 1 > Height) throw std::runtime_error("the font's glyphs do not fit the atlas");
-        cell.X = penX;
-        cell.Y = penY;
-        cell.OffsetX = static_cast<float>(x0 - Margin);
-        cell.OffsetY = static_cast<float>(y0 - Margin);
-        cell.Advance = static_cast<float>(advance) * scale;
-        penX += cell.W + 1;
-        rowHeight = std::max(rowHeight, cell.H);
-
-        ink.assign(static_cast<size_t>(inkW) * static_cast<size_t>(inkH), 0);
-        if (inkW > 0 && inkH > 0)
-            stbtt_MakeCodepointBitmap(&info, ink.data(), inkW, inkH, inkW, scale, scale, codepoint);
-        Outline(cell, ink);
+const GlyphSheet::Cell& GlyphSheet::Get(std::uint32_t glyph, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, SmallestSize, LargestSize);
+    const std::uint64_t key = std::uint64_t{glyph} << 16 | static_cast<std::uint64_t>(pixelSize);
+    if (auto found = cells_.find(key); found != cells_.end()) return found->second;
+    FontFace::Bitmap ink;
+    try {
+        ink = face_.Render(glyph, static_cast<float>(pixelSize));
+    } catch (const std::runtime_error&) {
+        cells_.emplace(key, Cell{});  // said once; drawn as nothing from then on
+        throw;
     }
+    const int margin = Margin(pixelSize);
+    Cell cell = Place(ink.Width + 2 * margin, ink.Height + 2 * margin);
+    cell.OffsetX = static_cast<float>(ink.Left - margin);
+    cell.OffsetY = static_cast<float>(ink.Top - margin);
+    Draw(cell, ink, pixelSize);
+    return cells_.emplace(key, cell).first->second;
+}
+
+void GlyphSheet::NewPage() {
+    Page page;
+    page.Texels.assign(std::size_t{Width} * Height * 2, 0);
+    pages_.push_back(std::move(page));
+}
+
+// Row by row on the newest page, a texel's gap between cells; a page too full for the cell is
+// followed by a new one.
+GlyphSheet::Cell GlyphSheet::Place(int w, int h) {
+    if (w + 2 > Width || h + 2 > Height)
+        throw std::runtime_error("a glyph is larger than a page of the sheet");
+    if (pages_.empty()) NewPage();
+    Page* page = &pages_.back();
+    if (page->PenX + w + 1 > Width) {
+        page->PenX = 1;
+        page->PenY += page->RowHeight + 1;
+        page->RowHeight = 0;
+    }
+    if (page->PenY + h + 1 > Height) {
+        NewPage();
+        page = &pages_.back();
+    }
+    Cell cell;
+    cell.Page = static_cast<int>(pages_.size()) - 1;
+    cell.X = page->PenX;
+    cell.Y = page->PenY;
+    cell.W = w;
+    cell.H = h;
+    page->PenX += w + 1;
+    page->RowHeight = std::max(page->RowHeight, h);
+    Rows& changed = page->Changed;
+    changed.First = changed.End > changed.First ? std::min(changed.First, cell.Y) : cell.Y;
+    changed.End = std::max(changed.End, cell.Y + h);
+    return cell;
 }
 
 // The cell's texels: the ink at the margin's distance from its edges, and beneath it the outline
 // as the copies would darken the screen drawn one over another.
-void GlyphSheet::Outline(const Cell& cell, const std::vector<unsigned char>& ink) {
-    const int inkW = cell.W - 2 * Margin, inkH = cell.H - 2 * Margin;
+void GlyphSheet::Draw(const Cell& cell, const FontFace::Bitmap& ink, int pixelSize) {
+    const int inkW = ink.Width, inkH = ink.Height, margin = Margin(pixelSize);
+    ink_.assign(static_cast<size_t>(inkW) * static_cast<size_t>(inkH), 0);
+    for (int y = 0; y < inkH; ++y)
+        std::copy_n(ink.Rows + static_cast<std::ptrdiff_t>(y) * ink.Pitch, inkW,
+                    ink_.begin() + static_cast<std::ptrdiff_t>(y) * inkW);
+    const float scale = OutlineScale(pixelSize);
+    std::vector<unsigned char>& texels = pages_[static_cast<size_t>(cell.Page)].Texels;
     for (int y = 0; y < cell.H; ++y)
         for (int x = 0; x < cell.W; ++x) {
-            const float ix = static_cast<float>(x - Margin), iy = static_cast<float>(y - Margin);
+            const float ix = static_cast<float>(x - margin), iy = static_cast<float>(y - margin);
             float clear = 1;
             for (const auto& [dx, dy] : kOutline)
-                clear *= 1 - OutlineOpacity * Coverage(ink, inkW, inkH, ix - dx, iy - dy);
+                clear *= 1 - OutlineOpacity * Coverage(ink_, inkW, inkH, ix - dx * scale, iy - dy * scale);
             const size_t at = (static_cast<size_t>(cell.Y + y) * Width + static_cast<size_t>(cell.X + x)) * 2;
-            texels_[at] = Byte(Coverage(ink, inkW, inkH, ix, iy));
-            texels_[at + 1] = Byte(1 - clear);
+            texels[at] = Byte(Coverage(ink_, inkW, inkH, ix, iy));
+            texels[at + 1] = Byte(1 - clear);
         }
+}
+
+GlyphSheet::Rows GlyphSheet::TakeChangedRows(int page) {
+    Page& p = pages_.at(static_cast<size_t>(page));
+    const Rows rows = p.Changed;
+    p.Changed = {};
+    return rows;
 }
 
 }  // namespace engine

@@ -1,52 +1,70 @@
 #pragma once
 
-#include <array>
-#include <string_view>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/ui/font_face.h"
 
 namespace engine {
 
-// A TrueType face's printable ASCII baked at one pixel height into a sheet of two channels per
-// texel: the glyph's coverage, and the opacity of the dark outline drawn beneath it (already
-// composed from its offset copies), so that a glyph with its outline is one textured quad. Each
-// glyph has a cell of its own, its ink with a margin round it wide enough for the outline, and cells
-// never touch, so that filtering at a cell's edge reads nothing of a neighbour. No GL here: the
-// atlas uploads the sheet.
+// A face's glyphs drawn as they are first asked for, each at the pixel size it shows at, into pages
+// of two channels per texel: the glyph's coverage, and the opacity of the dark outline drawn beneath
+// it (already composed from its offset copies), so that a glyph with its outline is one textured
+// quad. Each glyph has a cell of its own, its ink with a margin round it wide enough for the outline,
+// and cells never touch, so that filtering at a cell's edge reads nothing of a neighbour. A full page
+// is followed by a new one. No GL here: the atlas uploads the rows that changed.
 class GlyphSheet {
 public:
     static constexpr int Width = 1024;
-    static constexpr int Height = 512;
-    static constexpr int First = 32;
-    static constexpr int Count = 95;
-    // Texels between a glyph's ink and the edge of its cell.
-    static constexpr int Margin = 4;
+    static constexpr int Height = 1024;
     // The outline's opacity where one copy covers fully; copies overlapping darken further.
     static constexpr float OutlineOpacity = 0.6f;
+    // The smallest and largest pixel size drawn: smaller texts are drawn at the smallest size,
+    // larger ones at the largest (a cell must fit a page).
+    static constexpr int SmallestSize = 6;
+    static constexpr int LargestSize = 256;
 
     struct Cell {
-        int X = 0, Y = 0, W = 0, H = 0;  // texels on the sheet, the margin included
+        int Page = 0;
+        int X = 0, Y = 0, W = 0, H = 0;  // texels on the page, the margin included
         float OffsetX = 0, OffsetY = 0;  // the cell's top left from the pen on the baseline, in pixels
-        float Advance = 0;
     };
 
-    // Throws std::runtime_error when `font` is not a TrueType font, is cut or damaged (see
-    // CheckTrueType), or its glyphs do not fit.
-    GlyphSheet(std::string_view font, float pixelHeight);
+    explicit GlyphSheet(const FontFace& face) : face_(face) {}
 
+    // The cell of a glyph at a pixel size (clamped to the sizes drawn), drawn now if it is new.
+    // Throws std::runtime_error the first time FreeType cannot draw it; an empty cell after that.
+    const Cell& Get(std::uint32_t glyph, int pixelSize);
+
+    // Texels between a glyph's ink and the edge of its cell, at a pixel size.
+    [[nodiscard]] static int Margin(int pixelSize);
+
+    [[nodiscard]] int Pages() const noexcept { return static_cast<int>(pages_.size()); }
     // Width x Height texels, two bytes each: coverage, then outline.
-    [[nodiscard]] const std::vector<unsigned char>& Texels() const noexcept { return texels_; }
-    // The cell of a character in the baked range.
-    [[nodiscard]] const Cell& CellOf(char c) const { return cells_[static_cast<unsigned char>(c) - First]; }
-    [[nodiscard]] float Ascent() const noexcept { return ascent_; }
-    [[nodiscard]] float Descent() const noexcept { return descent_; }
-    [[nodiscard]] float LineGap() const noexcept { return lineGap_; }
+    [[nodiscard]] const std::vector<unsigned char>& Texels(int page) const { return pages_.at(page).Texels; }
+
+    // The rows of a page written since the last call (an empty range when none), for the upload.
+    struct Rows {
+        int First = 0, End = 0;
+    };
+    [[nodiscard]] Rows TakeChangedRows(int page);
 
 private:
-    void Outline(const Cell& cell, const std::vector<unsigned char>& ink);
+    struct Page {
+        std::vector<unsigned char> Texels;
+        int PenX = 1, PenY = 1, RowHeight = 0;
+        Rows Changed;
+    };
 
-    std::vector<unsigned char> texels_;
-    std::array<Cell, Count> cells_{};
-    float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    void NewPage();
+    Cell Place(int w, int h);
+    void Draw(const Cell& cell, const FontFace::Bitmap& ink, int pixelSize);
+
+    const FontFace& face_;
+    std::vector<Page> pages_;
+    std::unordered_map<std::uint64_t, Cell> cells_;
+    std::vector<unsigned char> ink_;
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/ui/layout_check.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "engine/base/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_space.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -103,7 +107,32 @@ void CollectHidden(const GameObject& o, std::vector<const GameObject*>& out) {
     }
 }
 
+void CheckTexts(const GameObject& o, const FontFace& face, TextLayout& layout,
+                std::vector<std::string>& faults) {
+    if (const auto* text = o.GetComponent<Text>(); text && o.GetComponent<RectTransform>()) {
+        const std::string_view shown = Translation::Of(text->Value);
+        const UiRect r = WidgetRect(o);
+        layout.Lay(face, shown, static_cast<float>(text->FontSize), static_cast<float>(text->MinFontSize),
+                   r.Width, r.Height);
+        if (!layout.Fits()) {
+            const auto whole = [](float v) { return std::to_string(static_cast<int>(std::ceil(v))); };
+            faults.push_back(o.Path() + " \"" + std::string(shown) + "\" needs " + whole(layout.Width()) +
+                             " x " + whole(layout.Height()) + " at size " + whole(layout.Size()) + ", has " +
+                             whole(r.Width) + " x " + whole(r.Height));
+        }
+    }
+    for (const auto& child : o.Children())
+        CheckTexts(*child, face, layout, faults);
+}
+
 }  // namespace
+
+std::vector<std::string> LayoutCheck::TextsThatDoNotFit(const GameObject& canvas, const FontFace& face) {
+    std::vector<std::string> faults;
+    TextLayout layout;
+    CheckTexts(canvas, face, layout, faults);
+    return faults;
+}
 
 std::vector<std::string> LayoutCheck::Run(const GameObject& canvas, const Interactable& interactable) {
     std::vector<const GameObject*> shown{&canvas};

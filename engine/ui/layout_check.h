@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class FontFace;
 class GameObject;
 
 // What the player could meet on a canvas at the Screen's current size, checked without running it.
@@ -22,6 +23,13 @@ public:
 
     [[nodiscard]] static std::vector<std::string> Run(const GameObject& canvas,
                                                       const Interactable& interactable);
+
+    // Every text of the canvas, shown or not, in the language in use (see Translation), laid out in
+    // its rect as the painter lays it: one whose lines pass the rect's width or whose block passes
+    // its height even at the smallest size it may shrink to. One line per such text, naming the
+    // widget, what it says and the room it would need. Texts do not depend on the screen's size.
+    [[nodiscard]] static std::vector<std::string> TextsThatDoNotFit(const GameObject& canvas,
+                                                                    const FontFace& face);
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/render/mat4.h"
 #include "engine/ui/canvas_space.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
@@ -102,11 +103,10 @@ Color Greyed(Color c) {
 UiPainter::Program::Program(const char* vertex, const char* fragment)
     : Shader(vertex, fragment), Screen(Shader.Uniform("uScreen")) {}
 
-UiPainter::UiPainter(const std::filesystem::path& fontFile, TextureLibrary::PictureReader readPicture)
+UiPainter::UiPainter(TextureLibrary::PictureReader readPicture)
     : pictures_(kVertex, kFragment),
       fills_(kVertex, kFillFragment),
       texts_(kVertex, kTextFragment),
-      font_(fontFile),
       named_(std::move(readPicture), TextureLibrary::Edges::Clamp) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -167,12 +167,13 @@ void UiPainter::DrawVideoAd(int width, int height, const VideoAdState& video) {
         Fill(0, t * h / kBands, w, h / kBands + 1, band);
     }
     Text title;
-    title.Value = "Stand-in video ad";
+    title.Value = Translation::Of("Stand-in video ad");
     title.FontSize = 96;
     const UiRect titleRect{0, h * 0.3f, w, 140};
     Text caption;
-    videoCaption_ =
-        video.SecondsLeft > 0 ? "Reward in " + std::to_string(video.SecondsLeft) + " s" : "Reward";
+    videoCaption_ = video.SecondsLeft > 0
+                        ? Translation::Format("Reward in {} s", std::to_string(video.SecondsLeft))
+                        : std::string(Translation::Of("Reward"));
     caption.Value = videoCaption_;
     caption.FontSize = 56;
     const UiRect captionRect{0, h * 0.3f + 160, w, 90};
@@ -348,42 +349,6 @@ void UiPainter::Corners(const Corner& a, const Corner& b, const Corner& c, const
 
 namespace {
 
-// Calls `visit` for each line of the text as drawn: its own line breaks, and words wrapped where a
-// line would pass the width (at the baked size; a word wider than that stands alone). Returns the
-// number of lines.
-template <class Visit>
-int ForEachLine(const FontAtlas& font, std::string_view text, float maxWidth, Visit&& visit) {
-    int count = 0;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find('\n', start);
-        const std::string_view paragraph =
-            text.substr(start, end == std::string_view::npos ? end : end - start);
-        size_t pos = 0;
-        do {
-            size_t lineEnd = pos;
-            for (size_t scan = pos; scan <= paragraph.size();) {
-                size_t space = paragraph.find(' ', scan);
-                if (space == std::string_view::npos) space = paragraph.size();
-                const float width = font.Measure(paragraph.substr(pos, space - pos));
-                if (width > maxWidth && lineEnd > pos) break;
-                lineEnd = space;
-                scan = space + 1;
-                if (width > maxWidth) break;
-            }
-            visit(paragraph.substr(pos, lineEnd - pos));
-            ++count;
-            pos = lineEnd + 1;
-        } while (pos < paragraph.size());
-        if (end == std::string_view::npos) return count;
-        start = end + 1;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // Where a run of `length` starts within [start, start + span] by its alignment.
 float Aligned(Text::Align align, float start, float span, float length) {
     switch (align) {
@@ -399,26 +364,52 @@ float Aligned(Text::Align align, float start, float span, float length) {
 
 }  // namespace
 
+const TextLayout& UiPainter::LayoutOf(const Text& text, std::string_view shown, const UiRect& r) {
+    // Kept by the text widget's address and checked against what it holds now, so a widget that
+    // is gone and another at its address are laid out anew, never mistaken for one another.
+    if (layouts_.size() > kMostLayouts) layouts_.clear();
+    LaidLabel& laid = layouts_[&text];
+    const float size = static_cast<float>(text.FontSize), minSize = static_cast<float>(text.MinFontSize);
+    if (!laid.Done || laid.Value != shown || laid.Size != size || laid.MinSize != minSize ||
+        laid.Width != r.Width || laid.Height != r.Height) {
+        laid.Value.assign(shown);
+        laid.Size = size;
+        laid.MinSize = minSize;
+        laid.Width = r.Width;
+        laid.Height = r.Height;
+        laid.Layout.Lay(font_.Face(), laid.Value, size, minSize, r.Width, r.Height);
+        laid.Done = true;
+    }
+    return laid.Layout;
+}
+
 // Lines placed in the widget's rect by the text's alignment, each glyph on its dark outline, so that
-// light text stays readable over light images.
+// light text stays readable over light images. Glyphs are drawn at the pixel size they show at, each
+// from a whole pixel, so that a texel of the sheet lands on one pixel of the screen.
 void UiPainter::Label(const UiRect& r, const Text& text, Color tint) {
-    const float s = static_cast<float>(text.FontSize) / FontAtlas::BakedPixels;
-    const float lineHeight = (font_.Ascent() - font_.Descent() + font_.LineGap()) * s;
-    const float maxWidth = r.Width / s;
-    const int lines = ForEachLine(font_, text.Value, maxWidth, [](std::string_view) {});
-    const float block = lineHeight * static_cast<float>(lines);
-    float baseline = Aligned(text.Vertical(), r.Y, r.Height, block) + font_.Ascent() * s;
-    ForEachLine(font_, text.Value, maxWidth, [&](std::string_view line) {
-        float pen = Aligned(text.Horizontal(), r.X, r.Width, font_.Measure(line) * s);
-        for (char c : line) {
-            const FontAtlas::Glyph g = font_.Get(c);
-            if (c != ' ')
-                Quad(pen + g.X0 * s, baseline + g.Y0 * s, pen + g.X1 * s, baseline + g.Y1 * s, g.U0, g.V0,
-                     g.U1, g.V1, tint, font_.Texture());
-            pen += g.Advance * s;
+    const TextLayout& layout = LayoutOf(text, Translation::Of(text.Value), r);
+    const FontFace& face = font_.Face();
+    const float size = layout.Size();
+    const int pixels = static_cast<int>(std::lround(size * scaleY_));
+    const auto snapX = [&](float x) { return std::round(x * scaleX_) / scaleX_; };
+    const auto snapY = [&](float y) { return std::round(y * scaleY_) / scaleY_; };
+    float baseline = Aligned(text.Vertical(), r.Y, r.Height, layout.Height()) + face.Ascent() * size;
+    const std::vector<FontFace::Glyph>& glyphs = layout.Glyphs();
+    for (const TextLayout::Line& line : layout.Lines()) {
+        float pen = Aligned(text.Horizontal(), r.X, r.Width, line.Width);
+        const float y = snapY(baseline);
+        for (std::size_t i = line.First; i < line.End; ++i) {
+            const FontFace::Glyph& shaped = glyphs[i];
+            const FontAtlas::Glyph g = font_.Get(shaped.Index, pixels);
+            if (g.X1 > g.X0) {
+                const float x = snapX(pen + shaped.OffsetX * size), top = y + snapY(shaped.OffsetY * size);
+                Quad(x + g.X0 / scaleX_, top + g.Y0 / scaleY_, x + g.X1 / scaleX_, top + g.Y1 / scaleY_, g.U0,
+                     g.V0, g.U1, g.V1, tint, g.Texture);
+            }
+            pen += shaped.Advance * size;
         }
-        baseline += lineHeight;
-    });
+        baseline += face.LineHeight() * size;
+    }
 }
 
 GLuint UiPainter::SpriteTexture(const Sprite& sprite) {
@@ -438,6 +429,7 @@ GLuint UiPainter::SpriteTexture(const Sprite& sprite) {
 
 void UiPainter::Flush(int width, int height) {
     if (vertices_.empty()) return;
+    font_.Upload();
     glViewport(0, 0, width, height);
     const Mat4 screen = Mat4::Ortho(static_cast<float>(width), static_cast<float>(height));
     for (const Program* p : {&fills_, &texts_, &pictures_}) {
@@ -455,9 +447,9 @@ void UiPainter::Flush(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     GLuint program = pictures_.Shader.Id();
     for (const Batch& b : batches_) {
-        const GLuint wanted = (b.Texture == kNoTexture        ? fills_
-                               : b.Texture == font_.Texture() ? texts_
-                                                              : pictures_)
+        const GLuint wanted = (b.Texture == kNoTexture           ? fills_
+                               : font_.IsGlyphTexture(b.Texture) ? texts_
+                                                                 : pictures_)
                                   .Shader.Id();
         if (wanted != program) glUseProgram(wanted);
         program = wanted;

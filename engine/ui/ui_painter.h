@@ -1,8 +1,10 @@
 #pragma once
 
-#include <filesystem>
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -11,6 +13,7 @@
 #include "engine/render/texture_library.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_layout.h"
 
 namespace engine {
 
@@ -33,8 +36,9 @@ class World;
 // Needs a current GL context for its whole life.
 class UiPainter {
 public:
-    // The pictures are read as the materials' textures are, by the window's decoder.
-    UiPainter(const std::filesystem::path& fontFile, TextureLibrary::PictureReader readPicture);
+    // The pictures are read as the materials' textures are, by the window's decoder. Throws
+    // std::runtime_error when no font for the interface is found (see FontLocator).
+    explicit UiPainter(TextureLibrary::PictureReader readPicture);
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
     ~UiPainter();
@@ -86,6 +90,7 @@ private:
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
               GLuint texture);
     void Label(const UiRect& r, const Text& text, Color tint);
+    const TextLayout& LayoutOf(const Text& text, std::string_view shown, const UiRect& r);
     GLuint SpriteTexture(const Sprite& sprite);
     void Begin(int width, int height);
     void Flush(int width, int height);
@@ -122,6 +127,15 @@ private:
     std::vector<Batch> batches_;
     std::vector<const Canvas*> canvases_;
     std::string videoCaption_;
+    // Each text widget's lines as last laid out, with what they were laid out from.
+    struct LaidLabel {
+        std::string Value;
+        float Size = 0, MinSize = 0, Width = 0, Height = 0;
+        bool Done = false;
+        TextLayout Layout;
+    };
+    static constexpr std::size_t kMostLayouts = 4096;
+    std::unordered_map<const Text*, LaidLabel> layouts_;
     // Pictures made at run time (downloads), uploaded the first time they show; the sprite is held
     // so that its address is not reused by another picture while the texture is kept.
     std::map<const Texture*, std::pair<Sprite, GLuint>> sprites_;

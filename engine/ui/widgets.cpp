@@ -20,6 +20,7 @@ void Image::Describe(TypeInfo<Image>& t) {
 void Text::Describe(TypeInfo<Text>& t) {
     t.Field("Value", &Text::Value)
         .Field("FontSize", &Text::FontSize)
+        .Field("MinFontSize", &Text::MinFontSize)
         .Field("Tint", &Text::Tint)
         .Field("RaycastTarget", &Text::RaycastTarget)
         .Property("Alignment", &Text::Alignment, &Text::SetAlignment);

@@ -37,13 +37,15 @@ private:
 };
 
 // Lines of text in the interface font, wrapped at word breaks within the widget's rect and placed
-// in it by their alignment.
+// in it by their alignment; shrunk towards MinFontSize when they do not fit it at FontSize.
 class Text : public Component {
 public:
     enum class Align { Start, Middle, End };
 
     std::string Value;
     int FontSize = 40;
+    // The smallest size the text may shrink to; 0 keeps FontSize.
+    int MinFontSize = 0;
     Color Tint{1, 1, 1, 1};
     bool RaycastTarget = false;
 

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "engine/time/clock.h"
+#include "engine/ui/translation.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/main_ui.h"
 #include "game/state/garage.h"
@@ -86,7 +87,7 @@ void MainUI::ShowLevelLoadFailure() {
         }
     if (engine::GameObject* message = LevelLoadFailed->FindChild("Message"))
         if (auto* text = message->GetComponent<engine::Text>())
-            text->Value = "The level cannot be loaded\nfrom " + file;
+            text->Value = engine::Translation::Format("The level cannot be loaded\nfrom {}", file);
     StartRoutine(kLevelLoadFailedC);
 }
 
