@@ -27,7 +27,7 @@ void PrintScreenReport(const engine::World& world) {
         if (const auto* text = o.GetComponent<engine::Text>();
             text && text->Enabled() && !text->Value.empty())
             std::printf("    %s: \"%s\"\n", o.Path().c_str(),
-                        std::string(engine::Translation::Of(text->Value)).c_str());
+                        std::string(text->Shown()).c_str());
         // Pictures made at run time (downloads): the house ads.
         if (const auto* image = o.GetComponent<engine::Image>();
             image && image->Enabled() && image->RuntimeSprite)

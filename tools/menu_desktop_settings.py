@@ -3,7 +3,7 @@ volumes, and the keys the keyboard drives with. Reached from the garage's settin
 "More settings" button; the DesktopSettings component on the canvas runs them.
 """
 
-from ui_widgets import BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, anchored, button, text
+from ui_widgets import BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, anchored, button, text, verbatim
 
 COMPONENT = "DesktopSettings"
 # The driving actions in the order the game numbers them, with their labels.
@@ -63,7 +63,9 @@ def keys_panel(page, sound):
         y = 220 + 118 * i
         rows += [
             anchored(text(action + "Label", 360, y, 400, 100, action, 44), CENTRE),
-            anchored(button(action + "KeyBtn", 800, y, 640, 100, "", [sound, desktop_call("OnBindKey", i)]), CENTRE),
+            # The key's name is written into its label when the page opens.
+            anchored(button(action + "KeyBtn", 800, y, 640, 100, "", [sound, desktop_call("OnBindKey", i)],
+                            children=[verbatim(text("Label", 0, 0, 640, 100, "", 44))]), CENTRE),
         ]
     back = [sound, desktop_call("OnBackFromKeys")]
     return page("KeysPanel", "Driving keys", rows + [

@@ -53,6 +53,12 @@ def text(name, x, y, w, h, value, size=40, tint=None, align=None):
     return {"name": name, "components": [rect(x, y, w, h), component]}
 
 
+def verbatim(node):
+    """A text shown as it is in every language: words the game does not own, such as a key's name."""
+    node["components"][1]["Translated"] = False
+    return node
+
+
 def image(name, x, y, w, h, sprite, tint=None, raycast=False, active=True, children=None, fill=None, border=None):
     component = {"type": "Image", "SpriteName": sprite, "RaycastTarget": raycast}
     if tint:

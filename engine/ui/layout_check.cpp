@@ -110,7 +110,7 @@ void CollectHidden(const GameObject& o, std::vector<const GameObject*>& out) {
 void CheckTexts(const GameObject& o, const FontFace& face, TextLayout& layout,
                 std::vector<std::string>& faults) {
     if (const auto* text = o.GetComponent<Text>(); text && o.GetComponent<RectTransform>()) {
-        const std::string_view shown = Translation::Of(text->Value);
+        const std::string_view shown = text->Shown();
         const UiRect r = WidgetRect(o);
         layout.Lay(face, shown, static_cast<float>(text->FontSize), static_cast<float>(text->MinFontSize),
                    r.Width, r.Height);

@@ -387,7 +387,7 @@ const TextLayout& UiPainter::LayoutOf(const Text& text, std::string_view shown, 
 // light text stays readable over light images. Glyphs are drawn at the pixel size they show at, each
 // from a whole pixel, so that a texel of the sheet lands on one pixel of the screen.
 void UiPainter::Label(const UiRect& r, const Text& text, Color tint) {
-    const TextLayout& layout = LayoutOf(text, Translation::Of(text.Value), r);
+    const TextLayout& layout = LayoutOf(text, text.Shown(), r);
     const FontFace& face = font_.Face();
     const float size = layout.Size();
     const int pixels = static_cast<int>(std::lround(size * scaleY_));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/base/log.h"
+#include "engine/ui/translation.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ void Text::Describe(TypeInfo<Text>& t) {
         .Field("MinFontSize", &Text::MinFontSize)
         .Field("Tint", &Text::Tint)
         .Field("RaycastTarget", &Text::RaycastTarget)
+        .Field("Translated", &Text::Translated)
         .Property("Alignment", &Text::Alignment, &Text::SetAlignment);
 }
 
@@ -32,6 +34,10 @@ constexpr std::string_view kRows[] = {"Upper", "Middle", "Lower"};
 constexpr std::string_view kColumns[] = {"Left", "Center", "Right"};
 
 }  // namespace
+
+std::string_view Text::Shown() const {
+    return Translated ? Translation::Of(Value) : std::string_view(Value);
+}
 
 std::string Text::Alignment() const {
     return std::string(kRows[static_cast<int>(vertical_)]) +

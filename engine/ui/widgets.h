@@ -48,6 +48,12 @@ public:
     int MinFontSize = 0;
     Color Tint{1, 1, 1, 1};
     bool RaycastTarget = false;
+    // False for words that are not the interface's own, such as a key's name, which the catalogues
+    // cannot know: they are shown as they are in every language.
+    bool Translated = true;
+
+    // The words as the player reads them, in the interface's language.
+    [[nodiscard]] std::string_view Shown() const;
 
     // Across (left, centre, right) and down (top, middle, bottom) the rect.
     [[nodiscard]] Align Horizontal() const noexcept { return horizontal_; }
