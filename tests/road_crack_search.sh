@@ -48,9 +48,9 @@ for level in $levels; do
 done
 for level in $levels; do
     mode=${level%:*} n=${level#*:}
-    # shellcheck disable=SC2046  # the file names have no spaces
     road=track
     [ "$mode" = parking ] && road=lane
+    # shellcheck disable=SC2046  # the file names have no spaces
     python3 "$src/tests/road_cracks.py" $road $(find "$out" -name "$mode${n}_*.png" | sort -V) >"$out/$mode$n.txt" &
 done
 wait

@@ -146,7 +146,7 @@ def road_looks(course, mesh):
             renderer(mesh + "_water", "Water"), {"type": "AnimatedTextureUVs", "_uvTieX": 4, "_uvTieY": 4, "_fps": 8}]))
         looks.append(look("PondLook", mesh + "_pond", "Mud"))
     if pits:
-        m = Model(colours(wall=[0.8, 0.8, 0.8], floor=[0.45, 0.45, 0.45], kerb=[1.0, 0.85, 0.2]))
+        m = Model(colours(wall=[0.8, 0.8, 0.8], floor=[0.32, 0.32, 0.32], kerb=[1.0, 0.85, 0.2]))
         for _, cx, cz, hw, hl, psi in pits:
             pit(m, cx, cz, hw, hl, psi)
         LEVEL_MODELS[mesh + "_pit"] = m
@@ -224,8 +224,8 @@ def surface(mesh, y, pieces, colour):
     """A model of flat pieces at height y in one colour (the material's texture runs on across
     them), grown at their seams so that they overlap."""
     m = Model(colours(surface=colour))
-    for piece in pieces:
-        poly = flat_cut.grown(piece)
+    for part in pieces:
+        poly = flat_cut.grown(part)
         assert flat_cut.convex_enough([(round(x, 3), round(z, 3)) for x, z in poly]), (mesh, poly)
         m.polygon(y, poly, "surface")
     LEVEL_MODELS[mesh] = m
