@@ -41,7 +41,7 @@ from scene_nodes import model, node
 from playground_canvas import canvas
 from playground_vehicles import check_springs, depot, trailer, truck
 from playground_dressing import (LEVEL_MODELS, level_look, offroad_env, offroad_ground, parking_env,
-    parking_lot)
+    parking_lot, road_looks)
 from playground_levels import offroad_courses, parking_courses, validate
 from playground_route import route_markers
 
@@ -65,7 +65,7 @@ MATERIALS = [
     ("Planks", "ground/planks", [0.5, 0.35, 0.2, 1]),
     # A 4 x 4 sprite sheet of ripples, stepped by the ponds' sheet animation.
     ("Water", "ground/water_sheet", [0.15, 0.35, 0.6, 0.8]), ("Flag", "props/flag_sheet", None),
-    ("Drop", "ground/drop", [0.08, 0.06, 0.05, 1]), ("Mud", "ground/mud", [0.3, 0.22, 0.12, 1]),
+    ("Mud", "ground/mud", [0.3, 0.22, 0.12, 1]),
     ("Cone", "props/cone", [1, 0.45, 0.05, 1]), ("Rock", "props/rock", [0.45, 0.43, 0.4, 1]),
     ("Stripe", "props/stripe", [0.9, 0.1, 0.1, 1]), ("Bark", "props/bark", [0.35, 0.25, 0.15, 1]),
     ("Leaves", "props/leaves", [0.15, 0.45, 0.15, 1]), ("TargetZone", "props/target", [0.2, 0.9, 0.3, 0.5]),
@@ -90,7 +90,7 @@ LAMP_MATERIALS = [
 
 # Metres of ground one repeat of a surface's texture covers; the others stretch theirs over each face.
 TILING = {"Dirt": 4, "Gravel": 3, "Grass": 6, "Asphalt": 4, "Track": 4, "Concrete": 4, "Planks": 2, "Water": 8,
-          "Drop": 4, "Mud": 3, "Wall": 3, "Rock": 2, "Leaves": 2, "Bark": 1, "LineWhite": 2, "LineYellow": 2,
+          "Mud": 3, "Wall": 3, "Rock": 2, "Leaves": 2, "Bark": 1, "LineWhite": 2, "LineYellow": 2,
           "Stripe": 1.5, "TargetZone": 4}
 
 
@@ -172,12 +172,13 @@ def scene():
         validate(c)
     levels = [node("Level%d" % (k + 1), active=False,
                    children=c.build() + [route_markers(c, "offroad"), level_look(c, "levels/offroad%d" % (k + 1))]
-                   + offroad_ground(c, k + 1))
+                   + road_looks(c, "levels/offroad%d" % (k + 1)) + offroad_ground(c, k + 1))
               for k, c in enumerate(off)]
     parking_trees = [node("ParkingLevel%d" % (k + 1),
                           children=c.build(scenery=False) + [route_markers(c, "parking"),
                                                              level_look(c, "levels/parking%d" % (k + 1)),
-                                                             parking_lot(c, k + 1)])
+                                                             parking_lot(c, k + 1)]
+                          + road_looks(c, "levels/parking%d" % (k + 1)))
                      for k, c in enumerate(park)]
     for c, tree in zip(off + park, levels + parking_trees):
         missing = {"FinalStop", "Hurdle", "GameOver", "Terrain"} - tags_in(tree)

@@ -56,12 +56,16 @@ class Model:
         self.parts.append(part)
         return self
 
-    def polygon(self, y, points, colour):
-        """A flat convex polygon at height y, its corners as (x, z) pairs."""
+    def polygon(self, y, points, colour, turn=None, origin=(0.0, 0.0)):
+        """A flat convex polygon at height y, its corners as (x, z) pairs; turned (degrees, about its
+        corner at origin) into another plane when a turn is given."""
         assert colour in self.colours or not isinstance(colour, str), "no colour named " + str(colour)
-        self.parts.append({"shape": "polygon", "at": [0.0, _r(y), 0.0],
-                           "points": [[_r(x), _r(z)] for x, z in points],
-                           "colour": colour if isinstance(colour, str) else [_r(c) for c in colour]})
+        part = {"shape": "polygon", "at": [_r(origin[0]), _r(y), _r(origin[1])],
+                "points": [[_r(x), _r(z)] for x, z in points]}
+        if turn is not None and any(abs(a) > 1e-9 for a in turn):
+            part["turn"] = [_r(a) for a in turn]
+        part["colour"] = colour if isinstance(colour, str) else [_r(c) for c in colour]
+        self.parts.append(part)
         return self
 
     def surface(self, points, triangles, colour):

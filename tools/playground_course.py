@@ -26,6 +26,7 @@ PROP_MESH = {"Rock": "props/rock", "ParkedCar": "props/parked_car", "Wall": "pro
 FAILURE_REASONS = {"Water": "You drove into the water", "Drop": "You went off the road's edge",
                    "Rock": "You hit a rock", "ParkedCar": "You hit a parked car", "Wall": "You hit a wall"}
 EDGE_HEIGHT = 1.5
+TARGET_LIFT = 0.09  # the painted target lies over the road and its markings (tools/scenery_models.py)
 GROUND_MARGIN = 4.0  # raised ground runs this much wider than the road, so its cones stand on it
 
 
@@ -45,6 +46,8 @@ class Course:
         self.objects = []     # scenery and volumes, children of the level
         self.obstacles = []   # hurdle rectangles inside the road, for the check: (cx, cz, hw, hl, psi)
         self.failzones = []   # failure volumes at ground level, for the check
+        self.ponds = []       # the water and pits among them, for their looks: (kind, cx, cz, hw, hl, psi)
+        self.drop_segments = []  # the raised segments with failure zones beside them, for their looks
         self.final = None     # the target: where the hitch point stands, (cx, cz, hw, hl, psi)
         self.zone = None      # the bay the target lies in
         self.reverse = None   # after the forward line (if any), back straight this far
@@ -103,9 +106,10 @@ class Course:
         self.straight(ramp, width=road, rise=-height)
         mid = (x + d[0] * deck_length / 2, z + d[1] * deck_length / 2)
         span = road + 36
+        self.ponds.append((under, mid[0], mid[1], span / 2, deck_length / 2, self.psi))
         self.objects.append(block(
             self.uid(under), [mid[0], 0.1, mid[1]], [span, 1.0, deck_length], self.psi,
-            material=under, tag="GameOver", trigger=True, extra=[failure_reason(under)]))
+            tag="GameOver", trigger=True, extra=[failure_reason(under)]))
         for k in range(int(deck_length // 8) + 1):
             s = min(deck_length, k * 8.0)
             px, pz = x + d[0] * s, z + d[1] * s
@@ -171,10 +175,10 @@ class Course:
         c = side * (w / 2 + distance + size[0] / 2)
         cx, cz = x + rx * c, z + rz * c
         self.failzones.append((cx, cz, size[0] / 2, size[1] / 2, self.psi))
-        ripples = [{"type": "AnimatedTextureUVs", "_uvTieX": 4, "_uvTieY": 4, "_fps": 8}] if kind == "Water" else []
+        self.ponds.append((kind, cx, cz, size[0] / 2, size[1] / 2, self.psi))
+        # Its look is the level's (tools/playground_dressing.py): water in a hollow, a pit with walls.
         self.objects.append(block(self.uid(kind), [cx, y + 0.1, cz], [size[0], 1.0, size[1]], self.psi,
-                                  material=kind, tag="GameOver", trigger=True,
-                                  extra=ripples + [failure_reason(kind)]))
+                                  tag="GameOver", trigger=True, extra=[failure_reason(kind)]))
         return self
 
     def target(self, length, width=None):
@@ -201,7 +205,7 @@ class Course:
         ahead, behind = PARK_TOLERANCE + reach[0], PARK_TOLERANCE + reach[1]
         mid = (behind - ahead) / 2
         mx, mz = cx - d[0] * mid, cz - d[1] * mid
-        self.objects.append(model("TargetMark", [mx, y + 0.03, mz], [min(w, side + TRUCK_WIDTH), 1, ahead + behind],
+        self.objects.append(model("TargetMark", [mx, y + TARGET_LIFT, mz], [min(w, side + TRUCK_WIDTH), 1, ahead + behind],
                                   "plane", "TargetZone", [0, self.psi, 0]))
         arrow = model("TargetArrow", [mx, y + 7.0, mz], [1, 1.5, 1], "cone", "TargetZone", [180, self.psi, 0])
         arrow["components"].append({"type": "Oscillate", "height": 0.4, "speed": 2.5})
@@ -223,22 +227,27 @@ class Course:
         turn = (b - a + 180) % 360 - 180
         return a + turn / 2, 1.0 / math.cos(math.radians(turn / 2))
 
-    def edges(self):
-        """The left and right edge lines, mitred at the vertices."""
-        left, right = [], []
+    def half_width(self, i):
+        """Half the road's width at vertex i. A deck is its own width from end to end: the cone
+        lines funnel up the ramp onto it."""
+        if i < len(self.deck) and self.deck[i]:
+            return self.widths[i + 1] / 2
+        return self.widths[i] / 2
+
+    def line(self, offset):
+        """A line along the road, mitred at the vertices: offset(half width) metres right of the
+        centre line at each vertex (left where negative), at the centre line's height."""
+        out = []
         for i, (x, z, y) in enumerate(self.pts):
             psi, miter = self.vertex_heading(i)
-            w = self.widths[i]
-            # A deck is its own width from end to end: the cone lines funnel up the ramp onto it.
-            if i < len(self.deck) and self.deck[i]:
-                w = self.widths[i + 1]
-            elif i > 0 and self.deck[i - 1]:
-                w = self.widths[i]
             rx, rz = right_of(psi)
-            h = w / 2 * miter
-            left.append((x - rx * h, z - rz * h, y))
-            right.append((x + rx * h, z + rz * h, y))
-        return left, right
+            h = offset(self.half_width(i)) * miter
+            out.append((x + rx * h, z + rz * h, y))
+        return out
+
+    def edges(self):
+        """The left and right edge lines, mitred at the vertices."""
+        return self.line(lambda h: -h), self.line(lambda h: h)
 
     def ring(self):
         """The outline, left edge forwards then right edge back, with each edge's open flag."""
@@ -251,7 +260,8 @@ class Course:
     def build(self, scenery=True):
         objects = []
         ring, flags = self.ring()
-        # Raised ground and bridge decks, segment by segment.
+        # Raised ground and bridge decks, segment by segment; the road and the raised ground look as
+        # one model each (tools/playground_dressing.py), so only the decks have looks of their own.
         left, right = self.edges()
         for i in range(len(self.pts) - 1):
             x1, z1, y1, x2, z2, y2, length, psi = self.segment(i)
@@ -264,7 +274,7 @@ class Course:
             width = self.bank_width(i)
             if abs(y2 - y1) < 1e-9:
                 objects.append(block(self.uid("Bank"), [(x1 + x2) / 2, (y1 - 0.5) / 2, (z1 + z2) / 2],
-                                     [width, y1 + 0.5, length + 0.6], psi, material=self.surface, tag="Terrain"))
+                                     [width, y1 + 0.5, length + 0.6], psi, tag="Terrain"))
                 continue
             # A ramp: its top face runs exactly from one end's height to the other's, so there is a
             # bend at each end and no step.
@@ -278,10 +288,7 @@ class Course:
             cy = (y1 + y2) / 2 - ny * thick / 2
             cz = (z1 + z2) / 2 - nz * thick / 2
             objects.append(block(self.uid("Ramp"), [cx, cy, cz], [width, thick, math.hypot(length, y2 - y1)],
-                                 psi, -slope, material=self.surface, tag="Terrain"))
-        # Road surface.
-        for _, (x, y, z), size, turn in self.road_planes():
-            objects.append(model(self.uid("Road"), [x, y, z], size, "plane", ROAD_MATERIAL[self.surface], turn))
+                                 psi, -slope, tag="Terrain"))
         # Cone lines: each a thin hurdle volume with cones along it.
         cones = []
         for k in range(len(ring)):
@@ -317,27 +324,24 @@ class Course:
         """The raised ground under segment i: wider than the road, so its cones stand on it."""
         return max(self.widths[i], self.widths[i + 1]) + GROUND_MARGIN
 
-    def road_planes(self):
-        """The road's surface, a plane a segment (decks are their own): segment, centre, size and turn."""
-        for i in range(len(self.pts) - 1):
-            if self.deck[i]:
-                continue
-            x1, z1, y1, x2, z2, y2, length, psi = self.segment(i)
-            slope = math.degrees(math.atan2(y2 - y1, length))
-            w = max(self.widths[i], self.widths[i + 1])
-            yield (i, [(x1 + x2) / 2, (y1 + y2) / 2 + 0.02, (z1 + z2) / 2],
-                   [w, 1, math.hypot(length, y2 - y1) + 0.5], [-slope, psi, 0])
+    def road_segments(self):
+        """The segments the road's surface covers: all but the decks, which are their own."""
+        return [i for i in range(len(self.pts) - 1) if not self.deck[i]]
+
+    def raised_segments(self):
+        """The segments on raised ground: a bank or a ramp under the road, not a deck."""
+        return [i for i in self.road_segments() if self.pts[i][2] > 0 or self.pts[i + 1][2] > 0]
 
     def road_cover(self):
-        """The footprints of the road planes lying on the ground, a little inside their edges."""
-        return [flat_cut.rectangle(x, z, w, length, psi, flat_cut.INSET)
-                for i, (x, _, z), (w, _, length), (_, psi, _) in self.road_planes()
-                if self.pts[i][2] == 0 and self.pts[i + 1][2] == 0]
+        """The footprints of the road's pieces lying on the ground, a little inside their edges."""
+        left, right = self.edges()
+        return [flat_cut.grown([left[i][:2], left[i + 1][:2], right[i + 1][:2], right[i][:2]], -flat_cut.INSET)
+                for i in self.road_segments() if self.pts[i][2] == 0 and self.pts[i + 1][2] == 0]
 
     def ground_cover(self):
-        """What hides the ground: the road on it, and the raised banks under the road. Not a ramp: it
-        is a slab, and the ground shows beneath its high end."""
-        cover = self.road_cover()
+        """What hides the ground: the road on it, the raised banks under the road, and the water
+        lying lower than it. Not a ramp: it is a slab, and the ground shows beneath its high end."""
+        cover = self.road_cover() + self.hollows()
         for i in range(len(self.pts) - 1):
             x1, z1, y1, x2, z2, y2, length, psi = self.segment(i)
             if self.deck[i] or y1 <= 0 or abs(y2 - y1) > 1e-9:
@@ -345,6 +349,10 @@ class Course:
             cover.append(flat_cut.rectangle((x1 + x2) / 2, (z1 + z2) / 2, self.bank_width(i), length, psi,
                                             flat_cut.INSET))
         return cover
+
+    def hollows(self):
+        """The footprints of the water and the pits, which lie below the ground."""
+        return [flat_cut.rectangle(cx, cz, 2 * hw, 2 * hl, psi, flat_cut.INSET) for _, cx, cz, hw, hl, psi in self.ponds]
 
     def trees(self, ring):
         """Scenery well outside the cones: a tree every so often, never on the road."""

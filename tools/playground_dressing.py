@@ -9,9 +9,12 @@ import math
 import flat_cut
 from model_kit import Model
 from scene_nodes import block, model, node, renderer
-from plane_geometry import heading, point_in_polygon, rects_overlap, right_of
+from plane_geometry import heading, point_in_polygon, rect_corners, rects_overlap, right_of
 from model_palette import colours
-from scenery_models import ASPHALT, LOT
+from playground_course import GROUND_MARGIN, ROAD_MATERIAL
+from playground_levels import DROP_DEPTH, DROP_GAP
+from road_mesh import piece, strip, wall
+from scenery_models import ASPHALT, LOT, MARK_LIFT, ROAD_LIFT
 
 
 def offroad_env():
@@ -80,42 +83,131 @@ LEVEL_MODELS = {}
 
 def level_look(course, mesh):
     """The dressing of one course as one model: wheel ruts on the dirt tracks, painted lines on the
-    lot's lanes and bays, fences along the off-road tracks."""
+    lot's lanes and bays, fences along the off-road tracks; the ruts and lines run on along the
+    road's centre line, unbroken at its joints."""
     m = Model(colours(rut=[0.33, 0.25, 0.16], line=[0.95, 0.95, 0.92], centre=[1.0, 0.82, 0.1],
                               wood=[0.48, 0.34, 0.2]))
     ring, _ = course.ring()
     poly = [(p[0], p[1]) for p in ring]
-    parking = course.surface == "Asphalt"
-    for i in range(len(course.pts) - 1):
-        if course.deck[i]:
-            continue
-        (x1, z1, y1), (x2, z2, y2) = course.pts[i], course.pts[i + 1]
-        length = math.hypot(x2 - x1, z2 - z1)
-        if length < 1e-6:
-            continue
-        psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
-        slope = math.degrees(math.atan2(y2 - y1, length))
-        rx, rz = right_of(psi)
-        w = min(course.widths[i], course.widths[i + 1])
-        mid = ((x1 + x2) / 2, (y1 + y2) / 2 + 0.03, (z1 + z2) / 2)
-        turn = [-slope, psi, 0]
-        if parking:
-            for side in (-1, 1):
-                off = side * (w / 2 - 0.5)
-                m.box([mid[0] + rx * off, mid[1], mid[2] + rz * off], [0.15, 0.01, length + 0.2], "line", turn)
-            d = heading(psi)
-            for k in range(int(length // 6)):
-                s0 = k * 6 + 1.5 - length / 2 + 1.5
-                m.box([mid[0] + d[0] * s0, mid[1], mid[2] + d[1] * s0], [0.15, 0.01, 3.0], "centre", turn)
-        else:
-            for off in (-1.0, 1.0):
-                m.box([mid[0] + rx * off, mid[1], mid[2] + rz * off], [0.55, 0.01, length + 0.3], "rut", turn)
-    if parking:
+    road = course.road_segments()
+
+    def band(colour, a, b, span=None):
+        strip(m, course.line(a), course.line(b), colour, MARK_LIFT, road, span)
+
+    if course.surface == "Asphalt":
+        for side in (-1, 1):
+            band("line", lambda h, s=side: s * (h - 0.5 - 0.075), lambda h, s=side: s * (h - 0.5 + 0.075))
+        centre = course.line(lambda h: 0.0)
+        length = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(centre, centre[1:]))
+        for k in range(int((length - 1.5) // 6)):
+            band("centre", lambda h: -0.075, lambda h: 0.075, (k * 6 + 1.5, k * 6 + 4.5))
         bay_lines(m, course)
     else:
+        for side in (-1, 1):
+            band("rut", lambda h, s=side: s * 0.725, lambda h, s=side: s * 1.275)
         fences(m, course, poly)
     LEVEL_MODELS[mesh] = m
     return look("Dressing", mesh)
+
+
+SHOULDER_UNDER = 0.3   # the raised ground's top reaches this far in under the road's edges
+WATER_LEVEL = 0.04     # a little over the ground, which reaches a few centimetres under it
+POND_DEPTH = 1.0
+POND_SHORE = 2.0       # the banks of a pond slope down over this much of its width
+PIT_DEPTH = 1.5
+PIT_KERB = 0.3
+
+
+def road_looks(course, mesh):
+    """The course's road as one model laid along its centre line, and what lies beside it: the
+    raised ground's shoulders and walls, the water in its hollows, the pits, the scree below the
+    walls where the road's edge is a drop."""
+    left, right = course.edges()
+    road = Model(colours(road=WHITE))
+    strip(road, left, right, "road", ROAD_LIFT, course.road_segments())
+    LEVEL_MODELS[mesh + "_road"] = road
+    looks = [look("RoadLook", mesh + "_road", ROAD_MATERIAL[course.surface])]
+    if course.raised_segments():
+        LEVEL_MODELS[mesh + "_bank"] = raised_ground(course)
+        looks.append(look("BankLook", mesh + "_bank", course.surface))
+    if course.drop_segments:
+        LEVEL_MODELS[mesh + "_scree"] = scree(course)
+        looks.append(look("ScreeLook", mesh + "_scree", "Rock"))
+    water = [p for p in course.ponds if p[0] == "Water"]
+    pits = [p for p in course.ponds if p[0] != "Water"]
+    if water:
+        surface_of = Model(colours(water=WHITE))
+        hollows = Model(colours(bed=[0.55, 0.5, 0.45], shore=[0.85, 0.8, 0.7]))
+        for _, cx, cz, hw, hl, psi in water:
+            pond(surface_of, hollows, cx, cz, hw, hl, psi)
+        LEVEL_MODELS[mesh + "_water"] = surface_of
+        LEVEL_MODELS[mesh + "_pond"] = hollows
+        looks.append(node("WaterLook", components=[
+            renderer(mesh + "_water", "Water"), {"type": "AnimatedTextureUVs", "_uvTieX": 4, "_uvTieY": 4, "_fps": 8}]))
+        looks.append(look("PondLook", mesh + "_pond", "Mud"))
+    if pits:
+        m = Model(colours(wall=[0.8, 0.8, 0.8], floor=[0.32, 0.32, 0.32], kerb=[1.0, 0.85, 0.2]))
+        for _, cx, cz, hw, hl, psi in pits:
+            pit(m, cx, cz, hw, hl, psi)
+        LEVEL_MODELS[mesh + "_pit"] = m
+        looks.append(look("PitLook", mesh + "_pit", "Concrete"))
+    return looks
+
+
+def raised_ground(course):
+    """The tops beside the road and the walls of the banks and ramps under it, with a face across
+    each end that meets a bridge's deck."""
+    m = Model(colours(top=WHITE, face=[0.78, 0.62, 0.46]))
+    raised = course.raised_segments()
+    edges = []
+    for side in (-1, 1):
+        inner = course.line(lambda h, s=side: s * (h - SHOULDER_UNDER))
+        edge = course.line(lambda h, s=side: s * (h + GROUND_MARGIN / 2))
+        strip(m, inner, edge, "top", 0.0, raised)
+        wall(m, edge, "face", 0.0, raised)
+        edges.append(edge)
+    for i in range(1, len(course.pts) - 1):
+        if (i - 1 in raised and course.deck[i]) or (course.deck[i - 1] and i in raised):
+            (lx, lz, y), (rx, rz, _) = edges[0][i], edges[1][i]
+            piece(m, [(lx, lz, y), (rx, rz, y), (rx, rz, 0.0), (lx, lz, 0.0)], "face")
+    return m
+
+
+def scree(course):
+    """Broken rock on the ground below the raised ground's walls, as far out as the failure zones
+    beside them reach."""
+    m = Model(colours(scree=[0.8, 0.7, 0.58]))
+    near, far = GROUND_MARGIN / 2, GROUND_MARGIN / 2 + DROP_GAP + DROP_DEPTH
+    for side in (-1, 1):
+        inner = [(x, z, 0.0) for x, z, _ in course.line(lambda h, s=side: s * (h + near))]
+        outer = [(x, z, 0.0) for x, z, _ in course.line(lambda h, s=side: s * (h + far))]
+        strip(m, inner, outer, "scree", 0.02, course.drop_segments)
+    return m
+
+
+def rect_ring(cx, cz, hw, hl, psi, y):
+    return [(x, z, y) for x, z in rect_corners(cx, cz, hw, hl, psi)]
+
+
+def pond(surface_of, hollows, cx, cz, hw, hl, psi):
+    """Water in a hollow of the ground: its surface, and beneath it a bed and sloping banks."""
+    surface_of.polygon(WATER_LEVEL, [(x, z) for x, z, _ in rect_ring(cx, cz, hw, hl, psi, 0)], "water")
+    rim = rect_ring(cx, cz, hw, hl, psi, 0.0)
+    bed = rect_ring(cx, cz, hw - POND_SHORE, hl - POND_SHORE, psi, -POND_DEPTH)
+    piece(hollows, bed, "bed")
+    for k in range(4):
+        piece(hollows, [rim[k], rim[(k + 1) % 4], bed[(k + 1) % 4], bed[k]], "shore")
+
+
+def pit(m, cx, cz, hw, hl, psi):
+    """A pit sunk in the lot: upright walls down to its floor, and a painted kerb round its rim."""
+    rim = rect_ring(cx, cz, hw, hl, psi, 0.0)
+    floor = rect_ring(cx, cz, hw, hl, psi, -PIT_DEPTH)
+    kerb = rect_ring(cx, cz, hw + PIT_KERB, hl + PIT_KERB, psi, 0.0)
+    piece(m, floor, "floor")
+    for k in range(4):
+        piece(m, [rim[k], rim[(k + 1) % 4], floor[(k + 1) % 4], floor[k]], "wall")
+        piece(m, [rim[k], kerb[k], kerb[(k + 1) % 4], rim[(k + 1) % 4]], "kerb", MARK_LIFT)
 
 
 DEPOT_PAD = (-7.0, -26.0, 7.0, 10.0)  # the off-road depot's concrete apron: x0, z0, x1, z1
@@ -132,8 +224,8 @@ def surface(mesh, y, pieces, colour):
     """A model of flat pieces at height y in one colour (the material's texture runs on across
     them), grown at their seams so that they overlap."""
     m = Model(colours(surface=colour))
-    for piece in pieces:
-        poly = flat_cut.grown(piece)
+    for part in pieces:
+        poly = flat_cut.grown(part)
         assert flat_cut.convex_enough([(round(x, 3), round(z, 3)) for x, z in poly]), (mesh, poly)
         m.polygon(y, poly, "surface")
     LEVEL_MODELS[mesh] = m
@@ -159,7 +251,8 @@ def offroad_ground(course, level):
 def parking_lot(course, level):
     """The lot's asphalt of one parking course where its lanes do not lie over it."""
     lot = box_corners(*LOT)
-    surface("levels/parking%d_lot" % level, 0.01, flat_cut.cut_round(lot, course.road_cover()), ASPHALT)
+    surface("levels/parking%d_lot" % level, 0.01, flat_cut.cut_round(lot, course.road_cover() + course.hollows()),
+            ASPHALT)
     return look("LotSurface", "levels/parking%d_lot" % level)
 
 
@@ -180,9 +273,10 @@ def bay_lines(m, course):
     for cx, cz, hw, hl, psi in bays:
         d, (rx, rz) = heading(psi), right_of(psi)
         for side in (-1, 1):
-            m.box([cx + rx * side * hw, 0.035, cz + rz * side * hw], [0.18, 0.01, 2 * hl], "line", [0, psi, 0])
+            m.box([cx + rx * side * hw, MARK_LIFT, cz + rz * side * hw], [0.18, 0.01, 2 * hl], "line", [0, psi, 0])
         for end in (-1, 1):
-            m.box([cx + d[0] * end * hl, 0.035, cz + d[1] * end * hl], [2 * hw + 0.18, 0.01, 0.18], "line", [0, psi, 0])
+            m.box([cx + d[0] * end * hl, MARK_LIFT, cz + d[1] * end * hl], [2 * hw + 0.18, 0.01, 0.18], "line",
+                  [0, psi, 0])
 
 
 def fences(m, course, poly):

@@ -33,7 +33,11 @@ def level_extras(course, props):
 # trailer takes at a careful pace; slopes stay under 6 degrees so the weakest truck pulls the
 # heaviest trailer up them.
 
-def drop_offs(c, side_gap=1.0, depth=14.0):
+DROP_GAP = 1.0     # ground between the raised ground's wall and its failure zones
+DROP_DEPTH = 14.0  # how far the failure zones reach out from there
+
+
+def drop_offs(c, side_gap=DROP_GAP, depth=DROP_DEPTH):
     """Failure zones along both sides of every raised stretch, just beyond its raised ground."""
     for i in range(len(c.pts) - 1):
         (x1, z1, y1), (x2, z2, y2) = c.pts[i], c.pts[i + 1]
@@ -43,11 +47,13 @@ def drop_offs(c, side_gap=1.0, depth=14.0):
         psi = math.degrees(math.atan2(x2 - x1, z2 - z1))
         rx, rz = right_of(psi)
         w = max(c.widths[i], c.widths[i + 1]) / 2 + GROUND_MARGIN / 2 + side_gap + depth / 2
+        c.drop_segments.append(i)
         for side in (-1, 1):
             cx, cz = (x1 + x2) / 2 + side * rx * w, (z1 + z2) / 2 + side * rz * w
             c.failzones.append((cx, cz, depth / 2, length / 2, psi))
+            # Its look is the scree below the raised ground's wall (tools/playground_dressing.py).
             c.objects.append(block(c.uid("Drop"), [cx, 0.1, cz], [depth, 1.0, length], psi,
-                                   material="Drop", tag="GameOver", trigger=True, extra=[failure_reason("Drop")]))
+                                   tag="GameOver", trigger=True, extra=[failure_reason("Drop")]))
     return c
 
 

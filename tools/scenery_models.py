@@ -231,6 +231,11 @@ def farm():
 
 # The parking lot: every parking course lies inside it (the driving scene's script checks that).
 LOT = (-110, -110, 160, 215)  # x0, z0, x1, z1
+# Heights over the ground of what lies on it: the lot's asphalt and the depot's apron at 0.01, the
+# roads over them, their painted lines and ruts over the roads, each clear of the one beneath by more
+# than the depth buffer can lose at the distances they are seen from.
+ROAD_LIFT = 0.03
+MARK_LIFT = 0.06
 ASPHALT = [0.21, 0.21, 0.23]
 
 
@@ -275,9 +280,9 @@ def lot_surface():
     x0, z0, x1, z1 = LOT
     # The depot's start box, painted round where the rig waits.
     for x in (-6, 6):
-        m.box([x, 0.02, -8], [0.2, 0.01, 34], "white")
+        m.box([x, MARK_LIFT, -8], [0.2, 0.01, 34], "white")
     for z in (-25, 9):
-        m.box([0, 0.02, z], [12.2, 0.01, 0.2], "white")
+        m.box([0, MARK_LIFT, z], [12.2, 0.01, 0.2], "white")
     for (ax, az), (bx, bz) in (((x0, z0), (x1, z0)), ((x1, z0), (x1, z1)), ((x1, z1), (x0, z1)), ((x0, z1), (x0, z0))):
         m.bar([ax, 0.06, az], [bx, 0.06, bz], 0.3, "kerb")
     return m
