@@ -7,15 +7,9 @@
 
 #include <chrono>
 
-#include "engine/app/application.h"
-#include "engine/app/platform.h"
-#include "engine/base/log.h"
+#include "bench/headless_world.h"
 #include "engine/core/world.h"
-#include "engine/store/settings_store.h"
 #include "game/autopilot/autopilot.h"
-#include "game/state/game_state.h"
-#include "game/state/run_choice.h"
-#include "game/state/trucks.h"
 
 namespace {
 
@@ -30,16 +24,9 @@ struct LevelRun {
 
 // The driving scene as the garage hands it over, loaded straight away and driven to its end.
 LevelRun DriveLevel(bool offroad, int level) {
-    game::ResetGameState();
-    engine::Log::SetEcho(false);
-    engine::World world;
-    engine::Platform platform{world};
-    world.Store().OpenInMemory();
-    world.SetBuildList(engine::Application::LoadBuildList(engine::Application::DefaultBuildList()));
-    game::HandOver({.Mode = game::ModeOf(offroad),
-                    .Level = level,
-                    .Truck = game::kLongestRigTruck,
-                    .Trailer = game::kLongestRigTrailer});
+    bench_support::HeadlessWorld headless;
+    engine::World& world = headless.world;
+    bench_support::HeadlessWorld::HandOverLongestRig(offroad, level);
     world.LoadSceneNow("Playground");
     game::Autopilot pilot;
     LevelRun run;

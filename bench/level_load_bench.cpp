@@ -8,16 +8,10 @@
 
 #include <chrono>
 
-#include "engine/app/application.h"
-#include "engine/app/platform.h"
-#include "engine/base/log.h"
+#include "bench/headless_world.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "engine/store/settings_store.h"
 #include "engine/vehicle/player_vehicle.h"
-#include "game/state/game_state.h"
-#include "game/state/run_choice.h"
-#include "game/state/trucks.h"
 
 namespace {
 
@@ -26,18 +20,11 @@ constexpr double kFrame = 0.02;
 // Seconds the driving scene's load and its first frame take, or a negative number when the level
 // did not come up.
 double LoadLevel(bool offroad, int level) {
-    game::ResetGameState();
-    engine::Log::SetEcho(false);
-    engine::World world;
-    engine::Platform platform{world};
-    world.Store().OpenInMemory();
-    world.SetBuildList(engine::Application::LoadBuildList(engine::Application::DefaultBuildList()));
+    bench_support::HeadlessWorld headless;
+    engine::World& world = headless.world;
     world.LoadSceneNow("MainMenu");
     world.Frame(kFrame);
-    game::HandOver({.Mode = game::ModeOf(offroad),
-                    .Level = level,
-                    .Truck = game::kLongestRigTruck,
-                    .Trailer = game::kLongestRigTrailer});
+    bench_support::HeadlessWorld::HandOverLongestRig(offroad, level);
     const auto began = std::chrono::steady_clock::now();
     world.LoadSceneNow("Playground");
     world.Frame(kFrame);
