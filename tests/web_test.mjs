@@ -44,7 +44,7 @@ function serve() {
 
 function check(name, ...checks) {
     const file = join(outDir, `${name}.png`);
-    const run = spawnSync('python3', [join(here, 'check_screenshot.py'), file, ...checks.flat().map(String)], { encoding: 'utf8' });
+    const run = spawnSync('python3', [join(here, 'check_screenshot.py'), file, ...checks.flat(Infinity).map(String)], { encoding: 'utf8' });
     process.stdout.write(run.stdout);
     process.stderr.write(run.stderr);
     if (run.status !== 0) failures.push(name);
@@ -61,7 +61,7 @@ async function waitFor(page, name, seconds, ...checks) {
     const until = Date.now() + seconds * 1000;
     while (Date.now() < until) {
         await page.screenshot({ path: file });
-        const run = spawnSync('python3', [join(here, 'check_screenshot.py'), file, ...checks.flat().map(String)], { encoding: 'utf8' });
+        const run = spawnSync('python3', [join(here, 'check_screenshot.py'), file, ...checks.flat(Infinity).map(String)], { encoding: 'utf8' });
         if (run.status === 0) return true;
         await sleep(500);
     }
@@ -103,6 +103,20 @@ async function openGame(browser, address, name) {
     return page;
 }
 
+// From the garage's main page through the showroom to the off-road levels.
+async function walkToLevels(page, shown = 'showroom') {
+    await click(page, 160, 273);
+    // The house ad that greets the showroom lets itself be closed after its countdown.
+    await sleep(5500);
+    await click(page, 1013, 133);
+    if (!(await waitFor(page, shown, 20, 'varied', ['not', 55, 345, 120, 475, '29853d'],
+        ['colour', 1500, 880, 1560, 990, '29853d']))) throw new Error(`the showroom never showed (${shown})`);
+    for (const [x, y] of [[1120, 620], [1120, 620], [227, 533], [1120, 653], [380, 367]]) {
+        await click(page, x, y);
+        await sleep(500);
+    }
+}
+
 const { server, address } = await serve();
 const profile = mkdtempSync(join(tmpdir(), 'haulage-web-'));
 const browser = await puppeteer.launch({
@@ -118,17 +132,10 @@ try {
     await shot(page, 'splash');
     check('splash', 'varied');
     if (!(await waitFor(page, 'menu', 40, mainPage))) throw new Error('the garage never showed');
-    await click(page, 160, 273);
-    // The house ad that greets the showroom lets itself be closed after its countdown.
-    await sleep(5500);
-    await click(page, 1013, 133);
-    if (!(await waitFor(page, 'showroom', 20, 'varied', ['not', 55, 345, 120, 475, '29853d'],
-        ['colour', 1500, 880, 1560, 990, '29853d']))) throw new Error('the showroom never showed');
-    for (const [x, y] of [[1120, 620], [1120, 620], [227, 533], [1120, 653], [380, 367]]) {
-        await click(page, x, y);
-        await sleep(500);
-    }
+    await walkToLevels(page);
     await shot(page, 'levels');
+    // Level 2 still wears its lock.
+    check('levels', 'varied', ['colour', 472, 344, 508, 376, 'ffffff']);
     await click(page, 160, 273);
     // The tutorial card is up once the level has loaded; a finger taps it away.
     await sleep(9000);
@@ -157,6 +164,10 @@ try {
         join(outDir, 'menu_again.png'), ...moneyRegion.map(String), '2'], { encoding: 'utf8' });
     process.stdout.write(moneyKept.stdout);
     if (moneyKept.status !== 0) failures.push('menu_again (money)');
+    await walkToLevels(page, 'showroom_again');
+    await shot(page, 'levels_again');
+    // Level 2 open, level 3 still locked.
+    check('levels_again', 'varied', ['not', 472, 344, 508, 376, 'ffffff'], ['colour', 672, 344, 708, 376, 'ffffff']);
 } catch (e) {
     failures.push(e.message);
 } finally {
