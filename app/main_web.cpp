@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/ads/ad_service.h"
 #include "engine/app/app_session.h"
 #include "engine/app/application.h"
 #include "engine/app/game_window.h"
@@ -24,7 +25,6 @@
 #include "engine/base/log.h"
 #include "engine/base/screen.h"
 #include "engine/core/world.h"
-#include "engine/ads/ad_service.h"
 #include "game/state/game_state.h"
 
 namespace {
@@ -92,6 +92,9 @@ public:
         last_ = now;
         session_.Frame(step);
         window_.Swap();
+        // The run's time, which the game's clocks follow (long frames cut short), for the page and
+        // its tests: a scripted hold of a key lasts so much of it on a slow machine too.
+        EM_ASM({ Module.runTime = $0; }, session_.GetWorld().GetClock().RealTime());
         if (!firstFrameTold_) {
             firstFrameTold_ = true;
             EM_ASM(if (Module.firstFrame) Module.firstFrame(););
@@ -112,7 +115,11 @@ private:
 WebRun* theRun = nullptr;
 
 void Tell(const std::string& what) {
-    EM_ASM({ if (Module.gameStopped) Module.gameStopped(UTF8ToString($0)); }, what.c_str());
+    EM_ASM(
+        {
+            if (Module.gameStopped) Module.gameStopped(UTF8ToString($0));
+        },
+        what.c_str());
 }
 
 void RunFrame() {

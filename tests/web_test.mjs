@@ -84,9 +84,18 @@ async function tap(cdp, x, y) {
     await finger(cdp, 'touchEnd', []);
 }
 
-async function hold(page, key, ms) {
+// The game's run time (seconds of its clock, which a slow frame does not fully advance): a drive
+// scripted in it covers the same ground at any frame rate.
+const runTime = (page) => page.evaluate('Module.runTime || 0');
+
+async function waitRunTime(page, seconds) {
+    const until = (await runTime(page)) + seconds;
+    while ((await runTime(page)) < until) await sleep(10);
+}
+
+async function hold(page, key, seconds) {
     await page.keyboard.down(key);
-    await sleep(ms);
+    await waitRunTime(page, seconds);
     await page.keyboard.up(key);
 }
 
@@ -107,13 +116,13 @@ async function openGame(browser, address, name) {
 async function walkToLevels(page, shown = 'showroom') {
     await click(page, 160, 273);
     // The house ad that greets the showroom lets itself be closed after its countdown.
-    await sleep(5500);
+    await waitRunTime(page, 5.5);
     await click(page, 1013, 133);
     if (!(await waitFor(page, shown, 20, 'varied', ['not', 55, 345, 120, 475, '29853d'],
         ['colour', 1500, 880, 1560, 990, '29853d']))) throw new Error(`the showroom never showed (${shown})`);
     for (const [x, y] of [[1120, 620], [1120, 620], [227, 533], [1120, 653], [380, 367]]) {
         await click(page, x, y);
-        await sleep(500);
+        await waitRunTime(page, 0.5);
     }
 }
 
@@ -138,19 +147,19 @@ try {
     check('levels', 'varied', ['colour', 472, 344, 508, 376, 'ffffff']);
     await click(page, 160, 273);
     // The tutorial card is up once the level has loaded; a finger taps it away.
-    await sleep(9000);
+    await waitRunTime(page, 11);
     await tap(cdp, 200, 230);
     if (!(await waitFor(page, 'level', 30, 'varied', ['colour', 300, 0, 390, 30, '85b3eb'],
         ['colour', 50, 50, 80, 170, '245799']))) throw new Error('the level never showed');
     // Back under the trailer, ahead with a finger on the throttle, brake to a stop in the zone.
-    await sleep(500);
-    await hold(page, 'ArrowDown', 2500);
-    await sleep(500);
+    await waitRunTime(page, 0.5);
+    await hold(page, 'ArrowDown', 2.5);
+    await waitRunTime(page, 0.5);
     await finger(cdp, 'touchStart', [[1180, 607, 2]]);
-    await sleep(4000);
+    await waitRunTime(page, 4);
     await finger(cdp, 'touchEnd', []);
-    await sleep(9100);
-    await hold(page, 'ArrowDown', 1000);
+    await waitRunTime(page, 9.1);
+    await hold(page, 'ArrowDown', 1);
     if (!(await waitFor(page, 'complete', 30, 'varied', ['colour', 580, 200, 700, 300, '20252e'],
         ['colour', 780, 450, 850, 550, '29853d'], ['not', 780, 370, 850, 420, '29853d'])))
         console.error('FAIL: the level was not completed');

@@ -8,7 +8,8 @@ set(HAULAGE_WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sFET
     -sMAX_WEBGL_VERSION=2 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.txt)
 
 target_link_options(haulage PRIVATE ${HAULAGE_WEB_COMMON_LINK} -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
-    -sWASM_ASYNC_COMPILATION=0)
+    -sWASM_ASYNC_COMPILATION=0 --pre-js ${CMAKE_SOURCE_DIR}/web/node_pre.js)
+set_property(TARGET haulage APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node_pre.js)
 
 # The interface's font comes from the system's fonts-dejavu-core, bundled where the game looks first.
 set(HAULAGE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "The font the page bundles")

@@ -56,8 +56,7 @@ struct Value {
     // Not for a Value itself, which a non-const copy would otherwise bind to ahead of the copy
     // constructor.
     template <class T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, Value>)
-    Value(T&& value) : v(std::forward<T>(value)) {}
+    requires(!std::is_same_v<std::remove_cvref_t<T>, Value>) Value(T&& value) : v(std::forward<T>(value)) {}
 
     template <class T>
     [[nodiscard]] bool Is() const noexcept {

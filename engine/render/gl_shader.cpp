@@ -14,8 +14,9 @@ namespace {
 std::string ForThisGl(const char* source) {
     std::string_view text(source);
     if (text.starts_with("#version")) text.remove_prefix(std::min(text.size(), text.find('\n') + 1));
-    std::string es = "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                     "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+    std::string es =
+        "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+        "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
     es.append(text);
     return es;
 }
