@@ -4,6 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -184,6 +187,12 @@ private:
 };
 
 bool Launch(const std::string& link) {
+#ifdef __EMSCRIPTEN__
+    // In a browser a link opens in a new tab that cannot reach back into the game's page.
+    const std::string page = ForDesktop(link);
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, page.c_str());
+    return true;
+#else
     OpenerState& state = State();
     std::string program = state.Launcher;
     std::string argument = ForDesktop(link);
@@ -197,6 +206,7 @@ bool Launch(const std::string& link) {
     }
     state.Children.push_back(child);
     return true;
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -52,8 +53,10 @@ struct Value {
         v;
 
     Value() = default;
+    // Not for a Value itself, which a non-const copy would otherwise bind to ahead of the copy
+    // constructor.
     template <class T>
-    Value(T&& value) : v(std::forward<T>(value)) {}
+    requires(!std::is_same_v<std::remove_cvref_t<T>, Value>) Value(T&& value) : v(std::forward<T>(value)) {}
 
     template <class T>
     [[nodiscard]] bool Is() const noexcept {

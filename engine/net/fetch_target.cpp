@@ -1,25 +1,15 @@
 #include "engine/net/fetch_target.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <memory>
 #include <system_error>
+
+#include "engine/net/url_parts.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct UrlDeleter {
-    void operator()(CURLU* url) const noexcept { curl_url_cleanup(url); }
-};
-using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
-
-struct CurlFree {
-    void operator()(char* text) const noexcept { curl_free(text); }
-};
-using CurlText = std::unique_ptr<char, CurlFree>;
 
 FetchTarget Refuse(std::string reason) {
     FetchTarget target;
@@ -41,12 +31,6 @@ std::string SchemeOf(std::string_view link) {
     return scheme;
 }
 
-CurlText Part(CURLU* url, CURLUPart part, unsigned flags) {
-    char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return nullptr;
-    return CurlText(text);
-}
-
 bool HasControlOrSpace(std::string_view link) {
     return std::ranges::any_of(link, [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -55,16 +39,11 @@ bool HasControlOrSpace(std::string_view link) {
 }
 
 FetchTarget ResolveHttp(std::string_view link) {
-    UrlHandle url(curl_url());
-    if (!url) return Refuse("out of memory");
-    const std::string text(link);
-    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return Refuse("malformed URL");
-    const CurlText host = Part(url.get(), CURLUPART_HOST, 0);
-    if (!host || !*host) return Refuse("no host");
-    const CurlText full = Part(url.get(), CURLUPART_URL, 0);
-    if (!full) return Refuse("malformed URL");
+    const std::optional<HttpUrl> url = ParseHttpUrl(std::string(link));
+    if (!url) return Refuse("malformed URL");
+    if (url->Host.empty()) return Refuse("no host");
     FetchTarget target;
-    target.Url = full.get();
+    target.Url = url->Url;
     target.Kind = FetchTarget::Scheme::Http;
     return target;
 }
@@ -74,25 +53,14 @@ FetchTarget ResolveHttp(std::string_view link) {
 bool FilePathOf(std::string_view link, const fs::path& bundledRoot, fs::path& path) {
     std::string_view rest = link.substr(link.find(':') + 1);
     if (!rest.starts_with("/")) {
-        int length = 0;
-        const std::string encoded(rest);
-        CurlText decoded(
-            curl_easy_unescape(nullptr, encoded.c_str(), static_cast<int>(encoded.size()), &length));
-        if (!decoded || std::string_view(decoded.get(), static_cast<std::size_t>(length)).find('\0') !=
-                            std::string_view::npos)
-            return false;
-        path = bundledRoot / fs::path(std::string(decoded.get(), static_cast<std::size_t>(length)));
+        const std::optional<std::string> decoded = PercentDecoded(std::string(rest));
+        if (!decoded) return false;
+        path = bundledRoot / fs::path(*decoded);
         return true;
     }
-    UrlHandle url(curl_url());
-    const std::string text(link);
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return false;
-    if (const CurlText host = Part(url.get(), CURLUPART_HOST, 0);
-        host && *host && std::string_view(host.get()) != "localhost")
-        return false;
-    const CurlText decoded = Part(url.get(), CURLUPART_PATH, CURLU_URLDECODE);
-    if (!decoded) return false;
-    path = decoded.get();
+    const std::optional<fs::path> absolute = FileUrlPath(std::string(link));
+    if (!absolute) return false;
+    path = *absolute;
     return path.is_absolute();
 }
 
@@ -114,14 +82,10 @@ FetchTarget ResolveFile(std::string_view link, const fs::path& bundledRoot) {
         !error && status.type() != fs::file_type::regular)
         return Refuse("a file link names a plain file, not a folder, pipe or device");
 
-    UrlHandle url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_SCHEME, "file", 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_PATH, canonical.c_str(), CURLU_URLENCODE) != CURLUE_OK)
-        return Refuse("malformed file link");
-    const CurlText full = Part(url.get(), CURLUPART_URL, 0);
-    if (!full) return Refuse("malformed file link");
+    const std::optional<std::string> url = FileUrlOf(canonical);
+    if (!url) return Refuse("malformed file link");
     FetchTarget target;
-    target.Url = full.get();
+    target.Url = *url;
     target.Kind = FetchTarget::Scheme::File;
     return target;
 }

@@ -125,18 +125,6 @@ void HttpClient::MultiDeleter::operator()(void* multi) const noexcept {
     curl_multi_cleanup(static_cast<CURLM*>(multi));
 }
 
-HttpRequest::~HttpRequest() {
-    if (client_ && transfer_) client_->Drop(transfer_);
-}
-
-void HttpRequest::Complete(HttpResult result, long status, std::string error) {
-    result_ = result;
-    status_ = status;
-    error_ = std::move(error);
-    client_ = nullptr;
-    transfer_ = nullptr;
-}
-
 HttpClient::HttpClient(HttpClientOptions options)
     : options_(std::move(options)), bundledRoot_(CanonicalRoot(options_.BundledRoot)) {
     InitCurlOnce();
@@ -146,24 +134,6 @@ HttpClient::HttpClient(HttpClientOptions options)
 
 HttpClient::~HttpClient() {
     AbandonAll("Request aborted: the HTTP client was shut down");
-}
-
-HttpClient& HttpClient::Current() {
-    HttpClient* client = CurrentInstance<HttpClient>::Get();
-    if (!client) throw std::logic_error("no HTTP client is running");
-    return *client;
-}
-
-bool HttpClient::HasCurrent() noexcept {
-    return CurrentInstance<HttpClient>::Get() != nullptr;
-}
-
-std::shared_ptr<HttpRequest> HttpClient::GetText(std::string url) {
-    return Start(std::move(url), HttpRequest::Kind::Text);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::GetPicture(std::string url) {
-    return Start(std::move(url), HttpRequest::Kind::Picture);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, HttpRequest::Kind kind) {

@@ -92,6 +92,10 @@ struct HttpTestServer::Connection {
 };
 
 HttpTestServer::HttpTestServer() {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly has neither a listening socket nor the thread that would serve it.
+    throw std::runtime_error("the test server cannot run in a WebAssembly build");
+#endif
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener_ < 0) Fail("socket");
     sockaddr_in address{};

@@ -1,13 +1,35 @@
 #include "engine/render/gl_shader.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum kind, const char* source) {
+#ifdef __EMSCRIPTEN__
+// WebGL 2 compiles GLSL ES 3.00: the desktop's version line gives way to its own and to the
+// precisions that ES asks a fragment shader to state.
+std::string ForThisGl(const char* source) {
+    std::string_view text(source);
+    if (text.starts_with("#version")) text.remove_prefix(std::min(text.size(), text.find('\n') + 1));
+    std::string es =
+        "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+        "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+    es.append(text);
+    return es;
+}
+#else
+std::string_view ForThisGl(const char* source) {
+    return source;
+}
+#endif
+
+GLuint Compile(GLenum kind, const char* desktopSource) {
     GLuint shader = glCreateShader(kind);
+    const auto text = ForThisGl(desktopSource);
+    const char* source = text.data();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;

@@ -3,6 +3,9 @@
 #include <array>
 #include <ctime>
 #include <system_error>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "engine/base/log.h"
 #include "engine/base/printable.h"
@@ -17,6 +20,14 @@ namespace fs = std::filesystem;
 // SQLite keeps a file's unfinished work beside it. They travel with the file they belong to: a
 // stale log left behind would be replayed into the fresh file that takes the old one's place.
 constexpr std::array<std::string_view, 3> SidecarSuffixes = {"-wal", "-journal", "-shm"};
+
+// In a browser the data folder is in the page's memory, mirrored to its persistent storage by the
+// page (web/pre.js) once each commit is in: a closed tab loses at most the commit being copied.
+void PersistCommit() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(if (Module.persistData) Module.persistData(););
+#endif
+}
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     fs::path result = file;
@@ -239,6 +250,7 @@ void SettingsStore::Commit() {
     }
     failedCommits_ = 0;
     FinishCommit();
+    PersistCommit();
 }
 
 bool SettingsStore::WritePending() {
