@@ -405,6 +405,7 @@ void SceneRenderer::DrawSky(World& world, const FrameUniforms& f, Color sky) {
     view.LightDirection = f.LightDirection;
     view.Colour = sky;
     view.Fog = RenderSettings::Fog;
+    view.Clouds = RenderSettings::GetQualityLevel() > 0;
     view.Seconds = static_cast<float>(world.GetClock().RealTime());
     sky_.Draw(view);
 }

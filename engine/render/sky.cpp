@@ -36,6 +36,7 @@ uniform float uNight;
 uniform float uFog;
 uniform vec2 uDrift;
 uniform sampler2D uClouds;
+uniform float uCloudy;
 out vec4 fragColour;
 void main() {
     if (uFog > 0.5) {
@@ -58,7 +59,7 @@ void main() {
     colour += discColour * glow;
     colour = mix(colour, discColour, disc);
     // Clouds in a layer overhead, thinning out towards the horizon.
-    if (d.y > 0.005) {
+    if (uCloudy > 0.5 && d.y > 0.005) {
         vec2 p = d.xz / (d.y + 0.12) * 0.18 + uDrift;
         float density = texture(uClouds, p).r;
         float cover = smoothstep(0.58, 0.78, density) * smoothstep(0.005, 0.05, d.y);
@@ -125,7 +126,8 @@ Sky::Sky()
       colour_(shader_.Uniform("uColour")),
       night_(shader_.Uniform("uNight")),
       fog_(shader_.Uniform("uFog")),
-      drift_(shader_.Uniform("uDrift")) {
+      drift_(shader_.Uniform("uDrift")),
+      cloudy_(shader_.Uniform("uCloudy")) {
     const std::vector<std::uint8_t> noise = CloudNoise();
     glGenTextures(1, &clouds_);
     glBindTexture(GL_TEXTURE_2D, clouds_);
@@ -159,6 +161,7 @@ void Sky::Draw(const View& view) {
     const float brightness = 0.3f * view.Colour.r + 0.55f * view.Colour.g + 0.15f * view.Colour.b;
     glUniform1f(night_, brightness < NightBelow ? 1.0f : 0.0f);
     glUniform1f(fog_, view.Fog ? 1.0f : 0.0f);
+    glUniform1f(cloudy_, view.Clouds ? 1.0f : 0.0f);
     // A slow wind, a few metres a second at the layer's height.
     glUniform2f(drift_, std::fmod(view.Seconds * 0.004f, 1.0f), std::fmod(view.Seconds * 0.0015f, 1.0f));
     glActiveTexture(GL_TEXTURE0);

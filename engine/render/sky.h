@@ -16,12 +16,13 @@ class Sky {
 public:
     // What a frame's sky is drawn from: the camera's axes (Right and Up scaled by the tangents of
     // the view's half angles), the direction the light shines, the sky's colour and the real clock
-    // in seconds (the clouds' drift).
+    // in seconds (the clouds' drift); without Clouds the sky is clear (the lowest quality level's).
     struct View {
         Vec3 Forward, Right, Up;
         Vec3 LightDirection{0, -1, 0};
         Color Colour;
         bool Fog = false;
+        bool Clouds = true;
         float Seconds = 0;
     };
     // A sky colour darker than this (by its brightness) is a night's, with the moon in it.
@@ -45,7 +46,7 @@ public:
 
 private:
     GlShader shader_;
-    GLint forward_, right_, up_, toLight_, colour_, night_, fog_, drift_;
+    GLint forward_, right_, up_, toLight_, colour_, night_, fog_, drift_, cloudy_;
     GLuint clouds_ = 0;
     GLuint noVertices_ = 0;
 };
