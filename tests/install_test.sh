@@ -28,8 +28,10 @@ for f in "$bindir/haulage" "$datadir/haulage/scenes/build.json" "$datadir/haulag
     [ -e "$prefix/$f" ] || fail "the install lacks $f"
 done
 
-# Two builds in two folders make the same binary only when neither folder is written into it.
-for tree in "$(cached CMAKE_HOME_DIRECTORY)" "$(cd "$build" && pwd)"; do
+# Two builds in two folders make the same binary only when neither folder is written into it. The
+# sanitizers' reports name the sources by the paths they were compiled from, which a binary of the
+# sanitizer build (never shipped) keeps.
+[ "$(cached HAULAGE_SANITIZE)" = ON ] || for tree in "$(cached CMAKE_HOME_DIRECTORY)" "$(cd "$build" && pwd)"; do
     ! grep -qaF "$tree" "$prefix/$bindir/haulage" || fail "the installed binary holds the build path $tree"
 done
 
