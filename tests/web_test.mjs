@@ -143,8 +143,8 @@ try {
     if (!(await waitFor(page, 'menu', 40, mainPage))) throw new Error('the garage never showed');
     await walkToLevels(page);
     await shot(page, 'levels');
-    // Level 2 still wears its lock.
-    check('levels', 'varied', ['colour', 472, 344, 508, 376, 'ffffff']);
+    // Level 2 still wears its lock (its gold top, in reference pixels of 1920 x 1080).
+    check('levels', 'varied', ['colour', 479, 359, 496, 361, 'fdd045']);
     await click(page, 160, 273);
     // The tutorial card is up once the level has loaded; a finger taps it away.
     await waitRunTime(page, 11);
@@ -176,7 +176,7 @@ try {
     await walkToLevels(page, 'showroom_again');
     await shot(page, 'levels_again');
     // Level 2 open, level 3 still locked.
-    check('levels_again', 'varied', ['not', 472, 344, 508, 376, 'ffffff'], ['colour', 672, 344, 708, 376, 'ffffff']);
+    check('levels_again', 'varied', ['not', 479, 359, 496, 361, 'fdd045'], ['colour', 678, 359, 696, 361, 'fdd045']);
 } catch (e) {
     failures.push(e.message);
 } finally {
