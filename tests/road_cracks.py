@@ -29,9 +29,10 @@ INTERFACE = [(0, 0, 1920, 400), (30, 550, 230, 680), (50, 810, 530, 1030), (750,
 
 
 def sky(p):
-    """The day sky's light blue; not a parked car's darker blue or the water's."""
+    """The day sky's light blue, at its palest at the horizon, which is all that can show below it;
+    not a parked car's darker blue (its roof lit by the sky's own light) or the water's."""
     r, g, b = p
-    return b >= 215 and r > 90 and b > r + 60 and g > r + 25
+    return b >= 215 and r > 115 and b > r + 60 and g > r + 25
 
 
 def grass(p):
