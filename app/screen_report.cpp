@@ -26,8 +26,7 @@ void PrintScreenReport(const engine::World& world) {
             std::printf("  showing %s\n", o.Path().c_str());
         if (const auto* text = o.GetComponent<engine::Text>();
             text && text->Enabled() && !text->Value.empty())
-            std::printf("    %s: \"%s\"\n", o.Path().c_str(),
-                        std::string(text->Shown()).c_str());
+            std::printf("    %s: \"%s\"\n", o.Path().c_str(), std::string(text->Shown()).c_str());
         // Pictures made at run time (downloads): the house ads.
         if (const auto* image = o.GetComponent<engine::Image>();
             image && image->Enabled() && image->RuntimeSprite)

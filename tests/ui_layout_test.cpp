@@ -127,7 +127,8 @@ TEST_P(SceneLayout, EveryTextFitsItsRectInEveryLanguage) {
 TEST_P(SceneLayout, EveryTextHasAnEntryInEveryLanguage) {
     std::vector<std::string> texts;
     world.ForEachObject([&](engine::GameObject& o) {
-        if (const auto* text = o.GetComponent<engine::Text>(); text && text->Translated && HasALetter(text->Value))
+        if (const auto* text = o.GetComponent<engine::Text>();
+            text && text->Translated && HasALetter(text->Value))
             texts.push_back(text->Value);
     });
     ASSERT_FALSE(texts.empty());
