@@ -44,7 +44,7 @@ out=$(env -u HAULAGE_ROOT "$game" --mode offroad --headless --seconds 2 --data-d
     fail "the installed game did not start a level: $out"
 echo "$out" | grep -q "Driving: offroad level 1" || fail "the installed game did not reach the level: $out"
 # Its translations are installed with it.
-out=$(env -u HAULAGE_ROOT "$prefix/bin/haulage" --lang fr --headless --seconds 6 --data-dir "$prefix/data" 2>&1) ||
+out=$(env -u HAULAGE_ROOT "$game" --lang fr --headless --seconds 6 --data-dir "$prefix/data" 2>&1) ||
     fail "the installed game did not run in French: $out"
 echo "$out" | grep -q 'PlayBtn/Label: "Jouer"' || fail "the installed game does not speak French: $out"
 
