@@ -247,7 +247,6 @@ TEXTURES = {
     "ground/track": lambda: speckled(5, 128, 0.75, 1.0, 2),
     "ground/concrete": lambda: speckled(6, 128, 0.82, 1.0, 8),
     "ground/planks": lambda: planks(7, 64, 4),
-    "ground/drop": lambda: speckled(8, 64, 0.7, 1.0),
     "ground/mud": lambda: speckled(9, 64, 0.6, 1.0, 2),
     "ground/water_sheet": lambda: ripple_sheet(10, 32, 4, 4),
     "props/flag_sheet": lambda: flag_sheet(32, 4, 2),
