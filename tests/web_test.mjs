@@ -305,15 +305,22 @@ async function extraWalk(browser, address) {
     await page.close();
 }
 
+// Headless Chromium on SwiftShader with a profile of its own, removed with the browser.
+async function launch(...extraArgs) {
+    const profile = mkdtempSync(join(tmpdir(), 'haulage-web-'));
+    const browser = await puppeteer.launch({
+        executablePath: browserPath,
+        headless: true,
+        userDataDir: profile,
+        args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+            '--window-size=1280,720', ...extraArgs],
+    });
+    return { browser, close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
+}
+
 const { server, address } = await serve();
-const profile = mkdtempSync(join(tmpdir(), 'haulage-web-'));
-const browser = await puppeteer.launch({
-    executablePath: browserPath,
-    headless: true,
-    userDataDir: profile,
-    args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-        '--window-size=1280,720', '--autoplay-policy=no-user-gesture-required'],
-});
+const first = await launch('--autoplay-policy=no-user-gesture-required');
+const browser = first.browser;
 try {
     let page = await openGame(browser, address, 'first');
     const cdp = await page.createCDPSession();
@@ -359,25 +366,16 @@ try {
 } catch (e) {
     failures.push(e.message);
 } finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
+    await first.close();
 }
-const gestureProfile = mkdtempSync(join(tmpdir(), 'haulage-web-'));
-const gestureBrowser = await puppeteer.launch({
-    executablePath: browserPath,
-    headless: true,
-    userDataDir: gestureProfile,
-    args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-        '--window-size=1280,720'],
-});
+const probed = await launch();
 try {
-    await extraWalk(gestureBrowser, address);
+    await extraWalk(probed.browser, address);
 } catch (e) {
     failures.push(e.message);
 } finally {
-    await gestureBrowser.close();
+    await probed.close();
     server.kill();
-    rmSync(gestureProfile, { recursive: true, force: true });
 }
 if (failures.length) {
     console.error(`FAIL: ${failures.join('; ')} (screenshots in ${outDir})`);
