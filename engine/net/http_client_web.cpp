@@ -1,6 +1,8 @@
 // The HTTP client in a browser: the browser's own fetch (emscripten_fetch) in place of libcurl, with
 // the same links accepted, the same caps and time limits, and completions still handed over only at
-// the frame's input step.
+// the frame's input step. Under node, which has no fetch of the browser's kind and whose event loop
+// the headless run never returns to, a worker thread of node's moves the bytes instead
+// (web/library_node_http.js); the caps and time limits stay here, the same for both.
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
@@ -20,6 +22,16 @@
 #include "engine/net/picture_decoder.h"
 #include "engine/net/url_parts.h"
 
+extern "C" {
+int haulage_node_http_here();
+int haulage_node_fetch_start(const char* url, std::size_t cap, long maxRedirects, const char* userAgent);
+void haulage_node_fetch_pump();
+void haulage_node_fetch_state(int transfer, int* state);
+void haulage_node_fetch_body(int transfer, char* into);
+void haulage_node_fetch_error(int transfer, char* into, int capacity);
+void haulage_node_fetch_close(int transfer);
+}
+
 namespace engine {
 
 // The client's side of one request in flight. The browser calls back between frames, when the
@@ -34,11 +46,14 @@ struct HttpTransfer {
     void Close() noexcept {
         if (Fetch) emscripten_fetch_close(Fetch);
         Fetch = nullptr;
+        if (NodeTransfer >= 0) haulage_node_fetch_close(NodeTransfer);
+        NodeTransfer = -1;
     }
 
     HttpRequest* Owner;
     std::size_t Cap;
     emscripten_fetch_t* Fetch = nullptr;
+    int NodeTransfer = -1;      // under node: the worker's transfer
     double StartedAt = 0;       // milliseconds of the page's clock
     double LastProgressAt = 0;  // the last time bytes came, or the start
     bool HeadersIn = false;
@@ -104,6 +119,32 @@ void OnStateChange(emscripten_fetch_t* fetch) {
     }
 }
 
+bool UnderNode() {
+    static const bool underNode = haulage_node_http_here() != 0;
+    return underNode;
+}
+
+// What node's worker has done with the transfer since the last look, as the browser's callbacks
+// would have noted it.
+void Refresh(HttpTransfer& transfer, double now) {
+    enum { HeadersIn, Status, OverCap, Ended, Failed, Progressed, BodyLength, StateSize };
+    int state[StateSize] = {};
+    haulage_node_fetch_state(transfer.NodeTransfer, state);
+    transfer.HeadersIn = state[HeadersIn] != 0;
+    transfer.Status = state[Status];
+    if (state[Progressed]) transfer.LastProgressAt = now;
+    transfer.OverCap = state[OverCap] != 0;
+    if (!state[Ended] || transfer.OverCap) return;
+    transfer.Ended = true;
+    transfer.Failed = state[Failed] != 0;
+    transfer.Body.resize(static_cast<std::size_t>(state[BodyLength]));
+    haulage_node_fetch_body(transfer.NodeTransfer, transfer.Body.data());
+    if (!transfer.Failed) return;
+    char error[256] = {};
+    haulage_node_fetch_error(transfer.NodeTransfer, error, sizeof error);
+    transfer.Error = error;
+}
+
 // Why a transfer still running must be given up now; empty while it may go on.
 std::string Expired(const HttpTransfer& transfer, const HttpClientOptions& options, double now) {
     if (transfer.OverCap)
@@ -150,6 +191,9 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, HttpRequest::Kin
         transfer->Failed = !read.Ok();
         transfer->Error = read.Error;
         transfer->Body = std::move(read.Bytes);
+    } else if (UnderNode()) {
+        transfer->NodeTransfer = haulage_node_fetch_start(target.Url.c_str(), cap, options_.MaxRedirects,
+                                                          "Haulage/" HAULAGE_VERSION);
     } else {
         emscripten_fetch_attr_t attr;
         emscripten_fetch_attr_init(&attr);
@@ -175,8 +219,10 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, HttpRequest::Kin
 
 void HttpClient::Poll() {
     const double now = emscripten_get_now();
+    if (!transfers_.empty() && UnderNode()) haulage_node_fetch_pump();
     for (std::size_t i = 0; i < transfers_.size();) {
         HttpTransfer& transfer = *transfers_[i];
+        if (transfer.NodeTransfer >= 0 && !transfer.Ended) Refresh(transfer, now);
         std::string expired = Expired(transfer, options_, now);
         if (!transfer.Ended && expired.empty()) {
             ++i;

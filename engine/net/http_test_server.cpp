@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -18,14 +17,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/base/regular_file.h"
-#include "engine/net/http_status.h"
-
 namespace engine {
 namespace {
-
-// The scripts serve feeds and pictures; a larger file is a mistake in the script.
-constexpr std::size_t kMaxRouteFileBytes = std::size_t{16} << 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -33,40 +26,6 @@ constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error("HTTP test server: " + what + ": " + std::strerror(errno));
-}
-
-std::string Head(int status, const HttpTestServer::Response& response) {
-    std::string head =
-        "HTTP/1.1 " + std::to_string(status) + " " + std::string(HttpReasonPhrase(status)) + "\r\n";
-    head += "Content-Type: " + response.ContentType + "\r\n";
-    if (response.SendLength) head += "Content-Length: " + std::to_string(response.Body.size()) + "\r\n";
-    if (!response.Location.empty()) head += "Location: " + response.Location + "\r\n";
-    if (status == 405) head += "Allow: GET\r\n";
-    head += "Connection: close\r\n\r\n";
-    return head;
-}
-
-std::string Render(const HttpTestServer::Response& response) {
-    return Head(response.Status, response) + response.Body;
-}
-
-HttpTestServer::Response Plain(int status) {
-    HttpTestServer::Response response;
-    response.Status = status;
-    response.Body = std::string(HttpReasonPhrase(status)) + "\n";
-    response.ContentType = "text/plain";
-    return response;
-}
-
-std::string ContentTypeOf(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (extension == ".xml") return "application/xml";
-    if (extension == ".png") return "image/png";
-    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
-    if (extension == ".txt") return "text/plain";
-    if (extension == ".json") return "application/json";
-    return "application/octet-stream";
 }
 
 // Where the request's head ends, or npos while it is incomplete. Bare newlines are accepted too.
@@ -92,10 +51,6 @@ struct HttpTestServer::Connection {
 };
 
 HttpTestServer::HttpTestServer() {
-#ifdef __EMSCRIPTEN__
-    // WebAssembly has neither a listening socket nor the thread that would serve it.
-    throw std::runtime_error("the test server cannot run in a WebAssembly build");
-#endif
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener_ < 0) Fail("socket");
     sockaddr_in address{};
@@ -129,29 +84,9 @@ HttpTestServer::~HttpTestServer() {
     ::close(wakeWrite_);
 }
 
-std::string HttpTestServer::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
-}
-
-void HttpTestServer::Route(std::string path, int status, std::string body, std::string contentType) {
-    Response response;
-    response.Status = status;
-    response.Body = std::move(body);
-    response.ContentType = std::move(contentType);
-    Route(std::move(path), std::move(response));
-}
-
 void HttpTestServer::Route(std::string path, Response response) {
     const std::scoped_lock lock(mutex_);
     routes_.insert_or_assign(std::move(path), std::move(response));
-}
-
-void HttpTestServer::RouteFile(std::string path, int status, const std::filesystem::path& file) {
-    FileRead read = ReadRegularFile(file, kMaxRouteFileBytes, "a served file");
-    if (!read.Ok()) throw std::runtime_error("HTTP test server: " + read.Error);
-    std::string bytes = std::move(read.Bytes);
-    if (file.extension() == ".xml") bytes = ExpandBaseUrl(bytes, BaseUrl());
-    Route(std::move(path), status, std::move(bytes), ContentTypeOf(file));
 }
 
 void HttpTestServer::Delay(std::string path, double seconds) {
@@ -225,30 +160,17 @@ int HttpTestServer::RequestCount(std::string_view path) const {
     return it == counts_.end() ? 0 : it->second;
 }
 
-std::string HttpTestServer::ExpandBaseUrl(std::string_view text, std::string_view baseUrl) {
-    static constexpr std::string_view token = "${HTTP}";
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0;;) {
-        const std::size_t found = text.find(token, at);
-        out.append(text.substr(at, found - at));
-        if (found == std::string_view::npos) return out;
-        out.append(baseUrl);
-        at = found + token.size();
-    }
-}
-
 HttpTestServer::Answer HttpTestServer::AnswerFor(std::string_view request) {
     const std::string_view line = request.substr(0, request.find_first_of("\r\n"));
     const std::size_t firstSpace = line.find(' ');
     const std::size_t secondSpace = line.find(' ', firstSpace + 1);
     if (firstSpace == std::string_view::npos || secondSpace == std::string_view::npos)
-        return {Render(Plain(400))};
+        return {Rendered(Plain(400))};
     const std::string_view method = line.substr(0, firstSpace);
     const std::string_view target = line.substr(firstSpace + 1, secondSpace - firstSpace - 1);
     const std::string_view version = line.substr(secondSpace + 1);
-    if (version != "HTTP/1.0" && version != "HTTP/1.1") return {Render(Plain(400))};
-    if (method != "GET") return {Render(Plain(405))};
+    if (version != "HTTP/1.0" && version != "HTTP/1.1") return {Rendered(Plain(400))};
+    if (method != "GET") return {Rendered(Plain(405))};
     const std::string_view path = target.substr(0, target.find('?'));
 
     const std::scoped_lock lock(mutex_);
@@ -256,9 +178,9 @@ HttpTestServer::Answer HttpTestServer::AnswerFor(std::string_view request) {
     const auto delay = delays_.find(path);
     const double seconds = delay == delays_.end() ? 0 : delay->second;
     const auto route = routes_.find(path);
-    if (route == routes_.end()) return {Render(Plain(404)), seconds};
+    if (route == routes_.end()) return {Rendered(Plain(404)), seconds};
     const Response& response = route->second;
-    Answer answer{Render(response), seconds};
+    Answer answer{Rendered(response), seconds};
     answer.HeadBytes = answer.Bytes.size() - response.Body.size();
     answer.DripBytes = response.DripBytes;
     answer.DripSeconds = response.DripSeconds;
@@ -321,7 +243,7 @@ void HttpTestServer::Run() {
                     c.DripBytes = answer.DripBytes;
                     c.DripSeconds = answer.DripSeconds;
                 } else if (c.In.size() > kMaxRequestBytes) {
-                    c.Out = Render(Plain(431));
+                    c.Out = Rendered(Plain(431));
                     c.ReadyAt = Clock::now();
                     c.Answered = true;
                 }

@@ -16,7 +16,9 @@ namespace engine {
 // A small HTTP/1.1 server on 127.0.0.1 for tests and scenario scripts. It binds an ephemeral port and
 // serves GET from its own thread, several connections at a time, each closed after its answer. A
 // path without a route answers 404; other methods answer 405. Routes may change at any time from
-// any thread. Not meant for anything but the loopback interface.
+// any thread. Not meant for anything but the loopback interface. A WebAssembly build under node has
+// the same server in a worker thread of node's (web/library_node_http.js); in a browser it cannot
+// start.
 class HttpTestServer {
 public:
     struct Response {
@@ -79,6 +81,11 @@ private:
         double DripSeconds = 0;
     };
 
+    // An answer's bytes: status line, head and body.
+    [[nodiscard]] static std::string Rendered(const Response& response);
+    // The server's own short answer for `status` (404 for a path without a route, and the like).
+    [[nodiscard]] static Response Plain(int status);
+
     void Run();
     [[nodiscard]] Answer AnswerFor(std::string_view request);
     // The run's time, or nothing while delays follow the wall clock.
@@ -89,6 +96,7 @@ private:
     void DrainWakes();
 
     int listener_ = -1;
+    int nodeServer_ = -1;  // a WebAssembly build's: the server's number in node's worker
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::uint16_t port_ = 0;
