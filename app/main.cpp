@@ -173,27 +173,46 @@ private:
 // Hands the heap's free pages back to the system a little while after each scene's load: the load's
 // passing data (the scene file's text and tree) and the graphics driver's first compiles of the
 // scene's shaders leave much of the heap free but still resident, which the allocator keeps unless
-// asked.
+// asked. From then on it looks every few seconds and trims again while much of the heap lies free:
+// the driver goes on compiling for what a level first shows later (the tutorial's card going, the
+// first shadows of the rig on the move), and each compile's working memory is freed but kept.
 class HeapTrim {
 public:
-    void AfterFrame(const engine::World& world) {
+    void AfterFrame(engine::World& world) {
         const engine::Scene* scene = world.ActiveScene();
+        const double now = world.GetClock().RealTime();
         if (scene != scene_) {
             scene_ = scene;
             frames_ = 0;
         }
         if (++frames_ == kFramesAfterLoad) {
+            Trim(now);
+            return;
+        }
+        if (frames_ > kFramesAfterLoad && now - lastLook_ >= kSecondsBetweenLooks) {
+            lastLook_ = now;
 #if defined(__GLIBC__)
-            malloc_trim(0);
+            if (mallinfo2().fordblks >= kFreeWorthTrimming) Trim(now);
 #endif
         }
     }
 
 private:
+    void Trim(double now) {
+        lastLook_ = now;
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+
     // By then the level's opening has drawn what the scene shows at its start.
     static constexpr int kFramesAfterLoad = 60;
+    static constexpr double kSecondsBetweenLooks = 2;
+    // Less than this lying free is the frame's own coming and going, taken again at once.
+    static constexpr std::size_t kFreeWorthTrimming = std::size_t{3} << 20;
     const engine::Scene* scene_ = nullptr;
     int frames_ = 0;
+    double lastLook_ = 0;
 };
 
 // Seconds from the program's start to its first drawn frame (the splash screen's, when it starts

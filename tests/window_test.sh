@@ -65,12 +65,15 @@ check "$out/loading.png" \
     colour 100 100 500 400 000000 \
     marks 860 660 1060 740
 # The level in play, the tutorial tapped away: the day sky above (a cloud passing or not), the
-# ground below, the goal's banner text, the blue pause button.
+# ground below, the goal's banner text, the blue pause button, and the cab's red side: the truck's
+# model, let go with the menu's scene after the showroom drew it, was read again for the level (a
+# model not there is drawn as a grey box).
 check "$out/level.png" varied \
     sky 300 0 390 30 85b3eb \
     not 0 700 300 1000 85b3eb \
     marks 580 50 1340 120 \
-    colour 50 50 80 170 245799
+    colour 50 50 80 170 245799 \
+    colour 858 445 895 478 aa1e19
 # The pause button's panel: its card, the title, the green Resume button.
 check "$out/pause.png" varied \
     colour 580 200 700 300 20252e \

@@ -69,6 +69,10 @@ void WindowRenderer::OnRender() {
     if (video_ && video_->Showing()) DrawVideoAd(w, h);
 }
 
+void WindowRenderer::OnSceneUnloading(engine::Scene& /*scene*/) {
+    scene_.ForgetSceneMeshes();
+}
+
 void WindowRenderer::DrawVideoAd(int width, int height) {
     const float sw = Screen::Width(), sh = Screen::Height();
     const VideoAdScreen::Square close = VideoAdScreen::CloseControl(sw, sh);

@@ -27,6 +27,7 @@ public:
 
     [[nodiscard]] SceneRenderer& Scene() noexcept { return scene_; }
     void OnRender() override;
+    void OnSceneUnloading(engine::Scene& scene) override;
 
     // Writes the frame just drawn (before it is shown) to a PNG file; false when it cannot.
     bool SaveScreenshot(const std::filesystem::path& file) const;

@@ -82,8 +82,18 @@ private:
 namespace engine {
 
 struct PhysicsSystem::Impl {
+    // Bullet lays out its pools of contact manifolds and pair algorithms whole when the world is
+    // made (4096 of each by default, 3.5 MB resident); a few vehicles among fixed colliders keep a
+    // handful of pairs in contact at once, and a pool that runs out goes on from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 128;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     detail::LayerFilter layerFilter;  // the broadphase's pair cache points to it: it outlives both
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -374,11 +374,11 @@ std::vector<MeshVertex> ModelFile::ReadFile(const std::filesystem::path& path) {
     return Read({data, read.Bytes.size()}, path.string());
 }
 
-std::map<std::string, std::vector<MeshVertex>, std::less<>> ModelFile::ReadFolder(
+std::map<std::string, std::filesystem::path, std::less<>> ModelFile::ListFolder(
     const std::filesystem::path& folder, std::vector<std::string>& errors) {
-    std::map<std::string, std::vector<MeshVertex>, std::less<>> models;
+    std::map<std::string, std::filesystem::path, std::less<>> files;
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return models;
+    if (!std::filesystem::is_directory(folder, ec)) return files;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->path().extension() != Extension) continue;
@@ -391,13 +391,22 @@ std::map<std::string, std::vector<MeshVertex>, std::less<>> ModelFile::ReadFolde
         }
         std::filesystem::path name = std::filesystem::relative(it->path(), folder, ec);
         name.replace_extension();
+        files[name.generic_string()] = it->path();
+    }
+    if (ec) errors.push_back(folder.string() + ": " + ec.message());
+    return files;
+}
+
+std::map<std::string, std::vector<MeshVertex>, std::less<>> ModelFile::ReadFolder(
+    const std::filesystem::path& folder, std::vector<std::string>& errors) {
+    std::map<std::string, std::vector<MeshVertex>, std::less<>> models;
+    for (const auto& [name, path] : ListFolder(folder, errors)) {
         try {
-            models[name.generic_string()] = ReadFile(it->path());
+            models[name] = ReadFile(path);
         } catch (const ModelFileError& e) {
             errors.emplace_back(e.what());
         }
     }
-    if (ec) errors.push_back(folder.string() + ": " + ec.message());
     return models;
 }
 

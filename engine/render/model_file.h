@@ -31,9 +31,12 @@ struct ModelFile {
                                                       const std::string& file);
     [[nodiscard]] static std::vector<MeshVertex> ReadFile(const std::filesystem::path& path);
 
-    // Every *.glb under a folder, by its path from there without the extension ("trucks/truck0").
-    // A file that fails, or a *.glb that is not a regular file, is left out and its fault is added
-    // to `errors`; a missing folder holds none.
+    // Every *.glb under a folder, by its path from there without the extension ("trucks/truck0"),
+    // unread. A *.glb that is not a regular file is left out and its fault is added to `errors`; a
+    // missing folder holds none.
+    [[nodiscard]] static std::map<std::string, std::filesystem::path, std::less<>> ListFolder(
+        const std::filesystem::path& folder, std::vector<std::string>& errors);
+    // The models of ListFolder, read; a file that fails is left out and its fault added to `errors`.
     [[nodiscard]] static std::map<std::string, std::vector<MeshVertex>, std::less<>> ReadFolder(
         const std::filesystem::path& folder, std::vector<std::string>& errors);
 

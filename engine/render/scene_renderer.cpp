@@ -320,7 +320,9 @@ void SceneRenderer::Draw(World& world, int width, int height) {
             const auto* r = dynamic_cast<const Renderer*>(c);
             if (!r || (hides && r->Owner().CompareTag(camera->HiddenTag))) continue;
             visible_.push_back(r);
+            meshes_.Want(r->Mesh);
         }
+        meshes_.ReadWanted();
         AimFrustum(*camera, static_cast<float>(width) / static_cast<float>(height));
     }
     const Light* sun = FindSun(world);

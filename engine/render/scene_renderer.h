@@ -62,6 +62,8 @@ public:
 
     // Clears the frame to the sky and draws the scene into a viewport of this size in pixels.
     void Draw(World& world, int width, int height);
+    // The scene drawn so far is going: the models read for it are let go.
+    void ForgetSceneMeshes() { meshes_.ForgetModels(); }
 
 private:
     struct Uniforms {

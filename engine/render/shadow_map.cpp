@@ -26,8 +26,10 @@ bool ShadowMap::Begin() {
     if (!framebuffer_) {
         glGenTextures(1, &depth_);
         glBindTexture(GL_TEXTURE_2D, depth_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Size, Size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // Sixteen bits: steps of 5 mm across the light's 300 m, finer than the offset below pushes
+        // a surface back, at half the memory and half the reads of the 24-bit form.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, Size, Size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         // Compared in the sampler, filtered: each lookup is already the mean of four comparisons.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
