@@ -267,16 +267,6 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-// The game goes on silent on a machine without a sound device.
-std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
-    try {
-        return std::make_unique<engine::MixerOutput>(world);
-    } catch (const std::runtime_error& e) {
-        engine::Log::Warning(std::string("audio: ") + e.what() + "; the game runs silent");
-        return nullptr;
-    }
-}
-
 std::unique_ptr<engine::GameWindow> OpenWindow(const CommandLine& cl, const engine::SettingsStore& store) {
     try {
         return std::make_unique<engine::GameWindow>(WindowOptionsFor(cl, store));
@@ -469,7 +459,7 @@ public:
           shots_(cl.shots),
           clock_(cl.seconds) {
         PaintSkies(renderer_);
-        sound_ = OpenSound(session_.GetWorld());
+        sound_ = engine::MixerOutput::OpenOrSilence(session_.GetWorld());
         ShowVideoAds(*window_, renderer_, video_);
     }
 

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "engine/ads/ad_service.h"
@@ -22,7 +21,6 @@
 #include "engine/app/video_ad_screen.h"
 #include "engine/app/window_renderer.h"
 #include "engine/audio/mixer_output.h"
-#include "engine/base/log.h"
 #include "engine/base/screen.h"
 #include "engine/core/world.h"
 #include "game/state/game_state.h"
@@ -54,15 +52,6 @@ engine::WindowOptions CanvasWindow() {
     return options;
 }
 
-std::unique_ptr<engine::MixerOutput> OpenSound(engine::World& world) {
-    try {
-        return std::make_unique<engine::MixerOutput>(world);
-    } catch (const std::runtime_error& e) {
-        engine::Log::Warning(std::string("audio: ") + e.what() + "; the game runs silent");
-        return nullptr;
-    }
-}
-
 class WebRun {
 public:
     WebRun()
@@ -72,7 +61,7 @@ public:
           video_(session_.GetPlatform().Ads().RewardedVideo()) {
         renderer_.Scene().SetSkyColour("sky/day", {0.52f, 0.7f, 0.92f, 1});
         renderer_.Scene().SetSkyColour("sky/night", {0.02f, 0.03f, 0.09f, 1});
-        sound_ = OpenSound(session_.GetWorld());
+        sound_ = engine::MixerOutput::OpenOrSilence(session_.GetWorld());
         renderer_.SetVideoAd(&video_);
         window_.SetPointerFilter([this](const engine::PointerEvent& e) {
             return video_.TakePointer(e, engine::Screen::Width(), engine::Screen::Height());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -166,6 +167,15 @@ void MixerOutput::OnRender() {
     applied_ = now;
     for (int channel = 0; channel < kChannels; ++channel)
         ApplyVolume(channel);
+}
+
+std::unique_ptr<MixerOutput> MixerOutput::OpenOrSilence(World& world) {
+    try {
+        return std::make_unique<MixerOutput>(world);
+    } catch (const std::runtime_error& e) {
+        Log::Warning(std::string("audio: ") + e.what() + "; the game runs silent");
+        return nullptr;
+    }
 }
 
 void MixerOutput::OnSwitchedOff(Component& component) {

@@ -29,6 +29,9 @@ public:
     // Opens the device, loads every clip of assets/sounds, joins the world's frame and becomes the
     // current output. Throws std::runtime_error with SDL's reason when there is no device.
     explicit MixerOutput(World& world);
+    // The same, for a game that goes on silent on a machine without a sound device: null (and a
+    // warning with SDL's reason) instead of the exception.
+    [[nodiscard]] static std::unique_ptr<MixerOutput> OpenOrSilence(World& world);
     MixerOutput(const MixerOutput&) = delete;
     MixerOutput& operator=(const MixerOutput&) = delete;
     ~MixerOutput() override;

@@ -53,6 +53,13 @@ struct Value {
         v;
 
     Value() = default;
+    // Out of line: copying, moving and destroying the variant instantiates a visit over every
+    // alternative, code that every source passing a Value would otherwise compile again.
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
     // Not for a Value itself, which a non-const copy would otherwise bind to ahead of the copy
     // constructor.
     template <class T>

@@ -146,7 +146,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, HttpRequest::Kin
     auto* multi = static_cast<CURLM*>(multi_.get());
     const std::size_t cap =
         kind == HttpRequest::Kind::Text ? options_.MaxTextBytes : options_.MaxPictureBytes;
-    auto transfer = std::make_unique<HttpTransfer>(multi, request.get(), cap);
+    TransferPtr transfer(new HttpTransfer(multi, request.get(), cap));
     transfer->Easy = curl_easy_init();
     if (!transfer->Easy) {
         request->Complete(HttpResult::NetworkError, 0, "Could not start the transfer");
@@ -187,7 +187,7 @@ void HttpClient::Finish(void* easy, int codeValue) {
     const auto code = static_cast<CURLcode>(codeValue);
     const auto it = std::ranges::find_if(transfers_, [easy](const auto& t) { return t->Easy == easy; });
     if (it == transfers_.end()) return;
-    std::unique_ptr<HttpTransfer> transfer = std::move(*it);
+    TransferPtr transfer = std::move(*it);
     transfers_.erase(it);
     HttpRequest& request = *transfer->Owner;
 
@@ -228,7 +228,7 @@ void HttpClient::HandOverDecodedPictures() {
             ++i;
             continue;
         }
-        const std::unique_ptr<HttpTransfer> done = std::move(transfers_[i]);
+        const TransferPtr done = std::move(transfers_[i]);
         transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
         HttpRequest& request = *done->Owner;
         request.picture_ = std::move(done->Decode->Result.Picture);
@@ -237,20 +237,12 @@ void HttpClient::HandOverDecodedPictures() {
     }
 }
 
-void HttpClient::Drop(HttpTransfer* transfer) noexcept {
-    const auto it =
-        std::ranges::find_if(transfers_, [transfer](const auto& t) { return t.get() == transfer; });
-    if (it != transfers_.end()) transfers_.erase(it);
+void HttpClient::TransferDeleter::operator()(HttpTransfer* transfer) const noexcept {
+    delete transfer;
 }
 
-void HttpClient::OnShutdown() {
-    AbandonAll("Request aborted: the run ended");
-}
-
-void HttpClient::AbandonAll(const std::string& reason) noexcept {
-    for (const auto& transfer : transfers_)
-        transfer->Owner->Complete(HttpResult::NetworkError, 0, reason);
-    transfers_.clear();
+HttpRequest& HttpClient::OwnerOf(const HttpTransfer& transfer) noexcept {
+    return *transfer.Owner;
 }
 
 }  // namespace engine

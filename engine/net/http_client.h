@@ -74,6 +74,13 @@ private:
     struct MultiDeleter {
         void operator()(void* multi) const noexcept;
     };
+    // A transfer is each transport's own (libcurl's or the browser's), defined and deleted beside
+    // it: the bookkeeping both share (http_client_common.cpp) never needs to know what it holds.
+    struct TransferDeleter {
+        void operator()(HttpTransfer* transfer) const noexcept;
+    };
+    using TransferPtr = std::unique_ptr<HttpTransfer, TransferDeleter>;
+    [[nodiscard]] static HttpRequest& OwnerOf(const HttpTransfer& transfer) noexcept;
 
     std::shared_ptr<HttpRequest> Start(std::string url, HttpRequest::Kind kind);
     void Finish(void* easy, int code);
@@ -85,7 +92,7 @@ private:
     std::filesystem::path bundledRoot_;  // canonical form of options_.BundledRoot
     std::unique_ptr<void, MultiDeleter> multi_;
     // Declared after the multi handle: transfers leave it before it is cleaned up.
-    std::vector<std::unique_ptr<HttpTransfer>> transfers_;
+    std::vector<TransferPtr> transfers_;
     // Started with the first picture; destroyed first, waiting at most for the picture in hand.
     std::unique_ptr<PictureDecodeWorker> worker_;
     CurrentInstance<HttpClient> current_{*this};

@@ -1,6 +1,7 @@
 // The HTTP client's parts that never touch a transfer: shared by libcurl's client (http_client.cpp)
 // and the browser's (http_client_web.cpp), which each define HttpTransfer and what handles one.
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -36,6 +37,22 @@ std::shared_ptr<HttpRequest> HttpClient::GetText(std::string url) {
 
 std::shared_ptr<HttpRequest> HttpClient::GetPicture(std::string url) {
     return Start(std::move(url), HttpRequest::Kind::Picture);
+}
+
+void HttpClient::Drop(HttpTransfer* transfer) noexcept {
+    const auto it =
+        std::ranges::find_if(transfers_, [transfer](const auto& t) { return t.get() == transfer; });
+    if (it != transfers_.end()) transfers_.erase(it);
+}
+
+void HttpClient::OnShutdown() {
+    AbandonAll("Request aborted: the run ended");
+}
+
+void HttpClient::AbandonAll(const std::string& reason) noexcept {
+    for (const auto& transfer : transfers_)
+        OwnerOf(*transfer).Complete(HttpResult::NetworkError, 0, reason);
+    transfers_.clear();
 }
 
 }  // namespace engine

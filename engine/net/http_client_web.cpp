@@ -180,7 +180,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, HttpRequest::Kin
     }
     const std::size_t cap =
         kind == HttpRequest::Kind::Text ? options_.MaxTextBytes : options_.MaxPictureBytes;
-    auto transfer = std::make_unique<HttpTransfer>(request.get(), cap);
+    TransferPtr transfer(new HttpTransfer(request.get(), cap));
     transfer->StartedAt = transfer->LastProgressAt = emscripten_get_now();
     if (target.Kind == FetchTarget::Scheme::File) {
         // The game's own files are in the page's memory already: read now, handed over at the next
@@ -228,7 +228,7 @@ void HttpClient::Poll() {
             ++i;
             continue;
         }
-        std::unique_ptr<HttpTransfer> done = std::move(transfers_[i]);
+        TransferPtr done = std::move(transfers_[i]);
         transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
         done->Close();
         if (!expired.empty()) {
@@ -269,20 +269,12 @@ void HttpClient::Finish(void* transferPointer, int /*code*/) {
 
 void HttpClient::HandOverDecodedPictures() {}
 
-void HttpClient::Drop(HttpTransfer* transfer) noexcept {
-    const auto it =
-        std::ranges::find_if(transfers_, [transfer](const auto& t) { return t.get() == transfer; });
-    if (it != transfers_.end()) transfers_.erase(it);
+void HttpClient::TransferDeleter::operator()(HttpTransfer* transfer) const noexcept {
+    delete transfer;
 }
 
-void HttpClient::OnShutdown() {
-    AbandonAll("Request aborted: the run ended");
-}
-
-void HttpClient::AbandonAll(const std::string& reason) noexcept {
-    for (const auto& transfer : transfers_)
-        transfer->Owner->Complete(HttpResult::NetworkError, 0, reason);
-    transfers_.clear();
+HttpRequest& HttpClient::OwnerOf(const HttpTransfer& transfer) noexcept {
+    return *transfer.Owner;
 }
 
 }  // namespace engine
