@@ -1,15 +1,21 @@
 // A level's load headless, as the garage hands it over: the driving scene built into a fresh world
-// (the menu scene loaded first, as a run starts), woken, and its first frame run. The first load of
-// the process also reads the file's text (first_load_ms); the later ones build from what it read.
-// Every run checks that the level it loaded is the driving scene with the rig the hand-over chose
-// in it.
+// (the menu scene loaded first and the other scenes read ahead, as a run starts), woken, and its
+// first frame run. The first load of the process (first_load_ms) comes a frame after the read-ahead
+// began, so it still waits for most of the parse, as a headless run whose splash passes in a
+// millisecond does (a window's splash of seconds hides all of it); the later ones build from the
+// same document. Every run checks that the level it loaded is the driving scene with the
+// rig the hand-over chose in it. BM_DrivingSceneParse is the parse the read-ahead takes off the main
+// loop: the driving scene's text read into its compact document.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "bench/headless_world.h"
+#include "engine/base/regular_file.h"
+#include "engine/base/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_document.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/player_vehicle.h"
 
@@ -23,6 +29,7 @@ double LoadLevel(bool offroad, int level) {
     bench_support::HeadlessWorld headless;
     engine::World& world = headless.world;
     world.LoadSceneNow("MainMenu");
+    world.ReadAheadScenes();
     world.Frame(kFrame);
     bench_support::HeadlessWorld::HandOverLongestRig(offroad, level);
     const auto began = std::chrono::steady_clock::now();
@@ -54,5 +61,17 @@ BENCHMARK(BM_LevelLoad)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->UseManualTime();
+
+void BM_DrivingSceneParse(benchmark::State& state) {
+    const engine::FileRead read = engine::ReadRegularFile(
+        engine::Resources::Resolve("scenes/Playground.json"), std::size_t{64} << 20, "a scene file");
+    if (!read.Ok()) return state.SkipWithError(read.Error.c_str());
+    for (auto _ : state) {
+        const auto doc = engine::SceneDocument::Parse("scenes/Playground.json", read.Bytes);
+        if (doc->Root().Find("objects").Size() == 0) return state.SkipWithError("the scene has no objects");
+    }
+    state.counters["text_mb"] = static_cast<double>(read.Bytes.size()) / 1e6;
+}
+BENCHMARK(BM_DrivingSceneParse)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

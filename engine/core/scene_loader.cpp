@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <vector>
 
 #include "engine/base/regular_file.h"
@@ -454,24 +456,37 @@ public:
         return cache;
     }
 
-    // The file's document, parsed now when the text is new.
+    // The file's document, parsed now when the text is new. A read-ahead of the file still under
+    // way is waited for first: it is most of the way through the same parse.
     std::shared_ptr<Entry> For(const std::string& file, const std::string& text) {
-        const std::size_t hash = std::hash<std::string_view>{}(text);
+        WaitForReadAhead(file);
+        return Take(file, text);
+    }
+
+    // Reads and parses the file on a thread of its own. A file that cannot be read or parsed is
+    // left for its load, which reports why.
+    void ReadAhead(const std::string& file) {
+#ifdef __EMSCRIPTEN__
+        // The browser's build has no threads: the file is parsed when it is first loaded.
+        (void)file;
+#else
+        const std::filesystem::path path = Resources::Resolve(file);
         const std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if ((*it)->File != file) continue;
-            if ((*it)->Size == text.size() && (*it)->Hash == hash) {
-                std::rotate(entries_.begin(), it, it + 1);
-                return entries_.front();
+        if (std::ranges::any_of(ahead_, [&](const ReadingAhead& r) { return r.File == file; })) return;
+        auto readAndParse = [this, file, path] {
+            try {
+                FileRead read = ReadRegularFile(path, kMaxSceneBytes, "a scene file");
+                if (read.Ok()) Take(file, read.Bytes);
+            } catch (const std::exception&) {
+                // Reported by the load itself.
             }
-            entries_.erase(it);
-            break;
+        };
+        try {
+            ahead_.push_back({file, std::async(std::launch::async, readAndParse)});
+        } catch (const std::system_error&) {
+            // No thread to be had: the file is parsed when it is first loaded.
         }
-        auto entry =
-            std::make_shared<Entry>(Entry{file, text.size(), hash, SceneDocument::Parse(file, text), {}});
-        if (entries_.size() >= kKept) entries_.pop_back();
-        entries_.insert(entries_.begin(), entry);
-        return entry;
+#endif
     }
 
     bool TemplatesChecked(const Entry& entry, const std::vector<FieldOverride>& overrides) {
@@ -485,9 +500,50 @@ public:
     }
 
 private:
+    struct ReadingAhead {
+        std::string File;
+        std::future<void> Done;
+    };
+
+    std::shared_ptr<Entry> Find(const std::string& file, std::size_t size, std::size_t hash) {
+        const std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if ((*it)->File != file || (*it)->Size != size || (*it)->Hash != hash) continue;
+            std::rotate(entries_.begin(), it, it + 1);
+            return entries_.front();
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<Entry> Take(const std::string& file, const std::string& text) {
+        const std::size_t hash = std::hash<std::string_view>{}(text);
+        if (std::shared_ptr<Entry> kept = Find(file, text.size(), hash)) return kept;
+        // Parsed outside the lock: a read-ahead of a large file holds no load of another one back.
+        auto entry =
+            std::make_shared<Entry>(Entry{file, text.size(), hash, SceneDocument::Parse(file, text), {}});
+        const std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) { return e->File == file; });
+        if (entries_.size() >= kKept) entries_.pop_back();
+        entries_.insert(entries_.begin(), entry);
+        return entry;
+    }
+
+    void WaitForReadAhead(const std::string& file) {
+        std::future<void> done;
+        {
+            const std::lock_guard lock(mutex_);
+            auto it = std::ranges::find_if(ahead_, [&](const ReadingAhead& r) { return r.File == file; });
+            if (it == ahead_.end() || !it->Done.valid()) return;
+            done = std::move(it->Done);
+        }
+        done.wait();
+    }
+
     static constexpr std::size_t kKept = 4;
     std::mutex mutex_;
     std::vector<std::shared_ptr<Entry>> entries_;
+    // Last: destroyed first, each waiting for its thread, which still uses the entries above.
+    std::vector<ReadingAhead> ahead_;
 };
 
 void RegisterTree(GameObject& object, World& world) {
@@ -498,6 +554,10 @@ void RegisterTree(GameObject& object, World& world) {
 }
 
 }  // namespace
+
+void SceneLoader::ReadAhead(const std::string& file) {
+    DocumentCache::Instance().ReadAhead(file);
+}
 
 std::string SceneLoader::NameFromFile(const std::string& file) {
     std::string name = std::filesystem::path(file).stem().string();
