@@ -269,9 +269,9 @@ private:
         if (at_ == end_) Broken("a value expected, found the end of the text");
         switch (*at_) {
             case '{':
-                return Object();
+                return Container(true);
             case '[':
-                return Array();
+                return Container(false);
             case '"':
                 ReadString(string_);
                 return out_.String(string_);
@@ -295,59 +295,41 @@ private:
         give();
     }
 
-    void Object() {
-        out_.Open(true);
+    // Past the character when it is next.
+    bool Take(char c) {
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+
+    // An object's members or an array's elements, at the opening bracket.
+    void Container(bool isObject) {
+        const char close = isObject ? '}' : ']';
+        out_.Open(isObject);
         ++at_;
         SkipSpace();
-        if (at_ != end_ && *at_ == '}') {
-            ++at_;
-            return out_.Close();
-        }
+        if (Take(close)) return out_.Close();
         for (;;) {
-            if (at_ == end_ || *at_ != '"') Broken("a key expected, found " + Found());
-            ReadString(string_);
-            out_.Key(string_);
-            SkipSpace();
-            if (at_ == end_ || *at_ != ':') Broken("':' expected after a key, found " + Found());
-            ++at_;
-            SkipSpace();
+            if (isObject) Member();
             Value();
             SkipSpace();
-            if (at_ != end_ && *at_ == ',') {
-                ++at_;
+            if (Take(',')) {
                 SkipSpace();
                 continue;
             }
-            if (at_ != end_ && *at_ == '}') {
-                ++at_;
-                return out_.Close();
-            }
-            Broken("',' or '}' expected, found " + Found());
+            if (Take(close)) return out_.Close();
+            Broken((isObject ? "',' or '}' expected, found " : "',' or ']' expected, found ") + Found());
         }
     }
 
-    void Array() {
-        out_.Open(false);
-        ++at_;
+    // A member's key and colon, up to its value.
+    void Member() {
+        if (at_ == end_ || *at_ != '"') Broken("a key expected, found " + Found());
+        ReadString(string_);
+        out_.Key(string_);
         SkipSpace();
-        if (at_ != end_ && *at_ == ']') {
-            ++at_;
-            return out_.Close();
-        }
-        for (;;) {
-            Value();
-            SkipSpace();
-            if (at_ != end_ && *at_ == ',') {
-                ++at_;
-                SkipSpace();
-                continue;
-            }
-            if (at_ != end_ && *at_ == ']') {
-                ++at_;
-                return out_.Close();
-            }
-            Broken("',' or ']' expected, found " + Found());
-        }
+        if (!Take(':')) Broken("':' expected after a key, found " + Found());
+        SkipSpace();
     }
 
     // At the opening quote; leaves the string's value in `out` and stops past the closing one.
@@ -487,8 +469,9 @@ private:
             if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF))
                 Broken("text that is not UTF-8 in a string (byte " + std::to_string(c) + ")");
         }
-        out.append(at_, static_cast<std::size_t>(follow + 1));
-        at_ += follow + 1;
+        const auto length = static_cast<std::size_t>(follow) + 1;
+        out.append(at_, length);
+        at_ += length;
     }
 
     [[nodiscard]] bool Digit() const { return at_ != end_ && *at_ >= '0' && *at_ <= '9'; }
