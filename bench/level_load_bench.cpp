@@ -1,11 +1,9 @@
 // A level's load headless, as the garage hands it over: the driving scene built into a fresh world
-// (the menu scene loaded first and the other scenes read ahead, as a run starts), woken, and its
-// first frame run. The first load of the process (first_load_ms) comes a frame after the read-ahead
-// began, so it still waits for most of the parse, as a headless run whose splash passes in a
-// millisecond does (a window's splash of seconds hides all of it); the later ones build from the
-// same document. Every run checks that the level it loaded is the driving scene with the
-// rig the hand-over chose in it. BM_DrivingSceneParse is the parse the read-ahead takes off the main
-// loop: the driving scene's text read into its compact document.
+// (the menu scene loaded first, as a run starts), woken, and its first frame run. The first load of
+// the process also reads the file's text (first_load_ms); the later ones build from what it read.
+// Every run checks that the level it loaded is the driving scene with the rig the hand-over chose
+// in it. BM_DrivingSceneParse is the part of a first load that reading the text into its compact
+// document takes (in a window, done during the menu's splash on a thread of its own).
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +27,6 @@ double LoadLevel(bool offroad, int level) {
     bench_support::HeadlessWorld headless;
     engine::World& world = headless.world;
     world.LoadSceneNow("MainMenu");
-    world.ReadAheadScenes();
     world.Frame(kFrame);
     bench_support::HeadlessWorld::HandOverLongestRig(offroad, level);
     const auto began = std::chrono::steady_clock::now();

@@ -49,8 +49,6 @@ void AppSession::Launch(std::string_view scene) {
     if (scene.empty() && world_->BuildList().empty())
         throw std::runtime_error("the build list has no scenes");
     world_->LoadSceneNow(scene.empty() ? std::string_view(world_->BuildList().front().Name) : scene);
-    // While the first scene runs (the menu's splash lasts seconds), the others are read.
-    world_->ReadAheadScenes();
 }
 
 void AppSession::Frame(double realStep) {
