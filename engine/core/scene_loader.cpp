@@ -8,12 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <vector>
 
 #include "engine/base/regular_file.h"
@@ -21,6 +19,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_document.h"
+#include "engine/core/scene_document_cache.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
@@ -427,124 +426,12 @@ private:
 
 namespace {
 
-// Far above any scene of ours (the driving scene is a few megabytes).
-constexpr std::size_t kMaxSceneBytes = std::size_t{64} << 20;
-
 std::string ReadFile(const std::string& file) {
-    FileRead read = ReadRegularFile(Resources::Resolve(file), kMaxSceneBytes, "a scene file");
+    FileRead read =
+        ReadRegularFile(Resources::Resolve(file), SceneDocumentCache::kMaxFileBytes, "a scene file");
     if (!read.Ok()) throw SceneLoadError(read.Error);
     return std::move(read.Bytes);
 }
-
-// The scene files read so far, each kept as its compact document while its text stays the same:
-// a level loads the driving scene anew each time, and reading its text into a tree is most of a
-// load. The few most recently used are kept.
-class DocumentCache {
-public:
-    struct Entry {
-        std::string File;
-        std::size_t Size = 0;
-        std::size_t Hash = 0;
-        std::shared_ptr<const SceneDocument> Doc;
-        // The field overrides its templates were last checked with, when that check did not
-        // depend on anything beyond the file (objects that another run may not have).
-        std::optional<std::vector<FieldOverride>> TemplatesCheckedWith;
-    };
-
-    static DocumentCache& Instance() {
-        static DocumentCache cache;
-        return cache;
-    }
-
-    // The file's document, parsed now when the text is new. A read-ahead of the file still under
-    // way is waited for first: it is most of the way through the same parse.
-    std::shared_ptr<Entry> For(const std::string& file, const std::string& text) {
-        WaitForReadAhead(file);
-        return Take(file, text);
-    }
-
-    // Reads and parses the file on a thread of its own. A file that cannot be read or parsed is
-    // left for its load, which reports why.
-    void ReadAhead(const std::string& file) {
-#ifdef __EMSCRIPTEN__
-        // The browser's build has no threads: the file is parsed when it is first loaded.
-        (void)file;
-#else
-        const std::filesystem::path path = Resources::Resolve(file);
-        const std::lock_guard lock(mutex_);
-        if (std::ranges::any_of(ahead_, [&](const ReadingAhead& r) { return r.File == file; })) return;
-        auto readAndParse = [this, file, path] {
-            try {
-                FileRead read = ReadRegularFile(path, kMaxSceneBytes, "a scene file");
-                if (read.Ok()) Take(file, read.Bytes);
-            } catch (const std::exception&) {
-                // Reported by the load itself.
-            }
-        };
-        try {
-            ahead_.push_back({file, std::async(std::launch::async, readAndParse)});
-        } catch (const std::system_error&) {
-            // No thread to be had: the file is parsed when it is first loaded.
-        }
-#endif
-    }
-
-    bool TemplatesChecked(const Entry& entry, const std::vector<FieldOverride>& overrides) {
-        const std::lock_guard lock(mutex_);
-        return entry.TemplatesCheckedWith == overrides;
-    }
-
-    void SetTemplatesChecked(Entry& entry, const std::vector<FieldOverride>& overrides) {
-        const std::lock_guard lock(mutex_);
-        entry.TemplatesCheckedWith = overrides;
-    }
-
-private:
-    struct ReadingAhead {
-        std::string File;
-        std::future<void> Done;
-    };
-
-    std::shared_ptr<Entry> Find(const std::string& file, std::size_t size, std::size_t hash) {
-        const std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if ((*it)->File != file || (*it)->Size != size || (*it)->Hash != hash) continue;
-            std::rotate(entries_.begin(), it, it + 1);
-            return entries_.front();
-        }
-        return nullptr;
-    }
-
-    std::shared_ptr<Entry> Take(const std::string& file, const std::string& text) {
-        const std::size_t hash = std::hash<std::string_view>{}(text);
-        if (std::shared_ptr<Entry> kept = Find(file, text.size(), hash)) return kept;
-        // Parsed outside the lock: a read-ahead of a large file holds no load of another one back.
-        auto entry =
-            std::make_shared<Entry>(Entry{file, text.size(), hash, SceneDocument::Parse(file, text), {}});
-        const std::lock_guard lock(mutex_);
-        std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) { return e->File == file; });
-        if (entries_.size() >= kKept) entries_.pop_back();
-        entries_.insert(entries_.begin(), entry);
-        return entry;
-    }
-
-    void WaitForReadAhead(const std::string& file) {
-        std::future<void> done;
-        {
-            const std::lock_guard lock(mutex_);
-            auto it = std::ranges::find_if(ahead_, [&](const ReadingAhead& r) { return r.File == file; });
-            if (it == ahead_.end() || !it->Done.valid()) return;
-            done = std::move(it->Done);
-        }
-        done.wait();
-    }
-
-    static constexpr std::size_t kKept = 4;
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<Entry>> entries_;
-    // Last: destroyed first, each waiting for its thread, which still uses the entries above.
-    std::vector<ReadingAhead> ahead_;
-};
 
 void RegisterTree(GameObject& object, World& world) {
     for (auto& c : object.Components())
@@ -556,7 +443,7 @@ void RegisterTree(GameObject& object, World& world) {
 }  // namespace
 
 void SceneLoader::ReadAhead(const std::string& file) {
-    DocumentCache::Instance().ReadAhead(file);
+    SceneDocumentCache::Instance().ReadAhead(file);
 }
 
 std::string SceneLoader::NameFromFile(const std::string& file) {
@@ -571,8 +458,8 @@ std::unique_ptr<Scene> SceneLoader::Load(const std::string& file, const std::str
 
 std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& file, const std::string& text,
                                              const std::string& name, int buildIndex, World& world) {
-    DocumentCache& cache = DocumentCache::Instance();
-    const std::shared_ptr<DocumentCache::Entry> cached = cache.For(file, text);
+    SceneDocumentCache& cache = SceneDocumentCache::Instance();
+    const std::shared_ptr<SceneDocumentCache::Entry> cached = cache.For(file, text);
     const std::shared_ptr<const SceneDocument> document = cached->Doc;
     const SceneNode doc = document->Root();
     if (!doc.IsObject()) throw SceneLoadError(file + ": a scene file must be a JSON object");
