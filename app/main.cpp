@@ -465,6 +465,10 @@ public:
 
     int Run() {
         if (const auto status = Begin(session_, cl_, 0, replay_)) return *status;
+        // The menu's splash lasts seconds of the player's time, in which the driving scene is read
+        // on a thread of its own. A headless run passes its splash in a millisecond: there the
+        // thread would only add its start and a second read of the file to the first level's load.
+        if (!cl_.start) session_.GetWorld().ReadAheadScenes();
         // The level given on the command line holds for the run: the game applies its stored setting
         // as each scene starts (in the frame after its load), and the command line's is put back after.
         quality_.AfterFrame(session_.GetWorld());

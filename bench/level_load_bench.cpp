@@ -2,14 +2,18 @@
 // (the menu scene loaded first, as a run starts), woken, and its first frame run. The first load of
 // the process also reads the file's text (first_load_ms); the later ones build from what it read.
 // Every run checks that the level it loaded is the driving scene with the rig the hand-over chose
-// in it.
+// in it. BM_DrivingSceneParse is the part of a first load that reading the text into its compact
+// document takes (in a window, done during the menu's splash on a thread of its own).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "bench/headless_world.h"
+#include "engine/base/regular_file.h"
+#include "engine/base/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_document.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/player_vehicle.h"
 
@@ -54,5 +58,17 @@ BENCHMARK(BM_LevelLoad)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->UseManualTime();
+
+void BM_DrivingSceneParse(benchmark::State& state) {
+    const engine::FileRead read = engine::ReadRegularFile(
+        engine::Resources::Resolve("scenes/Playground.json"), std::size_t{64} << 20, "a scene file");
+    if (!read.Ok()) return state.SkipWithError(read.Error.c_str());
+    for (auto _ : state) {
+        const auto doc = engine::SceneDocument::Parse("scenes/Playground.json", read.Bytes);
+        if (doc->Root().Find("objects").Size() == 0) return state.SkipWithError("the scene has no objects");
+    }
+    state.counters["text_mb"] = static_cast<double>(read.Bytes.size()) / 1e6;
+}
+BENCHMARK(BM_DrivingSceneParse)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

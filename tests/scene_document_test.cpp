@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/base/regular_file.h"
+#include "engine/base/resources.h"
 #include "engine/core/scene_document.h"
 #include "engine/core/scene_load_error.h"
 
@@ -90,6 +96,167 @@ TEST(SceneDocument, TextThatIsNotJsonNamesTheFileAndLine) {
         FAIL() << "broken text was read";
     } catch (const engine::SceneLoadError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("doc.json:2: not valid JSON", 0), 0u) << e.what();
+    }
+}
+
+// The document's reading against a general JSON library's: the same tree (kinds, values, members
+// in key order, a repeated key's last value) for every text it takes, and a refusal of every text
+// it refuses.
+::testing::AssertionResult SameTree(const SceneNode& node, const nlohmann::json& json,
+                                    const std::string& at) {
+    auto differ = [&](const std::string& what) {
+        return ::testing::AssertionFailure() << at << ": " << what;
+    };
+    switch (json.type()) {
+        case nlohmann::json::value_t::null:
+            return node.IsNull() ? ::testing::AssertionSuccess() : differ("not null");
+        case nlohmann::json::value_t::boolean:
+            return node.IsBool() && node.Bool() == json.get<bool>() ? ::testing::AssertionSuccess()
+                                                                    : differ("not the same boolean");
+        case nlohmann::json::value_t::number_integer:
+            return node.GetKind() == Kind::Integer && node.Integer() == json.get<std::int64_t>()
+                       ? ::testing::AssertionSuccess()
+                       : differ("not the same negative integer");
+        case nlohmann::json::value_t::number_unsigned:
+            return node.GetKind() == Kind::Unsigned && node.Unsigned() == json.get<std::uint64_t>()
+                       ? ::testing::AssertionSuccess()
+                       : differ("not the same unsigned integer");
+        case nlohmann::json::value_t::number_float: {
+            const double expected = json.get<double>();
+            if (node.GetKind() != Kind::Float) return differ("not a float");
+            if (std::bit_cast<std::uint64_t>(node.Number()) != std::bit_cast<std::uint64_t>(expected))
+                return differ("float " + std::to_string(node.Number()) + " instead of " +
+                              std::to_string(expected));
+            return ::testing::AssertionSuccess();
+        }
+        case nlohmann::json::value_t::string:
+            return node.IsString() && node.String() == json.get<std::string>()
+                       ? ::testing::AssertionSuccess()
+                       : differ("not the same string");
+        case nlohmann::json::value_t::array: {
+            if (!node.IsArray() || node.Size() != json.size()) return differ("not an array of the same size");
+            for (std::size_t i = 0; i < json.size(); ++i)
+                if (auto r = SameTree(node[i], json[i], at + "[" + std::to_string(i) + "]"); !r) return r;
+            return ::testing::AssertionSuccess();
+        }
+        case nlohmann::json::value_t::object: {
+            if (!node.IsObject() || node.Size() != json.size())
+                return differ("not an object of the same size");
+            std::size_t i = 0;
+            for (const auto& [key, value] : json.items()) {
+                const SceneNode::Member m = node.MemberAt(i++);
+                if (m.Key != key) return differ("member " + std::string(m.Key) + " where " + key + " was");
+                if (auto r = SameTree(m.Value, value, at + "." + key); !r) return r;
+            }
+            return ::testing::AssertionSuccess();
+        }
+        default:
+            return differ("a kind JSON text does not give");
+    }
+}
+
+TEST(SceneDocument, ReadsWhatAGeneralJsonReaderReadsAndRefusesWhatItRefuses) {
+    const std::vector<std::string> texts = {
+        // Whitespace of every kind, empty containers, nesting, a byte order mark.
+        " \t\r\n{ \"a\" : [ ] , \"b\" : { } , \"c\" : [ [ [ ] ] ] } \n",
+        "\xEF\xBB\xBF[1]",
+        // Numbers at the edges of their kinds, signed zeros, exponents, the smallest doubles.
+        "[0, -0, 0.0, -0.0, 1E2, 1e+2, 1e-2, 0.5e1, 123456789012345678901234567890]",
+        "[9223372036854775807, -9223372036854775808, -9223372036854775809, 18446744073709551616]",
+        "[1.7976931348623157e308, 4.9e-324, 2.2250738585072014e-308, 1e-400, -1e-400, 0.000001e-320]",
+        "[3.141592653589793, 0.1, 0.30000000000000004, 1e22, 9007199254740993]",
+        // Strings: escapes, surrogate pairs, characters of two to four bytes written as themselves.
+        R"(["\"\\\/\b\f\n\r\t", "\u0000\u001f\u00e9\u20ac\uFFFF", "\ud83d\ude9a", ""])",
+        "[\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x9A \xED\x9F\xBF \xF4\x8F\xBF\xBF\"]",
+        // Keys: repeated (the last one kept), empty, with escapes, in an order that must be sorted.
+        R"({"b": 1, "a": 2, "b": 3, "": 4, "\u0041": 5, "ab": 6, "a\u0000": 7})",
+        "true",
+        "false",
+        "null",
+        "\"alone\"",
+        "-12",
+        // Not JSON.
+        "",
+        " ",
+        "[",
+        "]",
+        "{",
+        "[1,]",
+        "[,1]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{1: 2}",
+        "{'a': 1}",
+        "[1 2]",
+        "[01]",
+        "[-]",
+        "[1.]",
+        "[.5]",
+        "[1e]",
+        "[1e+]",
+        "[+1]",
+        "[0x10]",
+        "[NaN]",
+        "[Infinity]",
+        "[-Infinity]",
+        "[tru]",
+        "[nul]",
+        "[True]",
+        "[1] 2",
+        "[1] x",
+        "{} {}",
+        "[\"a]",
+        "[\"\\x\"]",
+        "[\"\\u12\"]",
+        "[\"\\u12G4\"]",
+        "[\"\\ud83d\"]",
+        "[\"\\ude9a\"]",
+        "[\"\\ud83d\\u0041\"]",
+        "[\"tab\there\"]",
+        "[\"new\nline\"]",
+        "[\"\xC0\xAF\"]",
+        "[\"\xE0\x80\xAF\"]",
+        "[\"\xED\xA0\x80\"]",
+        "[\"\xF4\x90\x80\x80\"]",
+        "[\"\xF8\x88\x80\x80\x80\"]",
+        "[\"\x80\"]",
+        "[\"\xC3\"]",
+        "[\"\xE2\x82\"]",
+        "\xEF\xBB[1]",
+        "[1e400]",
+        "[-1e400]",
+        "/* */ [1]",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        nlohmann::json expected;
+        bool theyRead = true;
+        try {
+            expected = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception&) {
+            theyRead = false;
+        }
+        std::shared_ptr<const SceneDocument> doc;
+        try {
+            doc = SceneDocument::Parse("doc.json", text);
+        } catch (const engine::SceneLoadError& e) {
+            EXPECT_FALSE(theyRead) << "refused: " << e.what();
+            continue;
+        }
+        ASSERT_TRUE(theyRead) << "read text that is not JSON";
+        EXPECT_TRUE(SameTree(doc->Root(), expected, "root"));
+    }
+}
+
+// The game's own scenes, read both ways, come out the same.
+TEST(SceneDocument, TheGamesScenesReadAsAGeneralJsonReaderReadsThem) {
+    for (const char* file : {"scenes/MainMenu.json", "scenes/Playground.json", "scenes/build.json"}) {
+        SCOPED_TRACE(file);
+        const engine::FileRead read =
+            engine::ReadRegularFile(engine::Resources::Resolve(file), std::size_t{64} << 20, "a scene file");
+        ASSERT_TRUE(read.Ok()) << read.Error;
+        const auto doc = SceneDocument::Parse(file, read.Bytes);
+        EXPECT_TRUE(SameTree(doc->Root(), nlohmann::json::parse(read.Bytes), "root"));
     }
 }
 

@@ -133,6 +133,31 @@ TEST(SceneLoader, InvalidJsonNamesTheFileAndLine) {
     }
 }
 
+// A scene read ahead loads as one read when loaded: the same objects, a broken file's error from the
+// load itself, and a file changed after its read-ahead read as it is now.
+TEST(SceneLoader, AFileReadAheadLoadsAsTheFileIsWhenLoaded) {
+    testing_support::SceneDir dir;
+    const std::string good = dir.Write("ahead.json", R"({ "objects": [ { "name": "Early" } ] })");
+    const std::string broken = dir.Write("ahead_broken.json", "{ \"objects\": [\n  { \"name\": } ] }");
+    const std::string changed = dir.Write("ahead_changed.json", R"({ "objects": [ { "name": "Before" } ] })");
+    for (const std::string& file : {good, broken, changed})
+        engine::SceneLoader::ReadAhead(file);
+    dir.Write("ahead_changed.json", R"({ "objects": [ { "name": "After" }, { "name": "Second" } ] })");
+    World world;
+    world.LoadSceneNow(good);
+    EXPECT_NE(world.ActiveScene()->FindRoot("Early"), nullptr);
+    world.LoadSceneNow(changed);
+    EXPECT_EQ(world.ActiveScene()->FindRoot("Before"), nullptr)
+        << "the text read ahead was kept past its change";
+    EXPECT_NE(world.ActiveScene()->FindRoot("Second"), nullptr);
+    try {
+        world.LoadSceneNow(broken);
+        FAIL() << "a broken file read ahead loaded";
+    } catch (const SceneLoadError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(broken + ":2: not valid JSON", 0), 0u) << e.what();
+    }
+}
+
 // Nesting far past the cap (the loader would overflow its stack) is refused at the first level
 // past it, naming the objects down to there: in the scene and in a template alike.
 TEST(SceneLoader, DeepNestingIsRefusedWithThePath) {

@@ -129,6 +129,25 @@ TEST(TruckTest, WheelVisualsLeaveTheWheelsOnTheGround) {
     EXPECT_NEAR(tyre->Position().y, 0.5f, 0.1f) << "the visual stands where the wheel touches the ground";
 }
 
+// A tyre is posed when it is read; one whose truck goes before that keeps its last pose and
+// reaches for nothing of the truck's (the sanitizer build sees a read of the freed wheels).
+TEST(TruckTest, ATyreWhoseTruckIsGoneKeepsItsLastPose) {
+    Rig rig;
+    rig.Ground();
+    engine::CarController* truck = rig.Truck();
+    engine::GameObject* tyre = rig.w.Object("Tyre", {});
+    truck->Owner().Children().back()->GetComponent<engine::Wheel>()->Visual = tyre;
+    rig.Seconds(1);
+    const engine::Vec3 last = tyre->Position();
+    truck->Command = {0.3f, 0, 0, false};
+    rig.Seconds(0.2);
+    rig.w.world.Destroy(&truck->Owner());
+    rig.w.Step();
+    EXPECT_GT((tyre->Position() - last).Length(), 0.01f)
+        << "posed for the steps it rolled, before the truck went";
+    EXPECT_TRUE(std::isfinite(tyre->Position().y));
+}
+
 // In the truck's frame: how far a tyre has rolled forward (its top tipped towards the front) and how
 // far it is turned to the right.
 struct TyreAngles {

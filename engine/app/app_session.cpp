@@ -46,12 +46,9 @@ AppSession::~AppSession() {
 }
 
 void AppSession::Launch(std::string_view scene) {
-    if (!scene.empty()) {
-        world_->LoadSceneNow(scene);
-        return;
-    }
-    if (world_->BuildList().empty()) throw std::runtime_error("the build list has no scenes");
-    world_->LoadSceneNow(world_->BuildList().front().Name);
+    if (scene.empty() && world_->BuildList().empty())
+        throw std::runtime_error("the build list has no scenes");
+    world_->LoadSceneNow(scene.empty() ? std::string_view(world_->BuildList().front().Name) : scene);
 }
 
 void AppSession::Frame(double realStep) {

@@ -84,6 +84,7 @@ struct WorldPose {
 // parent's own accessors walks the chain again at every level, quadratic in the depth; this does the
 // same operations in the same order, so every value comes out bit for bit as those accessors give it.
 WorldPose PoseOf(const GameObject& o) {
+    o.SettlePose();
     if (!o.Parent()) return {o.LocalPosition, o.LocalRotation, o.LocalScale};
     const WorldPose parent = PoseOf(*o.Parent());
     return {parent.Position + parent.Rotation.Rotate(o.LocalPosition.Scaled(parent.Scale)),
@@ -99,15 +100,25 @@ Vec3 ToLocal(const WorldPose& parent, Vec3 world) {
 
 }  // namespace
 
+void GameObject::ApplyPendingPose() const {
+    PendingPose* pose = pendingPose_;
+    pendingPose_ = nullptr;
+    // Objects are never made const: the pose is this object's own state brought up to date.
+    pose->Apply(const_cast<GameObject&>(*this));
+}
+
 Vec3 GameObject::Position() const {
+    SettlePose();
     return parent_ ? parent_->TransformPoint(LocalPosition) : LocalPosition;
 }
 
 Quat GameObject::Rotation() const {
+    SettlePose();
     return parent_ ? parent_->Rotation() * LocalRotation : LocalRotation;
 }
 
 Vec3 GameObject::LossyScale() const {
+    SettlePose();
     return parent_ ? parent_->LossyScale().Scaled(LocalScale) : LocalScale;
 }
 
@@ -123,10 +134,13 @@ Vec3 GameObject::TransformPoint(Vec3 local) const {
 }
 
 void GameObject::SetPosition(Vec3 world) {
+    SettlePose();
     LocalPosition = parent_ ? ToLocal(PoseOf(*parent_), world) : world;
 }
 
 void GameObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
+    // Both values are replaced: a pose still due is dropped, not worked out.
+    pendingPose_ = nullptr;
     if (!parent_) {
         LocalPosition = world;
         LocalRotation = rotation;
@@ -138,6 +152,7 @@ void GameObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
 }
 
 void GameObject::SetRotation(Quat world) {
+    SettlePose();
     LocalRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
 }
 

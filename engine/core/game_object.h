@@ -13,9 +13,21 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 class World;
 struct TypeDesc;
+
+// A pose worked out only when it is read: a look that follows a simulation (a wheel's tyre) costs
+// nothing in a frame that nobody draws, yet reads as current to anyone who asks. The object asks
+// once, before the first read or write of its transform after it was marked, and forgets it then.
+class PendingPose {
+public:
+    virtual void Apply(GameObject& object) = 0;
+
+protected:
+    ~PendingPose() = default;
+};
 
 // A node of a scene: name, tag, own active flag, parent, ordered children, transform, ordered
 // components. Objects are created and destroyed through the World, which runs the lifecycle.
@@ -63,6 +75,17 @@ public:
     void SetPositionAndRotation(Vec3 world, Quat rotation);
     [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
     [[nodiscard]] Vec3 Forward() const { return Rotation().Rotate({0, 0, 1}); }
+    // Marks the transform as due from `pose` (null: not due). The local values are current once any
+    // of the transform's accessors above has run; only code that reads them directly must ask first.
+    void SetPendingPose(PendingPose* pose) noexcept { pendingPose_ = pose; }
+    [[nodiscard]] bool PoseIsPendingFrom(const PendingPose* pose) const noexcept {
+        return pendingPose_ == pose;
+    }
+    // Brings a pending pose in; nothing when none is due.
+    void SettlePose() const {
+        if (pendingPose_) [[unlikely]]
+            ApplyPendingPose();
+    }
 
     // Components.
     template <class T>
@@ -88,6 +111,7 @@ private:
     void RefreshActiveInHierarchy(std::vector<GameObject*>& switchedOn,
                                   std::vector<GameObject*>& switchedOff);
     void SetSceneRecursive(Scene* scene);
+    void ApplyPendingPose() const;
 
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -97,6 +121,8 @@ private:
     // Where this object stood in its siblings when last placed: a hint, checked before it is used.
     size_t siblingIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    // Mutable: a read brings the pose in, as a cache is filled.
+    mutable PendingPose* pendingPose_ = nullptr;
 };
 
 }  // namespace engine

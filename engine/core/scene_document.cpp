@@ -1,8 +1,10 @@
 #include "engine/core/scene_document.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <charconv>
 #include <numeric>
+#include <string_view>
+#include <system_error>
 #include <unordered_map>
 
 #include "engine/core/scene_load_error.h"
@@ -143,8 +145,6 @@ private:
 
 namespace {
 
-using json = nlohmann::json;
-
 // How deep objects, templates and values may nest (JSON levels; an object under another takes two).
 // The loader walks trees recursively, and no scene of ours comes near this.
 constexpr std::size_t kMaxNesting = 64;
@@ -154,77 +154,49 @@ std::size_t LineAt(const std::string& text, std::size_t byte) {
     return 1 + static_cast<std::size_t>(std::count(text.begin(), end, '\n'));
 }
 
-// Reads the text into the document while keeping track of where it is (the object names and the
-// field being read), so that a number out of range, a syntax error or nesting past the cap names
-// the object path and the field. The parser itself does not recurse.
+// Keeps track of where the reading is (the object names and the field being read), so that a
+// number out of range, a syntax error or nesting past the cap names the object path and the field,
+// and hands each value on to the document.
 class SceneParser {
 public:
     SceneParser(const std::string& file, const std::string& text, SceneDocumentBuilder& out)
         : file_(file), text_(text), out_(out) {}
 
-    bool null() {
-        out_.Null();
-        return true;
-    }
-    bool boolean(bool v) {
-        out_.Bool(v);
-        return true;
-    }
-    bool number_integer(json::number_integer_t v) {
-        out_.Integer(v);
-        return true;
-    }
-    bool number_unsigned(json::number_unsigned_t v) {
-        out_.Unsigned(v);
-        return true;
-    }
-    bool number_float(json::number_float_t v, const std::string&) {
-        out_.Float(v);
-        return true;
-    }
-    bool string(std::string& v) {
+    void Null() { out_.Null(); }
+    void Bool(bool v) { out_.Bool(v); }
+    void Integer(std::int64_t v) { out_.Integer(v); }
+    void Unsigned(std::uint64_t v) { out_.Unsigned(v); }
+    void Float(double v) { out_.Float(v); }
+    void String(const std::string& v) {
         if (!levels_.empty() && levels_.back().IsObject) {
             Level& l = levels_.back();
             if (l.Key == "name") l.Name = v;
             if (l.Key == "type") l.Type = v;
         }
         out_.String(v);
-        return true;
     }
-    // The text parser never gives binary values; one is refused all the same.
-    bool binary(json::binary_t&) { throw SceneLoadError(file_ + ": " + Where() + ": binary data"); }
-    bool start_object(std::size_t) {
-        Enter(true);
-        out_.Open(true);
-        return true;
+    void Open(bool isObject) {
+        if (levels_.size() >= kMaxNesting)
+            throw SceneLoadError(file_ + ": " + Where() + ": nested deeper than " +
+                                 std::to_string(kMaxNesting) + " levels");
+        levels_.push_back({isObject, {}, {}, {}});
+        out_.Open(isObject);
     }
-    bool key(std::string& k) {
+    void Key(const std::string& k) {
         levels_.back().Key = k;
         out_.Key(k);
-        return true;
     }
-    bool end_object() {
+    void Close() {
         levels_.pop_back();
         out_.Close();
-        return true;
     }
-    bool start_array(std::size_t) {
-        Enter(false);
-        out_.Open(false);
-        return true;
+    [[noreturn]] void NotFinite(std::size_t byte) const {
+        throw SceneLoadError(file_ + ": " + Where() + ": not a finite number (line " +
+                             std::to_string(LineAt(text_, byte)) + ")");
     }
-    bool end_array() {
-        levels_.pop_back();
-        out_.Close();
-        return true;
-    }
-    template <class Exception>
-    bool parse_error(std::size_t byte, const std::string&, const Exception& e) {
-        const std::string line = std::to_string(LineAt(text_, byte));
-        // 406: a number that does not fit a double, such as 1e400.
-        if (e.id == 406)
-            throw SceneLoadError(file_ + ": " + Where() + ": not a finite number (line " + line + ")");
-        throw SceneLoadError(file_ + ":" + line + ": not valid JSON: " + e.what() + Near());
+    [[noreturn]] void Broken(std::size_t byte, const std::string& what) const {
+        throw SceneLoadError(file_ + ":" + std::to_string(LineAt(text_, byte)) + ": not valid JSON: " + what +
+                             Near());
     }
 
 private:
@@ -234,13 +206,6 @@ private:
         std::string Name;  // its "name", for an object of the scene
         std::string Type;  // its "type", for a component
     };
-
-    void Enter(bool isObject) {
-        if (levels_.size() >= kMaxNesting)
-            throw SceneLoadError(file_ + ": " + Where() + ": nested deeper than " +
-                                 std::to_string(kMaxNesting) + " levels");
-        levels_.push_back({isObject, {}, {}, {}});
-    }
 
     // "/Canvas/Panel: Image.FillAmount": the named objects down to here, then the innermost field
     // with its component's type.
@@ -266,18 +231,344 @@ private:
     std::vector<Level> levels_;
 };
 
+// JSON text (RFC 8259, UTF-8, a byte order mark allowed at the start) read in one pass over its
+// bytes. A general parser keeps every token's text for its messages and reads through an input
+// adapter a byte at a time; a scene of megabytes is mostly short keys and numbers, read here
+// straight from the text. Nesting is capped by the parser's levels, so the recursion is too.
+class JsonReader {
+public:
+    JsonReader(const std::string& text, SceneParser& out)
+        : text_(text), at_(text.data()), end_(text.data() + text.size()), out_(out) {}
+
+    void Read() {
+        if (end_ - at_ >= 3 && std::string_view(at_, 3) == "\xEF\xBB\xBF") at_ += 3;
+        SkipSpace();
+        Value();
+        SkipSpace();
+        if (at_ != end_) Broken("text after the end of the value");
+    }
+
+private:
+    [[noreturn]] void Broken(const std::string& what) const {
+        out_.Broken(static_cast<std::size_t>(at_ - text_.data()), what);
+    }
+
+    [[nodiscard]] std::string Found() const {
+        if (at_ == end_) return "the end of the text";
+        const auto c = static_cast<unsigned char>(*at_);
+        if (c >= 0x20 && c < 0x7F) return std::string("'") + *at_ + "'";
+        return "byte " + std::to_string(c);
+    }
+
+    void SkipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
+            ++at_;
+    }
+
+    void Value() {
+        if (at_ == end_) Broken("a value expected, found the end of the text");
+        switch (*at_) {
+            case '{':
+                return Container(true);
+            case '[':
+                return Container(false);
+            case '"':
+                ReadString(string_);
+                return out_.String(string_);
+            case 't':
+                return Literal("true", [&] { out_.Bool(true); });
+            case 'f':
+                return Literal("false", [&] { out_.Bool(false); });
+            case 'n':
+                return Literal("null", [&] { out_.Null(); });
+            default:
+                if (*at_ == '-' || (*at_ >= '0' && *at_ <= '9')) return Number();
+                Broken("a value expected, found " + Found());
+        }
+    }
+
+    template <class Give>
+    void Literal(std::string_view word, Give give) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word)
+            Broken("a value expected, found " + Found());
+        at_ += word.size();
+        give();
+    }
+
+    // Past the character when it is next.
+    bool Take(char c) {
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+
+    // An object's members or an array's elements, at the opening bracket.
+    void Container(bool isObject) {
+        const char close = isObject ? '}' : ']';
+        out_.Open(isObject);
+        ++at_;
+        SkipSpace();
+        if (Take(close)) return out_.Close();
+        for (;;) {
+            if (isObject) Member();
+            Value();
+            SkipSpace();
+            if (Take(',')) {
+                SkipSpace();
+                continue;
+            }
+            if (Take(close)) return out_.Close();
+            Broken((isObject ? "',' or '}' expected, found " : "',' or ']' expected, found ") + Found());
+        }
+    }
+
+    // A member's key and colon, up to its value.
+    void Member() {
+        if (at_ == end_ || *at_ != '"') Broken("a key expected, found " + Found());
+        ReadString(string_);
+        out_.Key(string_);
+        SkipSpace();
+        if (!Take(':')) Broken("':' expected after a key, found " + Found());
+        SkipSpace();
+    }
+
+    // At the opening quote; leaves the string's value in `out` and stops past the closing one.
+    void ReadString(std::string& out) {
+        ++at_;
+        const char* plain = at_;
+        while (at_ != end_) {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+            ++at_;
+        }
+        out.assign(plain, at_);
+        for (;;) {
+            if (at_ == end_) Broken("a string not closed before the end of the text");
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') {
+                ++at_;
+                return;
+            }
+            if (c < 0x20) Broken("a control character (byte " + std::to_string(c) + ") in a string");
+            if (c == '\\') {
+                Escape(out);
+            } else if (c >= 0x80) {
+                MultiByte(out);
+            } else {
+                out += static_cast<char>(c);
+                ++at_;
+            }
+        }
+    }
+
+    void Escape(std::string& out) {
+        ++at_;
+        if (at_ == end_) Broken("a string not closed before the end of the text");
+        const char c = *at_++;
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                out += c;
+                return;
+            case 'b':
+                out += '\b';
+                return;
+            case 'f':
+                out += '\f';
+                return;
+            case 'n':
+                out += '\n';
+                return;
+            case 'r':
+                out += '\r';
+                return;
+            case 't':
+                out += '\t';
+                return;
+            case 'u':
+                return Unicode(out);
+            default:
+                --at_;
+                Broken("an escape that JSON does not have: \\" + Found());
+        }
+    }
+
+    std::uint32_t Hex4() {
+        if (end_ - at_ < 4) Broken("four hexadecimal digits expected after \\u");
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i, ++at_) {
+            const char c = *at_;
+            v <<= 4;
+            if (c >= '0' && c <= '9')
+                v |= static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                Broken("four hexadecimal digits expected after \\u, found " + Found());
+        }
+        return v;
+    }
+
+    // After "\u": a code point, or a surrogate pair written as two escapes.
+    void Unicode(std::string& out) {
+        std::uint32_t code = Hex4();
+        if (code >= 0xDC00 && code <= 0xDFFF)
+            Broken("a low surrogate \\u escape without a high one before it");
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u')
+                Broken("a high surrogate \\u escape without a low one after it");
+            at_ += 2;
+            const std::uint32_t low = Hex4();
+            if (low < 0xDC00 || low > 0xDFFF)
+                Broken("a high surrogate \\u escape without a low one after it");
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
+    // One character of two to four bytes, well formed (RFC 3629: no overlong forms, no surrogates,
+    // nothing past U+10FFFF), copied as it is.
+    void MultiByte(std::string& out) {
+        const auto lead = static_cast<unsigned char>(*at_);
+        int follow = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            follow = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            follow = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            follow = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            Broken("text that is not UTF-8 in a string (" + Found() + ")");
+        }
+        if (end_ - at_ <= follow) Broken("text that is not UTF-8 in a string (cut short)");
+        for (int i = 1; i <= follow; ++i) {
+            const auto c = static_cast<unsigned char>(at_[i]);
+            if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF))
+                Broken("text that is not UTF-8 in a string (byte " + std::to_string(c) + ")");
+        }
+        const auto length = static_cast<std::size_t>(follow) + 1;
+        out.append(at_, length);
+        at_ += length;
+    }
+
+    [[nodiscard]] bool Digit() const { return at_ != end_ && *at_ >= '0' && *at_ <= '9'; }
+
+    void Digits(const char* what) {
+        if (!Digit()) Broken(std::string("a digit expected ") + what + ", found " + Found());
+        while (Digit())
+            ++at_;
+    }
+
+    void Number() {
+        const char* begin = at_;
+        const bool negative = *at_ == '-';
+        if (negative) ++at_;
+        if (at_ != end_ && *at_ == '0') {
+            ++at_;
+        } else {
+            Digits("in a number");
+        }
+        bool integer = true;
+        if (at_ != end_ && *at_ == '.') {
+            integer = false;
+            ++at_;
+            Digits("after a decimal point");
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            integer = false;
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+            Digits("in an exponent");
+        }
+        // An integer past 64 bits is kept as a double, as a number with a fraction would be.
+        if (integer && negative) {
+            std::int64_t v = 0;
+            if (std::from_chars(begin, at_, v).ec == std::errc()) return out_.Integer(v);
+        } else if (integer) {
+            std::uint64_t v = 0;
+            if (std::from_chars(begin, at_, v).ec == std::errc()) return out_.Unsigned(v);
+        }
+        double v = 0;
+        const std::from_chars_result read = std::from_chars(begin, at_, v);
+        if (read.ec == std::errc::result_out_of_range) {
+            if (Overflows(begin, at_)) out_.NotFinite(static_cast<std::size_t>(begin - text_.data()));
+            // Too small for a double: it rounds to zero.
+            v = negative ? -0.0 : 0.0;
+        } else if (read.ec != std::errc() || read.ptr != at_) {
+            Broken("a number that cannot be read");
+        }
+        out_.Float(v);
+    }
+
+    // Whether a number that does not fit a double is too large rather than too small: the power of
+    // ten of its first significant digit is above zero.
+    static bool Overflows(const char* begin, const char* end) {
+        const char* p = begin;
+        if (*p == '-') ++p;
+        long power = -1;
+        bool seen = false;
+        for (; p != end && *p != 'e' && *p != 'E' && *p != '.'; ++p) {
+            if (*p != '0') seen = true;
+            if (seen) ++power;
+        }
+        if (p != end && *p == '.') {
+            for (++p; p != end && *p != 'e' && *p != 'E'; ++p) {
+                if (seen) continue;
+                --power;
+                if (*p != '0') seen = true;
+            }
+            if (!seen) return false;
+            if (power < 0) ++power;
+        }
+        long exponent = 0;
+        if (p != end) {
+            ++p;
+            const bool down = *p == '-';
+            if (*p == '+' || *p == '-') ++p;
+            for (; p != end; ++p)
+                exponent = std::min(exponent * 10 + (*p - '0'), 100000L);
+            if (down) exponent = -exponent;
+        }
+        return power + exponent > 0;
+    }
+
+    const std::string& text_;
+    const char* at_;
+    const char* end_;
+    SceneParser& out_;
+    std::string string_;  // the string being read, its storage kept from one to the next
+};
+
 }  // namespace
 
 std::shared_ptr<const SceneDocument> SceneDocument::Parse(const std::string& file, const std::string& text) {
     auto doc = std::make_shared<SceneDocument>();
     SceneDocumentBuilder builder(*doc, text.size());
     SceneParser parser(file, text, builder);
-    try {
-        json::sax_parse(text, &parser);
-    } catch (const json::exception& e) {
-        // The parser reports through parse_error; anything else is still this file's fault.
-        throw SceneLoadError(file + ": not valid JSON: " + e.what());
-    }
+    JsonReader(text, parser).Read();
     builder.Finish();
     return doc;
 }

@@ -19,6 +19,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_document.h"
+#include "engine/core/scene_document_cache.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
@@ -425,70 +426,12 @@ private:
 
 namespace {
 
-// Far above any scene of ours (the driving scene is a few megabytes).
-constexpr std::size_t kMaxSceneBytes = std::size_t{64} << 20;
-
 std::string ReadFile(const std::string& file) {
-    FileRead read = ReadRegularFile(Resources::Resolve(file), kMaxSceneBytes, "a scene file");
+    FileRead read =
+        ReadRegularFile(Resources::Resolve(file), SceneDocumentCache::kMaxFileBytes, "a scene file");
     if (!read.Ok()) throw SceneLoadError(read.Error);
     return std::move(read.Bytes);
 }
-
-// The scene files read so far, each kept as its compact document while its text stays the same:
-// a level loads the driving scene anew each time, and reading its text into a tree is most of a
-// load. The few most recently used are kept.
-class DocumentCache {
-public:
-    struct Entry {
-        std::string File;
-        std::size_t Size = 0;
-        std::size_t Hash = 0;
-        std::shared_ptr<const SceneDocument> Doc;
-        // The field overrides its templates were last checked with, when that check did not
-        // depend on anything beyond the file (objects that another run may not have).
-        std::optional<std::vector<FieldOverride>> TemplatesCheckedWith;
-    };
-
-    static DocumentCache& Instance() {
-        static DocumentCache cache;
-        return cache;
-    }
-
-    // The file's document, parsed now when the text is new.
-    std::shared_ptr<Entry> For(const std::string& file, const std::string& text) {
-        const std::size_t hash = std::hash<std::string_view>{}(text);
-        const std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if ((*it)->File != file) continue;
-            if ((*it)->Size == text.size() && (*it)->Hash == hash) {
-                std::rotate(entries_.begin(), it, it + 1);
-                return entries_.front();
-            }
-            entries_.erase(it);
-            break;
-        }
-        auto entry =
-            std::make_shared<Entry>(Entry{file, text.size(), hash, SceneDocument::Parse(file, text), {}});
-        if (entries_.size() >= kKept) entries_.pop_back();
-        entries_.insert(entries_.begin(), entry);
-        return entry;
-    }
-
-    bool TemplatesChecked(const Entry& entry, const std::vector<FieldOverride>& overrides) {
-        const std::lock_guard lock(mutex_);
-        return entry.TemplatesCheckedWith == overrides;
-    }
-
-    void SetTemplatesChecked(Entry& entry, const std::vector<FieldOverride>& overrides) {
-        const std::lock_guard lock(mutex_);
-        entry.TemplatesCheckedWith = overrides;
-    }
-
-private:
-    static constexpr std::size_t kKept = 4;
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<Entry>> entries_;
-};
 
 void RegisterTree(GameObject& object, World& world) {
     for (auto& c : object.Components())
@@ -498,6 +441,10 @@ void RegisterTree(GameObject& object, World& world) {
 }
 
 }  // namespace
+
+void SceneLoader::ReadAhead(const std::string& file) {
+    SceneDocumentCache::Instance().ReadAhead(file);
+}
 
 std::string SceneLoader::NameFromFile(const std::string& file) {
     std::string name = std::filesystem::path(file).stem().string();
@@ -511,8 +458,8 @@ std::unique_ptr<Scene> SceneLoader::Load(const std::string& file, const std::str
 
 std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& file, const std::string& text,
                                              const std::string& name, int buildIndex, World& world) {
-    DocumentCache& cache = DocumentCache::Instance();
-    const std::shared_ptr<DocumentCache::Entry> cached = cache.For(file, text);
+    SceneDocumentCache& cache = SceneDocumentCache::Instance();
+    const std::shared_ptr<SceneDocumentCache::Entry> cached = cache.For(file, text);
     const std::shared_ptr<const SceneDocument> document = cached->Doc;
     const SceneNode doc = document->Root();
     if (!doc.IsObject()) throw SceneLoadError(file + ": a scene file must be a JSON object");

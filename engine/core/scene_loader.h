@@ -39,6 +39,9 @@ public:
     static GameObject* BuildTemplate(const SceneTemplate& tmpl, Scene& scene, GameObject* parent,
                                      World& world);
     static std::string NameFromFile(const std::string& file);
+    // Starts reading and parsing a scene file on a thread of its own, so that its first load finds
+    // it parsed (or waits only for the rest of the parse). Once per file in a process.
+    static void ReadAhead(const std::string& file);
     using ObjectLookup = std::function<GameObject*(std::string_view path)>;
     // Reads a field value written as text (scenario overrides): numbers, true/false, strings, paths.
     // Throws std::invalid_argument with the reason when the text does not fit the field.

@@ -68,6 +68,11 @@ void World::LoadSceneNow(std::string_view nameOrFile) {
     ActivateScene(std::move(scene));
 }
 
+void World::ReadAheadScenes() const {
+    for (const SceneEntry& entry : buildList_)
+        if (!active_ || active_->Name() != entry.Name) SceneLoader::ReadAhead(entry.File);
+}
+
 void World::LoadScene(std::string_view name) {
     pendingLoad_ = std::string(name);
 }

@@ -59,6 +59,10 @@ public:
     [[nodiscard]] const std::vector<SceneEntry>& BuildList() const noexcept { return buildList_; }
     // Loads now (app start, tests). Throws SceneLoadError when the file is broken.
     void LoadSceneNow(std::string_view nameOrFile);
+    // Starts reading and parsing the build list's scene files but the running scene's, each on a
+    // thread of its own, so that a first load of each finds its document ready instead of reading
+    // a file of megabytes on the main loop. A window run does it while the menu's splash shows.
+    void ReadAheadScenes() const;
     // Loads at the end of this frame; a later request in the same frame wins. A scene that cannot be
     // loaded leaves the active one running, with a log line and the reason in LoadFailure().
     void LoadScene(std::string_view name);

@@ -59,6 +59,10 @@ bool RaycastWheels::Built() const {
 }
 
 void RaycastWheels::Release() {
+    // A visual still due takes the pose of the last step now, as it would have been drawn.
+    for (const MarkedVisual& marked : marked_)
+        if (GameObject* o = marked.Visual.Get(); o && o->PoseIsPendingFrom(this)) o->SettlePose();
+    marked_.clear();
     // A physics system that has gone took its world with it: nothing to take the action out of.
     if (vehicle_ && physics_ && physics_ == PhysicsSystem::Current())
         physics_->NativeWorld().removeAction(vehicle_.get());
@@ -160,7 +164,7 @@ int RaycastWheels::WheelsInContact() const {
     return n;
 }
 
-void RaycastWheels::PoseVisuals() {
+void RaycastWheels::MarkVisualsDue() {
     if (!vehicle_) return;
     // A frame without a step (or a pose by code) leaves the wheels where the last pose put them.
     const btTransform& chassis = chassisBody_->getWorldTransform();
@@ -168,22 +172,37 @@ void RaycastWheels::PoseVisuals() {
     posed_ = true;
     posedAtStep_ = vehicle_->Steps();
     posedChassis_ = chassis;
-    // Bullet's own wheel transform, worked out from the step's wheel state without asking Bullet
-    // (its pose update recomputes the rays' frame and clears their contacts): the wheel hangs at its
-    // suspension length below its hard point, and its frame is the chassis' turned by the steering
-    // about the chassis' up axis, then rolled about the axle (the axes Build gives every wheel).
-    const Quat chassisRotation = FromBt(chassis.getRotation());
+    marked_.clear();
     for (size_t i = 0; i < wheels_.size(); ++i) {
         const Wheel* w = wheels_[i].Get();
         GameObject* visual = w ? w->Visual.Get() : nullptr;
         if (!visual) continue;
+        visual->SetPendingPose(this);
+        // The step's state as it is now: a read later in the frame, or after the chassis has gone,
+        // gives the pose this frame would have drawn.
         const btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
-        const btVector3 centre =
-            chassis(info.m_chassisConnectionPointCS) +
-            chassis.getBasis() * info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength;
-        const Quat rotation = chassisRotation * Quat::AxisAngle({0, 1, 0}, info.m_steering) *
-                              Quat::AxisAngle({1, 0, 0}, info.m_rotation);
-        visual->SetPositionAndRotation(FromBt(centre), rotation);
+        marked_.push_back({visual, static_cast<int>(i), info.m_raycastInfo.m_suspensionLength,
+                           info.m_steering, info.m_rotation});
+    }
+}
+
+void RaycastWheels::Apply(GameObject& visual) {
+    if (!vehicle_) return;
+    // Bullet's own wheel transform, worked out from the step's wheel state without asking Bullet
+    // (its pose update recomputes the rays' frame and clears their contacts): the wheel hangs at its
+    // suspension length below its hard point, and its frame is the chassis' turned by the steering
+    // about the chassis' up axis, then rolled about the axle (the axes Build gives every wheel).
+    // From what was kept when it was marked: the Wheel, and the chassis' body, may have gone since.
+    const btTransform& chassis = posedChassis_;
+    for (const MarkedVisual& marked : marked_) {
+        if (marked.Visual.Get() != &visual) continue;
+        const btWheelInfo& info = vehicle_->getWheelInfo(marked.Wheel);
+        const btVector3 centre = chassis(info.m_chassisConnectionPointCS) +
+                                 chassis.getBasis() * info.m_wheelDirectionCS * marked.SuspensionLength;
+        const Quat rotation = FromBt(chassis.getRotation()) * Quat::AxisAngle({0, 1, 0}, marked.Steering) *
+                              Quat::AxisAngle({1, 0, 0}, marked.Rolled);
+        visual.SetPositionAndRotation(FromBt(centre), rotation);
+        return;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <LinearMath/btTransform.h>
 
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
 class btCollisionObject;
@@ -34,7 +35,7 @@ struct SuspensionTuning {
     float RollInfluence = 0.8f;  // 1: side forces act at the ground (tips easily); 0: at the centre of mass
 };
 
-class RaycastWheels {
+class RaycastWheels final : public PendingPose {
 public:
     RaycastWheels();
     RaycastWheels(const RaycastWheels&) = delete;
@@ -63,8 +64,10 @@ public:
     // Speed along the chassis' forward axis, metres per second (negative backwards).
     [[nodiscard]] float ForwardSpeed() const;
     [[nodiscard]] int WheelsInContact() const;
-    // Puts each wheel's visual object where Bullet has the wheel.
-    void PoseVisuals();
+    // Marks each wheel's visual object as due to be put where Bullet has the wheel, which is worked
+    // out when its pose is next read (drawn, or asked for by code).
+    void MarkVisualsDue();
+    void Apply(GameObject& visual) override;
 
 private:
     PhysicsSystem* physics_ = nullptr;
@@ -74,7 +77,17 @@ private:
     std::vector<float> restLengths_;
     float travelCm_ = 0;
     btRigidBody* chassisBody_ = nullptr;
-    // What the visuals were last posed for.
+    // The visuals marked due, with their wheels' state at the mark: posed at the latest when the
+    // wheels go.
+    struct MarkedVisual {
+        Ref<GameObject> Visual;
+        int Wheel = 0;
+        float SuspensionLength = 0;
+        float Steering = 0;
+        float Rolled = 0;
+    };
+    std::vector<MarkedVisual> marked_;
+    // What the visuals were last marked for (the chassis' pose is also what they are posed from).
     bool posed_ = false;
     std::uint64_t posedAtStep_ = 0;
     btTransform posedChassis_;

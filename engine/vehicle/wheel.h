@@ -18,7 +18,8 @@ public:
     bool Braked = true;
     bool Handbrake = false;
     bool LandingGear = false;
-    // Optional: an object that shows the wheel, posed where Bullet has the wheel every frame.
+    // Optional: an object that shows the wheel, posed where Bullet has the wheel after each step
+    // when its pose is next read (drawn, or asked for by code).
     Ref<GameObject> Visual;
 
     static void Describe(TypeInfo<Wheel>& t);

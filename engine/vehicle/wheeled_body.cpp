@@ -74,7 +74,7 @@ void WheeledBody::FixedUpdate() {
 }
 
 void WheeledBody::Update() {
-    wheels_->PoseVisuals();
+    wheels_->MarkVisualsDue();
 }
 
 void WheeledBody::IgnoreLinked() {
