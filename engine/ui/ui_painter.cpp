@@ -33,13 +33,17 @@ void main() {
 }
 )";
 
+// The pictures are read from the nearest of their levels at or above the size they show at (the
+// bias turns the sampler's rounding into rounding down): one filtered read a pixel where blending
+// two levels takes two, and the picture no softer than its own texels. A software renderer spends
+// most of an interface pixel on that read.
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vTint;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
-    fragColour = vTint * texture(uTexture, vUv);
+    fragColour = vTint * texture(uTexture, vUv, -0.5);
 }
 )";
 
@@ -123,11 +127,17 @@ UiPainter::UiPainter(TextureLibrary::PictureReader readPicture)
     glBindVertexArray(0);
     vertices_.reserve(16384);
     batches_.reserve(64);
+    glGenSamplers(1, &pictureSampler_);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 UiPainter::~UiPainter() {
     for (auto& [texture, entry] : sprites_)
         glDeleteTextures(1, &entry.second);
+    glDeleteSamplers(1, &pictureSampler_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
 }
@@ -270,11 +280,11 @@ void UiPainter::ButtonState(const UiRect& r, const Button& button, float border)
         return;
     }
     const Color frame = chosen ? kChosenFrame : hovered ? kHoverFrame : kFrame;
-    Sliced(r, chosen ? border * 1.4f : border, frame, outline);
+    Sliced(r, chosen ? border * 1.4f : border, frame, outline, Middle::Left);
     if (focused) {
         const UiRect ring{r.X - kFocusGap, r.Y - kFocusGap, r.Width + 2 * kFocusGap,
                           r.Height + 2 * kFocusGap};
-        Sliced(ring, (border + kFocusGap) * 1.3f, kHighlight, outline);
+        Sliced(ring, (border + kFocusGap) * 1.3f, kHighlight, outline, Middle::Left);
     }
     if (chosen) {
         const float side = std::min(48.0f, r.Height * 0.45f);
@@ -285,7 +295,7 @@ void UiPainter::ButtonState(const UiRect& r, const Button& button, float border)
 
 // Nine pieces: the picture's corners at `border` reference pixels, its edges stretched along, its
 // middle across; a rect too small for two corners shrinks them to fit.
-void UiPainter::Sliced(const UiRect& r, float border, Color tint, GLuint texture) {
+void UiPainter::Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle) {
     if (r.Width <= 0 || r.Height <= 0) return;
     const float b = std::min({border, r.Width / 2, r.Height / 2});
     const float xs[] = {r.X, r.X + b, r.X + r.Width - b, r.X + r.Width};
@@ -293,7 +303,8 @@ void UiPainter::Sliced(const UiRect& r, float border, Color tint, GLuint texture
     constexpr float uvs[] = {0, 0.25f, 0.75f, 1};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            if (xs[column + 1] > xs[column] && ys[row + 1] > ys[row])
+            if (xs[column + 1] > xs[column] && ys[row + 1] > ys[row] &&
+                (middle == Middle::Drawn || row != 1 || column != 1))
                 Quad(xs[column], ys[row], xs[column + 1], ys[row + 1], uvs[column], uvs[row], uvs[column + 1],
                      uvs[row + 1], tint, texture);
 }
@@ -427,6 +438,11 @@ GLuint UiPainter::SpriteTexture(const Sprite& sprite) {
     return texture;
 }
 
+bool UiPainter::IsSpriteTexture(GLuint texture) const {
+    return std::any_of(sprites_.begin(), sprites_.end(),
+                       [texture](const auto& entry) { return entry.second.second == texture; });
+}
+
 void UiPainter::Flush(int width, int height) {
     if (vertices_.empty()) return;
     font_.Upload();
@@ -446,6 +462,8 @@ void UiPainter::Flush(int width, int height) {
                  vertices_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     GLuint program = pictures_.Shader.Id();
+    GLuint boundSampler = 0;
+    glBindSampler(0, 0);
     for (const Batch& b : batches_) {
         const GLuint wanted = (b.Texture == kNoTexture           ? fills_
                                : font_.IsGlyphTexture(b.Texture) ? texts_
@@ -454,8 +472,14 @@ void UiPainter::Flush(int width, int height) {
         if (wanted != program) glUseProgram(wanted);
         program = wanted;
         if (b.Texture != kNoTexture) glBindTexture(GL_TEXTURE_2D, b.Texture);
+        // The named pictures have their levels; the glyph sheet and the downloaded pictures have one.
+        const GLuint sampler =
+            wanted == pictures_.Shader.Id() && !IsSpriteTexture(b.Texture) ? pictureSampler_ : 0;
+        if (sampler != boundSampler) glBindSampler(0, sampler);
+        boundSampler = sampler;
         glDrawArrays(GL_TRIANGLES, b.First, b.Count);
     }
+    if (boundSampler != 0) glBindSampler(0, 0);
     glBindVertexArray(0);
 }
 

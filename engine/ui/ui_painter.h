@@ -82,7 +82,10 @@ private:
     void Widget(const GameObject& o);
     void Picture(const UiRect& r, const class Image& image, Color tint);
     void ButtonState(const UiRect& r, const Button& button, float border);
-    void Sliced(const UiRect& r, float border, Color tint, GLuint texture);
+    // A hollow picture (a frame) leaves out its middle piece, which it would only fill with
+    // transparent texels.
+    enum class Middle { Drawn, Left };
+    void Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle = Middle::Drawn);
     void RadialPart(const UiRect& r, float amount, Color tint, GLuint texture);
     void Fill(float x, float y, float w, float h, Color tint);
     void Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint,
@@ -92,6 +95,7 @@ private:
     void Label(const UiRect& r, const Text& text, Color tint);
     const TextLayout& LayoutOf(const Text& text, std::string_view shown, const UiRect& r);
     GLuint SpriteTexture(const Sprite& sprite);
+    bool IsSpriteTexture(GLuint texture) const;
     void Begin(int width, int height);
     void Flush(int width, int height);
 
@@ -112,6 +116,7 @@ private:
     TextureLibrary named_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
+    GLuint pictureSampler_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
     // The turn of the nearest turned widget being drawn: its centre (reference pixels) and the
     // cosine and sine of its angle; none while upright.
