@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -111,7 +112,16 @@ UiPainter::UiPainter(TextureLibrary::PictureReader readPicture)
     : pictures_(kVertex, kFragment),
       fills_(kVertex, kFillFragment),
       texts_(kVertex, kTextFragment),
-      named_(std::move(readPicture), TextureLibrary::Edges::Clamp) {
+      named_(
+          [this, read = std::move(readPicture)](std::string_view bytes, const std::string& name,
+                                                std::string& error) {
+              Sprite picture = read(bytes, name, error);
+              if (picture)
+                  if (const std::optional<SlicedMiddle> middle = SlicedMiddle::Of(*picture))
+                      plainMiddles_.insert_or_assign(name, *middle);
+              return picture;
+          },
+          TextureLibrary::Edges::Clamp) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -257,9 +267,11 @@ void UiPainter::Picture(const UiRect& r, const Image& image, Color tint) {
     const UiRect part{r.X, r.Y, r.Width * amount, r.Height};
     if (texture == kNoTexture)
         Fill(part.X, part.Y, part.Width, part.Height, tint);
-    else if (image.Border > 0)
-        Sliced(part, image.Border, tint, texture);
-    else
+    else if (image.Border > 0) {
+        const auto plain = image.RuntimeSprite ? plainMiddles_.end() : plainMiddles_.find(image.SpriteName);
+        Sliced(part, image.Border, tint, texture, Middle::Drawn,
+               plain == plainMiddles_.end() ? nullptr : &plain->second);
+    } else
         Quad(part.X, part.Y, part.X + part.Width, part.Y + part.Height, 0, 0, amount, 1, tint, texture);
 }
 
@@ -295,18 +307,26 @@ void UiPainter::ButtonState(const UiRect& r, const Button& button, float border)
 
 // Nine pieces: the picture's corners at `border` reference pixels, its edges stretched along, its
 // middle across; a rect too small for two corners shrinks them to fit.
-void UiPainter::Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle) {
+void UiPainter::Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle,
+                       const SlicedMiddle* plain) {
     if (r.Width <= 0 || r.Height <= 0) return;
     const float b = std::min({border, r.Width / 2, r.Height / 2});
     const float xs[] = {r.X, r.X + b, r.X + r.Width - b, r.X + r.Width};
     const float ys[] = {r.Y, r.Y + b, r.Y + r.Height - b, r.Y + r.Height};
     constexpr float uvs[] = {0, 0.25f, 0.75f, 1};
     for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            if (xs[column + 1] > xs[column] && ys[row + 1] > ys[row] &&
-                (middle == Middle::Drawn || row != 1 || column != 1))
-                Quad(xs[column], ys[row], xs[column + 1], ys[row + 1], uvs[column], uvs[row], uvs[column + 1],
-                     uvs[row + 1], tint, texture);
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            const bool isMiddle = row == 1 && column == 1;
+            if (isMiddle && (middle == Middle::Left || plain)) continue;
+            Quad(xs[column], ys[row], xs[column + 1], ys[row + 1], uvs[column], uvs[row], uvs[column + 1],
+                 uvs[row + 1], tint, texture);
+        }
+    if (plain && middle == Middle::Drawn && xs[2] > xs[1] && ys[2] > ys[1]) {
+        const auto times = [](Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; };
+        Corners({xs[1], ys[1], 0, 0}, {xs[2], ys[1], 0, 0}, {xs[2], ys[2], 0, 0}, {xs[1], ys[2], 0, 0},
+                times(tint, plain->Top), times(tint, plain->Bottom), kNoTexture);
+    }
 }
 
 // The part of the picture swept clockwise from the top by `amount` of a turn: a fan of triangles
@@ -343,17 +363,23 @@ void UiPainter::Quad(float x0, float y0, float x1, float y1, float u0, float v0,
 
 void UiPainter::Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint,
                         GLuint texture) {
+    Corners(a, b, c, d, tint, tint, texture);
+}
+
+void UiPainter::Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color top,
+                        Color bottom, GLuint texture) {
     if (batches_.empty() || batches_.back().Texture != texture)
         batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
-    tint.a *= fade_;
+    top.a *= fade_;
+    bottom.a *= fade_;
     // Each corner turned about the turned widget's centre (y runs down, so a positive angle turns
     // clockwise on the screen), then scaled to the window.
-    const auto corner = [&](const Corner& p) {
+    const auto corner = [&](const Corner& p, Color tint) {
         const float dx = p.X - turn_.X, dy = p.Y - turn_.Y;
         return Vertex{(turn_.X + dx * turn_.Cos - dy * turn_.Sin) * scaleX_,
                       (turn_.Y + dx * turn_.Sin + dy * turn_.Cos) * scaleY_, p.U, p.V, tint};
     };
-    const Vertex va = corner(a), vb = corner(b), vc = corner(c), vd = corner(d);
+    const Vertex va = corner(a, top), vb = corner(b, top), vc = corner(c, bottom), vd = corner(d, bottom);
     vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
     batches_.back().Count += 6;
 }

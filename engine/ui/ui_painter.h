@@ -13,6 +13,7 @@
 #include "engine/render/texture_library.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sliced_middle.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {
@@ -84,11 +85,16 @@ private:
     void ButtonState(const UiRect& r, const Button& button, float border);
     // A hollow picture (a frame) leaves out its middle piece, which it would only fill with
     // transparent texels.
+    // A middle piece of plain colours (`plain`) is drawn in them, without reading the texture.
     enum class Middle { Drawn, Left };
-    void Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle = Middle::Drawn);
+    void Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle = Middle::Drawn,
+                const SlicedMiddle* plain = nullptr);
     void RadialPart(const UiRect& r, float amount, Color tint, GLuint texture);
     void Fill(float x, float y, float w, float h, Color tint);
     void Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint,
+                 GLuint texture);
+    // The first two corners in `top`, the last two in `bottom`.
+    void Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color top, Color bottom,
                  GLuint texture);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
               GLuint texture);
@@ -144,6 +150,8 @@ private:
     // Pictures made at run time (downloads), uploaded the first time they show; the sprite is held
     // so that its address is not reused by another picture while the texture is kept.
     std::map<const Texture*, std::pair<Sprite, GLuint>> sprites_;
+    // The named pictures' middle pieces that are plain gradients, noted as each is read.
+    std::map<std::string, SlicedMiddle, std::less<>> plainMiddles_;
 };
 
 }  // namespace engine
