@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -116,9 +115,7 @@ UiPainter::UiPainter(TextureLibrary::PictureReader readPicture)
           [this, read = std::move(readPicture)](std::string_view bytes, const std::string& name,
                                                 std::string& error) {
               Sprite picture = read(bytes, name, error);
-              if (picture)
-                  if (const std::optional<SlicedMiddle> middle = SlicedMiddle::Of(*picture))
-                      plainMiddles_.insert_or_assign(name, *middle);
+              if (picture) shapes_.insert_or_assign(name, SlicedPicture::Of(*picture));
               return picture;
           },
           TextureLibrary::Edges::Clamp) {
@@ -267,11 +264,10 @@ void UiPainter::Picture(const UiRect& r, const Image& image, Color tint) {
     const UiRect part{r.X, r.Y, r.Width * amount, r.Height};
     if (texture == kNoTexture)
         Fill(part.X, part.Y, part.Width, part.Height, tint);
-    else if (image.Border > 0) {
-        const auto plain = image.RuntimeSprite ? plainMiddles_.end() : plainMiddles_.find(image.SpriteName);
+    else if (image.Border > 0)
         Sliced(part, image.Border, tint, texture, Middle::Drawn,
-               plain == plainMiddles_.end() ? nullptr : &plain->second);
-    } else
+               image.RuntimeSprite ? nullptr : ShapeOf(image.SpriteName));
+    else
         Quad(part.X, part.Y, part.X + part.Width, part.Y + part.Height, 0, 0, amount, 1, tint, texture);
 }
 
@@ -292,11 +288,12 @@ void UiPainter::ButtonState(const UiRect& r, const Button& button, float border)
         return;
     }
     const Color frame = chosen ? kChosenFrame : hovered ? kHoverFrame : kFrame;
-    Sliced(r, chosen ? border * 1.4f : border, frame, outline, Middle::Left);
+    const SlicedPicture* frameShape = ShapeOf(kOutline);
+    Sliced(r, chosen ? border * 1.4f : border, frame, outline, Middle::Left, frameShape);
     if (focused) {
         const UiRect ring{r.X - kFocusGap, r.Y - kFocusGap, r.Width + 2 * kFocusGap,
                           r.Height + 2 * kFocusGap};
-        Sliced(ring, (border + kFocusGap) * 1.3f, kHighlight, outline, Middle::Left);
+        Sliced(ring, (border + kFocusGap) * 1.3f, kHighlight, outline, Middle::Left, frameShape);
     }
     if (chosen) {
         const float side = std::min(48.0f, r.Height * 0.45f);
@@ -308,25 +305,48 @@ void UiPainter::ButtonState(const UiRect& r, const Button& button, float border)
 // Nine pieces: the picture's corners at `border` reference pixels, its edges stretched along, its
 // middle across; a rect too small for two corners shrinks them to fit.
 void UiPainter::Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle,
-                       const SlicedMiddle* plain) {
+                       const SlicedPicture* shape) {
     if (r.Width <= 0 || r.Height <= 0) return;
     const float b = std::min({border, r.Width / 2, r.Height / 2});
     const float xs[] = {r.X, r.X + b, r.X + r.Width - b, r.X + r.Width};
     const float ys[] = {r.Y, r.Y + b, r.Y + r.Height - b, r.Y + r.Height};
     constexpr float uvs[] = {0, 0.25f, 0.75f, 1};
+    const bool hollow = middle == Middle::Left;
+    const SlicedPicture::Gradient* plain =
+        !hollow && shape && shape->PlainMiddle ? &*shape->PlainMiddle : nullptr;
+    const float ink = hollow && shape ? shape->EdgeInk : 1;
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
-            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
-            const bool isMiddle = row == 1 && column == 1;
-            if (isMiddle && (middle == Middle::Left || plain)) continue;
-            Quad(xs[column], ys[row], xs[column + 1], ys[row + 1], uvs[column], uvs[row], uvs[column + 1],
-                 uvs[row + 1], tint, texture);
+            float x0 = xs[column], x1 = xs[column + 1], y0 = ys[row], y1 = ys[row + 1];
+            float u0 = uvs[column], u1 = uvs[column + 1], v0 = uvs[row], v1 = uvs[row + 1];
+            if (x1 <= x0 || y1 <= y0) continue;
+            if (row == 1 && column == 1) {
+                if (hollow || plain) continue;
+            } else if (row == 1 && column == 0) {
+                x1 = x0 + b * ink;
+                u1 = 0.25f * ink;
+            } else if (row == 1) {
+                x0 = x1 - b * ink;
+                u0 = 1 - 0.25f * ink;
+            } else if (column == 1 && row == 0) {
+                y1 = y0 + b * ink;
+                v1 = 0.25f * ink;
+            } else if (column == 1) {
+                y0 = y1 - b * ink;
+                v0 = 1 - 0.25f * ink;
+            }
+            Quad(x0, y0, x1, y1, u0, v0, u1, v1, tint, texture);
         }
-    if (plain && middle == Middle::Drawn && xs[2] > xs[1] && ys[2] > ys[1]) {
-        const auto times = [](Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; };
+    if (plain && xs[2] > xs[1] && ys[2] > ys[1]) {
+        const auto times = [](Color a, Color c) { return Color{a.r * c.r, a.g * c.g, a.b * c.b, a.a * c.a}; };
         Corners({xs[1], ys[1], 0, 0}, {xs[2], ys[1], 0, 0}, {xs[2], ys[2], 0, 0}, {xs[1], ys[2], 0, 0},
                 times(tint, plain->Top), times(tint, plain->Bottom), kNoTexture);
     }
+}
+
+const SlicedPicture* UiPainter::ShapeOf(std::string_view name) const {
+    const auto it = shapes_.find(name);
+    return it == shapes_.end() ? nullptr : &it->second;
 }
 
 // The part of the picture swept clockwise from the top by `amount` of a turn: a fan of triangles

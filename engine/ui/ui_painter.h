@@ -13,7 +13,7 @@
 #include "engine/render/texture_library.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/sliced_middle.h"
+#include "engine/ui/sliced_picture.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {
@@ -84,11 +84,12 @@ private:
     void Picture(const UiRect& r, const class Image& image, Color tint);
     void ButtonState(const UiRect& r, const Button& button, float border);
     // A hollow picture (a frame) leaves out its middle piece, which it would only fill with
-    // transparent texels.
-    // A middle piece of plain colours (`plain`) is drawn in them, without reading the texture.
+    // transparent texels, and its edges past the depth their ink reaches (`shape`). A middle piece
+    // of plain colours is drawn in them, without reading the texture.
     enum class Middle { Drawn, Left };
     void Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle = Middle::Drawn,
-                const SlicedMiddle* plain = nullptr);
+                const SlicedPicture* shape = nullptr);
+    const SlicedPicture* ShapeOf(std::string_view name) const;
     void RadialPart(const UiRect& r, float amount, Color tint, GLuint texture);
     void Fill(float x, float y, float w, float h, Color tint);
     void Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint,
@@ -150,8 +151,8 @@ private:
     // Pictures made at run time (downloads), uploaded the first time they show; the sprite is held
     // so that its address is not reused by another picture while the texture is kept.
     std::map<const Texture*, std::pair<Sprite, GLuint>> sprites_;
-    // The named pictures' middle pieces that are plain gradients, noted as each is read.
-    std::map<std::string, SlicedMiddle, std::less<>> plainMiddles_;
+    // The named pictures' shapes as slices, noted as each is read.
+    std::map<std::string, SlicedPicture, std::less<>> shapes_;
 };
 
 }  // namespace engine
