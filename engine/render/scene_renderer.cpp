@@ -337,7 +337,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     }
 
     glViewport(0, 0, width, height);
-    glClearColor(sky.r, sky.g, sky.b, 1);
+    const Color clear = Sky::Horizon(sky, RenderSettings::Fog);
+    glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!drawn) {
         glBindVertexArray(0);

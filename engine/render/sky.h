@@ -16,7 +16,8 @@ class Sky {
 public:
     // What a frame's sky is drawn from: the camera's axes (Right and Up scaled by the tangents of
     // the view's half angles), the direction the light shines, the sky's colour and the real clock
-    // in seconds (the clouds' drift); without Clouds the sky is clear (the lowest quality level's).
+    // in seconds (the clouds' drift); without Clouds the sky is clear (the lowest quality level's),
+    // and smooth enough to be worked out at the corners of a grid rather than at every pixel.
     struct View {
         Vec3 Forward, Right, Up;
         Vec3 LightDirection{0, -1, 0};
@@ -36,6 +37,10 @@ public:
     // overhead puts it ahead (+z).
     [[nodiscard]] static Vec3 DiscDirection(Vec3 toLight);
 
+    // The sky's colour at the horizon, as the sky draws it there away from the disc: the colour to
+    // clear a frame with, which shows past the far plane below the horizon.
+    [[nodiscard]] static Color Horizon(Color sky, bool fog);
+
     Sky();
     Sky(const Sky&) = delete;
     Sky& operator=(const Sky&) = delete;
@@ -45,8 +50,13 @@ public:
     void Draw(const View& view);
 
 private:
-    GlShader shader_;
-    GLint forward_, right_, up_, toLight_, colour_, night_, fog_, drift_, cloudy_;
+    struct Program {
+        explicit Program(bool perVertex);
+        GlShader Shader;
+        GLint Forward, Right, Up, ToLight, Colour, Night, Fog, Drift, Cloudy;
+    };
+    Program perPixel_;
+    Program perVertex_;
     GLuint clouds_ = 0;
     GLuint noVertices_ = 0;
 };

@@ -33,13 +33,17 @@ void main() {
 }
 )";
 
+// The pictures are read from the nearest of their levels at or above the size they show at (the
+// bias turns the sampler's rounding into rounding down): one filtered read a pixel where blending
+// two levels takes two, and the picture no softer than its own texels. A software renderer spends
+// most of an interface pixel on that read.
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vTint;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
-    fragColour = vTint * texture(uTexture, vUv);
+    fragColour = vTint * texture(uTexture, vUv, -0.5);
 }
 )";
 
@@ -107,7 +111,14 @@ UiPainter::UiPainter(TextureLibrary::PictureReader readPicture)
     : pictures_(kVertex, kFragment),
       fills_(kVertex, kFillFragment),
       texts_(kVertex, kTextFragment),
-      named_(std::move(readPicture), TextureLibrary::Edges::Clamp) {
+      named_(
+          [this, read = std::move(readPicture)](std::string_view bytes, const std::string& name,
+                                                std::string& error) {
+              Sprite picture = read(bytes, name, error);
+              if (picture) shapes_.insert_or_assign(name, SlicedPicture::Of(*picture));
+              return picture;
+          },
+          TextureLibrary::Edges::Clamp) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -123,11 +134,17 @@ UiPainter::UiPainter(TextureLibrary::PictureReader readPicture)
     glBindVertexArray(0);
     vertices_.reserve(16384);
     batches_.reserve(64);
+    glGenSamplers(1, &pictureSampler_);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(pictureSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 UiPainter::~UiPainter() {
     for (auto& [texture, entry] : sprites_)
         glDeleteTextures(1, &entry.second);
+    glDeleteSamplers(1, &pictureSampler_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
 }
@@ -248,7 +265,8 @@ void UiPainter::Picture(const UiRect& r, const Image& image, Color tint) {
     if (texture == kNoTexture)
         Fill(part.X, part.Y, part.Width, part.Height, tint);
     else if (image.Border > 0)
-        Sliced(part, image.Border, tint, texture);
+        Sliced(part, image.Border, tint, texture, Middle::Drawn,
+               image.RuntimeSprite ? nullptr : ShapeOf(image.SpriteName));
     else
         Quad(part.X, part.Y, part.X + part.Width, part.Y + part.Height, 0, 0, amount, 1, tint, texture);
 }
@@ -270,11 +288,12 @@ void UiPainter::ButtonState(const UiRect& r, const Button& button, float border)
         return;
     }
     const Color frame = chosen ? kChosenFrame : hovered ? kHoverFrame : kFrame;
-    Sliced(r, chosen ? border * 1.4f : border, frame, outline);
+    const SlicedPicture* frameShape = ShapeOf(kOutline);
+    Sliced(r, chosen ? border * 1.4f : border, frame, outline, Middle::Left, frameShape);
     if (focused) {
         const UiRect ring{r.X - kFocusGap, r.Y - kFocusGap, r.Width + 2 * kFocusGap,
                           r.Height + 2 * kFocusGap};
-        Sliced(ring, (border + kFocusGap) * 1.3f, kHighlight, outline);
+        Sliced(ring, (border + kFocusGap) * 1.3f, kHighlight, outline, Middle::Left, frameShape);
     }
     if (chosen) {
         const float side = std::min(48.0f, r.Height * 0.45f);
@@ -285,17 +304,49 @@ void UiPainter::ButtonState(const UiRect& r, const Button& button, float border)
 
 // Nine pieces: the picture's corners at `border` reference pixels, its edges stretched along, its
 // middle across; a rect too small for two corners shrinks them to fit.
-void UiPainter::Sliced(const UiRect& r, float border, Color tint, GLuint texture) {
+void UiPainter::Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle,
+                       const SlicedPicture* shape) {
     if (r.Width <= 0 || r.Height <= 0) return;
     const float b = std::min({border, r.Width / 2, r.Height / 2});
     const float xs[] = {r.X, r.X + b, r.X + r.Width - b, r.X + r.Width};
     const float ys[] = {r.Y, r.Y + b, r.Y + r.Height - b, r.Y + r.Height};
     constexpr float uvs[] = {0, 0.25f, 0.75f, 1};
+    const bool hollow = middle == Middle::Left;
+    const SlicedPicture::Gradient* plain =
+        !hollow && shape && shape->PlainMiddle ? &*shape->PlainMiddle : nullptr;
+    const float ink = hollow && shape ? shape->EdgeInk : 1;
     for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            if (xs[column + 1] > xs[column] && ys[row + 1] > ys[row])
-                Quad(xs[column], ys[row], xs[column + 1], ys[row + 1], uvs[column], uvs[row], uvs[column + 1],
-                     uvs[row + 1], tint, texture);
+        for (int column = 0; column < 3; ++column) {
+            float x0 = xs[column], x1 = xs[column + 1], y0 = ys[row], y1 = ys[row + 1];
+            float u0 = uvs[column], u1 = uvs[column + 1], v0 = uvs[row], v1 = uvs[row + 1];
+            if (x1 <= x0 || y1 <= y0) continue;
+            if (row == 1 && column == 1) {
+                if (hollow || plain) continue;
+            } else if (row == 1 && column == 0) {
+                x1 = x0 + b * ink;
+                u1 = 0.25f * ink;
+            } else if (row == 1) {
+                x0 = x1 - b * ink;
+                u0 = 1 - 0.25f * ink;
+            } else if (column == 1 && row == 0) {
+                y1 = y0 + b * ink;
+                v1 = 0.25f * ink;
+            } else if (column == 1) {
+                y0 = y1 - b * ink;
+                v0 = 1 - 0.25f * ink;
+            }
+            Quad(x0, y0, x1, y1, u0, v0, u1, v1, tint, texture);
+        }
+    if (plain && xs[2] > xs[1] && ys[2] > ys[1]) {
+        const auto times = [](Color a, Color c) { return Color{a.r * c.r, a.g * c.g, a.b * c.b, a.a * c.a}; };
+        Corners({xs[1], ys[1], 0, 0}, {xs[2], ys[1], 0, 0}, {xs[2], ys[2], 0, 0}, {xs[1], ys[2], 0, 0},
+                times(tint, plain->Top), times(tint, plain->Bottom), kNoTexture);
+    }
+}
+
+const SlicedPicture* UiPainter::ShapeOf(std::string_view name) const {
+    const auto it = shapes_.find(name);
+    return it == shapes_.end() ? nullptr : &it->second;
 }
 
 // The part of the picture swept clockwise from the top by `amount` of a turn: a fan of triangles
@@ -332,17 +383,23 @@ void UiPainter::Quad(float x0, float y0, float x1, float y1, float u0, float v0,
 
 void UiPainter::Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint,
                         GLuint texture) {
+    Corners(a, b, c, d, tint, tint, texture);
+}
+
+void UiPainter::Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color top,
+                        Color bottom, GLuint texture) {
     if (batches_.empty() || batches_.back().Texture != texture)
         batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
-    tint.a *= fade_;
+    top.a *= fade_;
+    bottom.a *= fade_;
     // Each corner turned about the turned widget's centre (y runs down, so a positive angle turns
     // clockwise on the screen), then scaled to the window.
-    const auto corner = [&](const Corner& p) {
+    const auto corner = [&](const Corner& p, Color tint) {
         const float dx = p.X - turn_.X, dy = p.Y - turn_.Y;
         return Vertex{(turn_.X + dx * turn_.Cos - dy * turn_.Sin) * scaleX_,
                       (turn_.Y + dx * turn_.Sin + dy * turn_.Cos) * scaleY_, p.U, p.V, tint};
     };
-    const Vertex va = corner(a), vb = corner(b), vc = corner(c), vd = corner(d);
+    const Vertex va = corner(a, top), vb = corner(b, top), vc = corner(c, bottom), vd = corner(d, bottom);
     vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
     batches_.back().Count += 6;
 }
@@ -427,6 +484,11 @@ GLuint UiPainter::SpriteTexture(const Sprite& sprite) {
     return texture;
 }
 
+bool UiPainter::IsSpriteTexture(GLuint texture) const {
+    return std::any_of(sprites_.begin(), sprites_.end(),
+                       [texture](const auto& entry) { return entry.second.second == texture; });
+}
+
 void UiPainter::Flush(int width, int height) {
     if (vertices_.empty()) return;
     font_.Upload();
@@ -446,6 +508,8 @@ void UiPainter::Flush(int width, int height) {
                  vertices_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     GLuint program = pictures_.Shader.Id();
+    GLuint boundSampler = 0;
+    glBindSampler(0, 0);
     for (const Batch& b : batches_) {
         const GLuint wanted = (b.Texture == kNoTexture           ? fills_
                                : font_.IsGlyphTexture(b.Texture) ? texts_
@@ -454,8 +518,14 @@ void UiPainter::Flush(int width, int height) {
         if (wanted != program) glUseProgram(wanted);
         program = wanted;
         if (b.Texture != kNoTexture) glBindTexture(GL_TEXTURE_2D, b.Texture);
+        // The named pictures have their levels; the glyph sheet and the downloaded pictures have one.
+        const GLuint sampler =
+            wanted == pictures_.Shader.Id() && !IsSpriteTexture(b.Texture) ? pictureSampler_ : 0;
+        if (sampler != boundSampler) glBindSampler(0, sampler);
+        boundSampler = sampler;
         glDrawArrays(GL_TRIANGLES, b.First, b.Count);
     }
+    if (boundSampler != 0) glBindSampler(0, 0);
     glBindVertexArray(0);
 }
 

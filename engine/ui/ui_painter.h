@@ -13,6 +13,7 @@
 #include "engine/render/texture_library.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sliced_picture.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {
@@ -82,16 +83,26 @@ private:
     void Widget(const GameObject& o);
     void Picture(const UiRect& r, const class Image& image, Color tint);
     void ButtonState(const UiRect& r, const Button& button, float border);
-    void Sliced(const UiRect& r, float border, Color tint, GLuint texture);
+    // A hollow picture (a frame) leaves out its middle piece, which it would only fill with
+    // transparent texels, and its edges past the depth their ink reaches (`shape`). A middle piece
+    // of plain colours is drawn in them, without reading the texture.
+    enum class Middle { Drawn, Left };
+    void Sliced(const UiRect& r, float border, Color tint, GLuint texture, Middle middle = Middle::Drawn,
+                const SlicedPicture* shape = nullptr);
+    const SlicedPicture* ShapeOf(std::string_view name) const;
     void RadialPart(const UiRect& r, float amount, Color tint, GLuint texture);
     void Fill(float x, float y, float w, float h, Color tint);
     void Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color tint,
+                 GLuint texture);
+    // The first two corners in `top`, the last two in `bottom`.
+    void Corners(const Corner& a, const Corner& b, const Corner& c, const Corner& d, Color top, Color bottom,
                  GLuint texture);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color tint,
               GLuint texture);
     void Label(const UiRect& r, const Text& text, Color tint);
     const TextLayout& LayoutOf(const Text& text, std::string_view shown, const UiRect& r);
     GLuint SpriteTexture(const Sprite& sprite);
+    bool IsSpriteTexture(GLuint texture) const;
     void Begin(int width, int height);
     void Flush(int width, int height);
 
@@ -112,6 +123,7 @@ private:
     TextureLibrary named_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
+    GLuint pictureSampler_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
     // The turn of the nearest turned widget being drawn: its centre (reference pixels) and the
     // cosine and sine of its angle; none while upright.
@@ -139,6 +151,8 @@ private:
     // Pictures made at run time (downloads), uploaded the first time they show; the sprite is held
     // so that its address is not reused by another picture while the texture is kept.
     std::map<const Texture*, std::pair<Sprite, GLuint>> sprites_;
+    // The named pictures' shapes as slices, noted as each is read.
+    std::map<std::string, SlicedPicture, std::less<>> shapes_;
 };
 
 }  // namespace engine
