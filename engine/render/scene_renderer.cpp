@@ -315,12 +315,14 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     const bool drawn = camera && width > 0 && height > 0;
     if (drawn) {
         const bool hides = !camera->HiddenTag.empty();
-        for (Component* c : world.AllComponents()) {
-            if (!c || !c->IsActiveAndEnabled()) continue;
-            const auto* r = dynamic_cast<const Renderer*>(c);
-            if (!r || (hides && r->Owner().CompareTag(camera->HiddenTag))) continue;
-            visible_.push_back(r);
+        for (Component* c : world.ComponentsOf<Renderer>()) {
+            if (!c->IsAlive()) continue;
+            const auto* r = static_cast<const Renderer*>(c);
+            // Switched-off ones too: what a level shows later (a panel, a fallen cargo) is read with
+            // the scene's first frame, not in the middle of the drive.
             meshes_.Want(r->Mesh);
+            if (!r->IsActiveAndEnabled() || (hides && r->Owner().CompareTag(camera->HiddenTag))) continue;
+            visible_.push_back(r);
         }
         meshes_.ReadWanted();
         AimFrustum(*camera, static_cast<float>(width) / static_cast<float>(height));
