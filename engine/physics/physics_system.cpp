@@ -1,8 +1,9 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "engine/base/log.h"
@@ -51,10 +52,11 @@ void TakeChainPoses(ColliderEntry& e) {
 
 // Bit for bit, so that nothing a comparison of values would miss (a signed zero) is taken as still;
 // every static collider is asked each step, so the pose's bytes are compared at once.
-static_assert(sizeof(LocalPose) == 10 * sizeof(float), "a local pose is its ten floats, no padding");
+using PoseBits = std::array<std::uint32_t, 10>;
+static_assert(sizeof(LocalPose) == sizeof(PoseBits), "a local pose is its ten floats, no padding");
 
 bool SameBits(const LocalPose& a, const LocalPose& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<PoseBits>(a) == std::bit_cast<PoseBits>(b);
 }
 
 bool ChainPosesKept(const ColliderEntry& e) {
