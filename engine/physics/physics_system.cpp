@@ -1,7 +1,6 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -50,19 +49,25 @@ void TakeChainPoses(ColliderEntry& e) {
         e.ChainPoses.push_back(LocalPoseOf(*o));
 }
 
-// Bit for bit, so that nothing a comparison of values would miss (a signed zero) is taken as still;
-// every static collider is asked each step, so the pose's bytes are compared at once.
-using PoseBits = std::array<std::uint32_t, 10>;
-static_assert(sizeof(LocalPose) == sizeof(PoseBits), "a local pose is its ten floats, no padding");
+// Bit for bit, so that nothing a comparison of values would miss (a signed zero) is taken as still.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
-bool SameBits(const LocalPose& a, const LocalPose& b) {
-    return std::bit_cast<PoseBits>(a) == std::bit_cast<PoseBits>(b);
+bool SameBits(Vec3 a, Vec3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+bool SameBits(Quat a, Quat b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 
 bool ChainPosesKept(const ColliderEntry& e) {
     const GameObject* o = &e.Owner->Owner();
     for (const LocalPose& kept : e.ChainPoses) {
-        if (!o || !SameBits(LocalPoseOf(*o), kept)) return false;
+        if (!o || !SameBits(o->LocalPosition, kept.Position) || !SameBits(o->LocalRotation, kept.Rotation) ||
+            !SameBits(o->LocalScale, kept.Scale))
+            return false;
         o = o->Parent();
     }
     return o == nullptr;
