@@ -126,12 +126,18 @@ ChaseCamera::Frame ChaseCamera::Framing(const CarController& car, const RigOutli
     return frame;
 }
 
+const Camera* ChaseCamera::Lens() const {
+    if (const Camera* known = lens_.Get()) return known;
+    lens_ = Owner().GetComponent<Camera>();
+    return lens_.Get();
+}
+
 Quat ChaseCamera::Look(const Frame& frame, Vec3 from) const {
     const Vec3 toAim = frame.Aim - from;
     const float run = std::hypot(toAim.x, toAim.z);
     float pitch = std::max(Pitch, std::atan2(-toAim.y, run) * kRadToDeg);
     // Tilted down far enough to keep the rig's rear end above the view's bottom edge.
-    const Camera* lens = Owner().GetComponent<Camera>();
+    const Camera* lens = Lens();
     const float halfView = (lens ? lens->FieldOfView : 60) / 2;
     // Along the ground in the direction the camera looks, which is off the heading while it waits
     // beside a trailer to be hitched.

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Camera;
 class CarController;
 class Trailer;
 struct RigOutline;
@@ -63,7 +64,11 @@ private:
                              float step);
     [[nodiscard]] Quat Look(const Frame& frame, Vec3 from) const;
 
+    // The lens on the camera's own object, looked for again only once the one found is gone.
+    [[nodiscard]] const Camera* Lens() const;
+
     Ref<CarController> following_;
+    mutable Ref<Camera> lens_;
     Ref<Trailer> waiting_;
     double lastTrailerSearch_ = -1;
     Vec3 place_;

@@ -128,6 +128,13 @@ void GameObject::GetPositionAndRotation(Vec3& position, Quat& rotation) const {
     rotation = pose.Rotation;
 }
 
+void GameObject::GetPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+    const WorldPose pose = PoseOf(*this);
+    position = pose.Position;
+    rotation = pose.Rotation;
+    scale = pose.Scale;
+}
+
 Vec3 GameObject::TransformPoint(Vec3 local) const {
     const WorldPose pose = PoseOf(*this);
     return pose.Position + pose.Rotation.Rotate(local.Scaled(pose.Scale));

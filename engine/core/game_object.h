@@ -69,6 +69,8 @@ public:
     [[nodiscard]] Vec3 LossyScale() const;
     // Both world values in one walk up the parents (a per-step read of many objects).
     void GetPositionAndRotation(Vec3& position, Quat& rotation) const;
+    // All three world values in one walk, each bit for bit as its own accessor gives it.
+    void GetPose(Vec3& position, Quat& rotation, Vec3& scale) const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
     // Both at once, reading the parent's pose once (a per-frame pose of many objects).

@@ -75,10 +75,18 @@ bool ChainPosesKept(const ColliderEntry& e) {
 
 // Where the collider's shape sits in the world: the object's pose, moved by Center (which scales
 // with the object) and by the shape's own offset.
+// `position`, `rotation` and `scale` are the object's world pose, as GameObject::GetPose gives it.
+btTransform ColliderPose(const ColliderEntry& e, Vec3 position, Quat rotation, Vec3 scale) {
+    const Vec3 centre = position + rotation.Rotate(e.Owner->Center.Scaled(scale));
+    return ToBt(centre + rotation.Rotate(e.Shape.Offset), rotation);
+}
+
 btTransform ColliderPose(const ColliderEntry& e) {
-    const GameObject& o = e.Owner->Owner();
-    const Quat rotation = o.Rotation();
-    return ToBt(o.TransformPoint(e.Owner->Center) + rotation.Rotate(e.Shape.Offset), rotation);
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    e.Owner->Owner().GetPose(position, rotation, scale);
+    return ColliderPose(e, position, rotation, scale);
 }
 
 constexpr int kLastLayer = 31;
@@ -405,19 +413,22 @@ void AddToWorld(PhysicsSystem::Impl& m, BodyEntry& b) {
     b.InWorld = true;
 }
 
-void FollowObject(PhysicsSystem::Impl& m, ColliderEntry& e) {
+// `stepFollows`: Bullet's own step is next, and it brings the bounds of every active object up to
+// date itself before it looks for contacts; working them out here as well is the same work twice.
+void FollowObject(PhysicsSystem::Impl& m, ColliderEntry& e, bool stepFollows) {
     if (ChainPosesKept(e)) return;
     TakeChainPoses(e);
     Vec3 position;
     Quat rotation;
-    e.Owner->Owner().GetPositionAndRotation(position, rotation);
+    Vec3 scale;
+    e.Owner->Owner().GetPose(position, rotation, scale);
     if (position == e.LastPosition && rotation == e.LastRotation) return;
     e.LastPosition = position;
     e.LastRotation = rotation;
-    const btTransform pose = ColliderPose(e);
+    const btTransform pose = ColliderPose(e, position, rotation, scale);
     e.Standalone->setWorldTransform(pose);
     e.Standalone->setInterpolationWorldTransform(pose);
-    m.world.updateSingleAabb(e.Standalone.get());
+    if (!stepFollows || !e.Standalone->isActive()) m.world.updateSingleAabb(e.Standalone.get());
 }
 
 // Before the step: the object's pose (moved by code, or a requested move) goes to the body.
@@ -469,10 +480,7 @@ BodyEntry* BodyFor(const Collider& c) {
     return rb ? detail::PhysicsAccess::Entry(*rb) : nullptr;
 }
 
-}  // namespace
-
-void PhysicsSystem::Sync() {
-    Impl& m = *impl_;
+void SyncWorld(PhysicsSystem::Impl& m, bool stepFollows) {
     // Destroyed without an OnDestroy (never woken): forget them without touching them.
     for (size_t i = m.bodies.size(); i-- > 0;)
         if (m.bodies[i]->Token.expired()) RemoveBodyEntry(m, m.bodies[i].get());
@@ -508,14 +516,20 @@ void PhysicsSystem::Sync() {
     }
 
     for (auto& e : m.colliders)
-        if (e->Standalone) FollowObject(m, *e);
+        if (e->Standalone) FollowObject(m, *e, stepFollows);
     for (auto& b : m.bodies)
         if (b->InWorld) PushPose(m, *b);
 }
 
+}  // namespace
+
+void PhysicsSystem::Sync() {
+    SyncWorld(*impl_, false);
+}
+
 void PhysicsSystem::OnFixedStep(double step) {
     Impl& m = *impl_;
-    Sync();
+    SyncWorld(m, true);
     // No sub-steps: one Bullet step per fixed step, so that a stay report means one step.
     m.world.stepSimulation(static_cast<btScalar>(step), 0, static_cast<btScalar>(step));
     ++m.steps;

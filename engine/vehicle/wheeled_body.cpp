@@ -37,7 +37,9 @@ WheeledBody::WheeledBody() : wheels_(std::make_unique<detail::RaycastWheels>()) 
 WheeledBody::~WheeledBody() = default;
 
 Rigidbody* WheeledBody::Body() const {
-    return Owner().GetComponent<Rigidbody>();
+    if (Rigidbody* known = body_.Get()) return known;
+    body_ = Owner().GetComponent<Rigidbody>();
+    return body_.Get();
 }
 
 bool WheeledBody::HasWheels() const {

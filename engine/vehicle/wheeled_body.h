@@ -69,6 +69,10 @@ private:
 
     std::unique_ptr<detail::RaycastWheels> wheels_;
     Ref<WheeledBody> linked_;
+    // Body() is asked for several times a step, and a search of the components by type each time
+    // is not needed: components are only added after it and leave with their object, so while the
+    // one found lives it is still the first.
+    mutable Ref<Rigidbody> body_;
     Vec3 anchor_;
     bool anchored_ = false;
 };
