@@ -42,14 +42,12 @@ void BM_WarmGlyphLookups(benchmark::State& state) {
     Face().Shape(kTutorial, glyphs);
     for (const auto& g : glyphs)
         (void)sheet.Get(g.Index, 20);
-    for (int page = 0; page < sheet.Pages(); ++page)
-        (void)sheet.TakeChangedRows(page);
+    (void)sheet.TakeDrawn();
     for (auto _ : state)
         for (const auto& g : glyphs)
             benchmark::DoNotOptimize(sheet.Get(g.Index, 20).X);
     state.SetItemsProcessed(state.iterations() * static_cast<long>(glyphs.size()));
-    const engine::GlyphSheet::Rows rows = sheet.TakeChangedRows(0);
-    if (rows.End != rows.First) state.SkipWithError("a glyph already drawn was drawn again");
+    if (!sheet.TakeDrawn().empty()) state.SkipWithError("a glyph already drawn was drawn again");
 }
 BENCHMARK(BM_WarmGlyphLookups);
 

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -48,10 +50,34 @@ std::uint32_t GlyphOf(const FontFace& face, std::string_view character) {
     return glyphs.empty() ? 0 : glyphs.front().Index;
 }
 
-unsigned char Texel(const GlyphSheet& sheet, int page, int x, int y, int channel) {
-    return sheet.Texels(page)[(static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)) * 2 +
-                              static_cast<size_t>(channel)];
-}
+// The sheet's pages as the atlas's textures hold them: cleared, then each drawn cell put in its place.
+class Pages {
+public:
+    explicit Pages(GlyphSheet& sheet) : sheet_(sheet) {}
+
+    unsigned char Texel(int page, int x, int y, int channel) {
+        for (const GlyphSheet::Drawn& d : sheet_.TakeDrawn()) {
+            EXPECT_EQ(d.Texels.size(), static_cast<size_t>(d.Where.W) * static_cast<size_t>(d.Where.H) * 2)
+                << "a cell's texels are not its size";
+            if (pages_.size() <= static_cast<size_t>(d.Where.Page))
+                pages_.resize(
+                    static_cast<size_t>(d.Where.Page) + 1,
+                    std::vector<unsigned char>(std::size_t{GlyphSheet::Width} * GlyphSheet::Height * 2));
+            for (int row = 0; row < d.Where.H; ++row)
+                std::copy_n(
+                    d.Texels.begin() + static_cast<std::ptrdiff_t>(row) * d.Where.W * 2, d.Where.W * 2,
+                    pages_[static_cast<size_t>(d.Where.Page)].begin() +
+                        (static_cast<std::ptrdiff_t>(d.Where.Y + row) * GlyphSheet::Width + d.Where.X) * 2);
+        }
+        return pages_.at(static_cast<size_t>(
+            page))[(static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)) * 2 +
+                   static_cast<size_t>(channel)];
+    }
+
+private:
+    GlyphSheet& sheet_;
+    std::vector<std::vector<unsigned char>> pages_;
+};
 
 // The interface's letters, Latin and Cyrillic, with their accents.
 const std::vector<std::string> kCharacters = [] {
@@ -69,6 +95,7 @@ const std::vector<std::string> kCharacters = [] {
 // the cells run onto a second page.
 TEST(GlyphSheet, NothingLiesOutsideTheCellsOnAnyPage) {
     GlyphSheet sheet(Face());
+    Pages pages(sheet);
     std::vector<GlyphSheet::Cell> cells;
     for (int size = 12; size <= 200 && sheet.Pages() < 2; size += 8)
         for (const std::string& c : kCharacters)
@@ -89,8 +116,8 @@ TEST(GlyphSheet, NothingLiesOutsideTheCellsOnAnyPage) {
         // The cell's own border stays clear, so filtering at the quad's edge reads nothing.
         for (int x = cell.X; x < cell.X + cell.W; ++x)
             for (int channel : {0, 1}) {
-                EXPECT_EQ(Texel(sheet, cell.Page, x, cell.Y, channel), 0);
-                EXPECT_EQ(Texel(sheet, cell.Page, x, cell.Y + cell.H - 1, channel), 0);
+                EXPECT_EQ(pages.Texel(cell.Page, x, cell.Y, channel), 0);
+                EXPECT_EQ(pages.Texel(cell.Page, x, cell.Y + cell.H - 1, channel), 0);
             }
     }
     for (int page = 0; page < 2; ++page)
@@ -98,7 +125,7 @@ TEST(GlyphSheet, NothingLiesOutsideTheCellsOnAnyPage) {
             for (int x = 0; x < GlyphSheet::Width; ++x)
                 if (!inCell[static_cast<size_t>(page)]
                            [static_cast<size_t>(y) * GlyphSheet::Width + static_cast<size_t>(x)]) {
-                    ASSERT_TRUE(Texel(sheet, page, x, y, 0) == 0 && Texel(sheet, page, x, y, 1) == 0)
+                    ASSERT_TRUE(pages.Texel(page, x, y, 0) == 0 && pages.Texel(page, x, y, 1) == 0)
                         << x << "," << y << " of page " << page;
                 }
 }
@@ -107,27 +134,28 @@ TEST(GlyphSheet, NothingLiesOutsideTheCellsOnAnyPage) {
 // middle the outline is there too, dark beneath the glyph. At each size the glyph is drawn for.
 TEST(GlyphSheet, OutlineRingsTheInkAtEverySize) {
     GlyphSheet sheet(Face());
+    Pages pages(sheet);
     for (int size : {24, 48, 96}) {
         const GlyphSheet::Cell l = sheet.Get(GlyphOf(Face(), "l"), size);  // one upright stroke
         const int row = l.Y + l.H / 2;
         int first = -1, last = -1;
         for (int x = l.X; x < l.X + l.W; ++x)
-            if (Texel(sheet, l.Page, x, row, 0) > 128) {
+            if (pages.Texel(l.Page, x, row, 0) > 128) {
                 if (first < 0) first = x;
                 last = x;
             }
         ASSERT_GE(first, 0) << "no ink across the middle of 'l' at " << size;
         // The first texel clear of ink on either side is dark with the outline.
         int left = first, right = last;
-        while (left > l.X && Texel(sheet, l.Page, left, row, 0) > 0)
+        while (left > l.X && pages.Texel(l.Page, left, row, 0) > 0)
             --left;
-        while (right < l.X + l.W - 1 && Texel(sheet, l.Page, right, row, 0) > 0)
+        while (right < l.X + l.W - 1 && pages.Texel(l.Page, right, row, 0) > 0)
             ++right;
         for (int x : {left, right}) {
-            EXPECT_EQ(Texel(sheet, l.Page, x, row, 0), 0) << size;
-            EXPECT_GT(Texel(sheet, l.Page, x, row, 1), 60) << size;
+            EXPECT_EQ(pages.Texel(l.Page, x, row, 0), 0) << size;
+            EXPECT_GT(pages.Texel(l.Page, x, row, 1), 60) << size;
         }
-        EXPECT_GT(Texel(sheet, l.Page, (first + last) / 2, row, 1), 100) << size;
+        EXPECT_GT(pages.Texel(l.Page, (first + last) / 2, row, 1), 100) << size;
         // Drawn at its size: an 'l' rises about two thirds of it.
         EXPECT_NEAR(static_cast<float>(l.H - 2 * GlyphSheet::Margin(size)), 0.65f * static_cast<float>(size),
                     2);
@@ -139,12 +167,11 @@ TEST(GlyphSheet, OutlineRingsTheInkAtEverySize) {
 TEST(GlyphSheet, AGlyphIsDrawnOncePerSize) {
     GlyphSheet sheet(Face());
     const GlyphSheet::Cell first = sheet.Get(GlyphOf(Face(), "Ж"), 40);
-    EXPECT_GT(sheet.TakeChangedRows(0).End, 0);
+    EXPECT_EQ(sheet.TakeDrawn().size(), 1U);
     const GlyphSheet::Cell again = sheet.Get(GlyphOf(Face(), "Ж"), 40);
     EXPECT_EQ(again.X, first.X);
     EXPECT_EQ(again.Y, first.Y);
-    const GlyphSheet::Rows rows = sheet.TakeChangedRows(0);
-    EXPECT_EQ(rows.End, rows.First) << "a glyph already drawn was drawn again";
+    EXPECT_TRUE(sheet.TakeDrawn().empty()) << "a glyph already drawn was drawn again";
     EXPECT_NE(sheet.Get(GlyphOf(Face(), "Ж"), 41).X, first.X);
 }
 

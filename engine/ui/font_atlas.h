@@ -12,7 +12,7 @@
 namespace engine {
 
 // The interface font's glyph sheet on the GPU: a texture per page, each glyph drawn at the pixel
-// size it shows at the first time it is asked for, and the rows that changed uploaded before the
+// size it shows at the first time it is asked for, and each new glyph's cell uploaded before the
 // frame draws. A texture's red channel is the glyph's coverage, its green the outline's opacity.
 // Needs a current GL context for its whole life.
 class FontAtlas {

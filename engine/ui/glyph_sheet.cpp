@@ -67,18 +67,12 @@ const GlyphSheet::Cell& GlyphSheet::Get(std::uint32_t glyph, int pixelSize) {
     return cells_.emplace(key, cell).first->second;
 }
 
-void GlyphSheet::NewPage() {
-    Page page;
-    page.Texels.assign(std::size_t{Width} * Height * 2, 0);
-    pages_.push_back(std::move(page));
-}
-
 // Row by row on the newest page, a texel's gap between cells; a page too full for the cell is
 // followed by a new one.
 GlyphSheet::Cell GlyphSheet::Place(int w, int h) {
     if (w + 2 > Width || h + 2 > Height)
         throw std::runtime_error("a glyph is larger than a page of the sheet");
-    if (pages_.empty()) NewPage();
+    if (pages_.empty()) pages_.emplace_back();
     Page* page = &pages_.back();
     if (page->PenX + w + 1 > Width) {
         page->PenX = 1;
@@ -86,7 +80,7 @@ GlyphSheet::Cell GlyphSheet::Place(int w, int h) {
         page->RowHeight = 0;
     }
     if (page->PenY + h + 1 > Height) {
-        NewPage();
+        pages_.emplace_back();
         page = &pages_.back();
     }
     Cell cell;
@@ -97,9 +91,6 @@ GlyphSheet::Cell GlyphSheet::Place(int w, int h) {
     cell.H = h;
     page->PenX += w + 1;
     page->RowHeight = std::max(page->RowHeight, h);
-    Rows& changed = page->Changed;
-    changed.First = changed.End > changed.First ? std::min(changed.First, cell.Y) : cell.Y;
-    changed.End = std::max(changed.End, cell.Y + h);
     return cell;
 }
 
@@ -112,24 +103,20 @@ void GlyphSheet::Draw(const Cell& cell, const FontFace::Bitmap& ink, int pixelSi
         std::copy_n(ink.Rows + static_cast<std::ptrdiff_t>(y) * ink.Pitch, inkW,
                     ink_.begin() + static_cast<std::ptrdiff_t>(y) * inkW);
     const float scale = OutlineScale(pixelSize);
-    std::vector<unsigned char>& texels = pages_[static_cast<size_t>(cell.Page)].Texels;
+    drawn_.push_back(
+        {cell, std::vector<unsigned char>(static_cast<size_t>(cell.W) * static_cast<size_t>(cell.H) * 2)});
+    std::vector<unsigned char>& texels = drawn_.back().Texels;
     for (int y = 0; y < cell.H; ++y)
         for (int x = 0; x < cell.W; ++x) {
             const float ix = static_cast<float>(x - margin), iy = static_cast<float>(y - margin);
             float clear = 1;
             for (const auto& [dx, dy] : kOutline)
                 clear *= 1 - OutlineOpacity * Coverage(ink_, inkW, inkH, ix - dx * scale, iy - dy * scale);
-            const size_t at = (static_cast<size_t>(cell.Y + y) * Width + static_cast<size_t>(cell.X + x)) * 2;
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(cell.W) + static_cast<size_t>(x)) * 2;
             texels[at] = Byte(Coverage(ink_, inkW, inkH, ix, iy));
             texels[at + 1] = Byte(1 - clear);
         }
-}
-
-GlyphSheet::Rows GlyphSheet::TakeChangedRows(int page) {
-    Page& p = pages_.at(static_cast<size_t>(page));
-    const Rows rows = p.Changed;
-    p.Changed = {};
-    return rows;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/font_face.h"
@@ -13,7 +14,8 @@ namespace engine {
 // it (already composed from its offset copies), so that a glyph with its outline is one textured
 // quad. Each glyph has a cell of its own, its ink with a margin round it wide enough for the outline,
 // and cells never touch, so that filtering at a cell's edge reads nothing of a neighbour. A full page
-// is followed by a new one. No GL here: the atlas uploads the rows that changed.
+// is followed by a new one. No GL here, and no copy of the pages: the atlas uploads each new cell's
+// texels into its page's texture and the sheet lets them go, as the texture holds them already.
 class GlyphSheet {
 public:
     static constexpr int Width = 1024;
@@ -40,30 +42,28 @@ public:
     // Texels between a glyph's ink and the edge of its cell, at a pixel size.
     [[nodiscard]] static int Margin(int pixelSize);
 
+    // Pages of Width x Height texels, two bytes each (coverage, then outline), zero outside the cells.
     [[nodiscard]] int Pages() const noexcept { return static_cast<int>(pages_.size()); }
-    // Width x Height texels, two bytes each: coverage, then outline.
-    [[nodiscard]] const std::vector<unsigned char>& Texels(int page) const { return pages_.at(page).Texels; }
 
-    // The rows of a page written since the last call (an empty range when none), for the upload.
-    struct Rows {
-        int First = 0, End = 0;
+    // A glyph drawn since the last TakeDrawn, for the upload: its cell's W x H texels, row by row.
+    struct Drawn {
+        Cell Where;
+        std::vector<unsigned char> Texels;
     };
-    [[nodiscard]] Rows TakeChangedRows(int page);
+    [[nodiscard]] std::vector<Drawn> TakeDrawn() { return std::exchange(drawn_, {}); }
 
 private:
     struct Page {
-        std::vector<unsigned char> Texels;
         int PenX = 1, PenY = 1, RowHeight = 0;
-        Rows Changed;
     };
 
-    void NewPage();
     Cell Place(int w, int h);
     void Draw(const Cell& cell, const FontFace::Bitmap& ink, int pixelSize);
 
     const FontFace& face_;
     std::vector<Page> pages_;
     std::unordered_map<std::uint64_t, Cell> cells_;
+    std::vector<Drawn> drawn_;
     std::vector<unsigned char> ink_;
 };
 
