@@ -208,8 +208,10 @@ private:
     // By then the level's opening has drawn what the scene shows at its start.
     static constexpr int kFramesAfterLoad = 60;
     static constexpr double kSecondsBetweenLooks = 2;
+#if defined(__GLIBC__)
     // Less than this lying free is the frame's own coming and going, taken again at once.
     static constexpr std::size_t kFreeWorthTrimming = std::size_t{3} << 20;
+#endif
     const engine::Scene* scene_ = nullptr;
     int frames_ = 0;
     double lastLook_ = 0;

@@ -21,10 +21,10 @@ WIDEST_CRACK = 6
 SOLID = 4
 SHORTEST = 5
 # Where the interface draws over the scene, in its reference pixels (1920 x 1080, y down): the top
-# bars (and the far distance below them, where a strip of grass between two stretches of road, or
-# between a fence's posts and the lot, narrows to a few pixels), the wheel button, the arrows, the
-# dashboard, the pedals.
-INTERFACE = [(0, 0, 1920, 400), (30, 550, 230, 680), (50, 810, 530, 1030), (750, 890, 1170, 1080),
+# bars (and the far distance below them, where a strip of grass between two stretches of road,
+# between a bank's earth face and the track, or between a fence's posts and the lot, narrows to a
+# few pixels), the wheel button, the arrows, the dashboard, the pedals.
+INTERFACE = [(0, 0, 1920, 480), (30, 550, 230, 680), (50, 810, 530, 1030), (750, 890, 1170, 1080),
              (1410, 570, 1890, 1050)]
 
 
